@@ -1,0 +1,225 @@
+#include "Host/Dispatch.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <pthread.h>
+
+DispatchWorkItem::DispatchWorkItem(std::function<void()> block)
+    : m_block(std::move(block))
+{
+}
+
+std::shared_ptr<DispatchWorkItem> DispatchWorkItem::make(std::function<void()> block)
+{
+    return std::make_shared<DispatchWorkItem>(std::move(block));
+}
+
+void DispatchWorkItem::perform()
+{
+    if (!isCancelled() && m_block)
+        m_block();
+}
+
+namespace {
+
+thread_local const DispatchQueue* t_currentSerialQueue = nullptr;
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+std::function<void()> performing(const DispatchWorkItemRef& item)
+{
+    return [item] { item->perform(); };
+}
+
+} // namespace
+
+struct DispatchQueue::Serial {
+    using Clock = std::chrono::steady_clock;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> ready;
+    std::multimap<Clock::time_point, std::function<void()>> delayed;
+    bool stopping = false;
+    std::thread worker;
+
+    void run(const DispatchQueue* owner)
+    {
+        t_currentSerialQueue = owner;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            const auto now = Clock::now();
+            while (!delayed.empty() && delayed.begin()->first <= now && !stopping) {
+                ready.push_back(std::move(delayed.begin()->second));
+                delayed.erase(delayed.begin());
+            }
+            if (!ready.empty()) {
+                auto block = std::move(ready.front());
+                ready.pop_front();
+                lock.unlock();
+                block();
+                lock.lock();
+                continue;
+            }
+            if (stopping)
+                return;
+            if (delayed.empty())
+                wake.wait(lock);
+            else
+                wake.wait_until(lock, delayed.begin()->first);
+        }
+    }
+};
+
+DispatchQueue::DispatchQueue(QString label)
+    : DispatchQueue(Kind::Serial, std::move(label))
+{
+}
+
+DispatchQueue::DispatchQueue(Kind kind, QString label)
+    : m_kind(kind)
+    , m_label(std::move(label))
+{
+    if (m_kind != Kind::Serial)
+        return;
+    m_serial = std::make_unique<Serial>();
+    m_serial->worker = std::thread([this] { m_serial->run(this); });
+    // Thread names are limited to 15 bytes; the tail of the label is the telling part.
+    const QByteArray name = m_label.toUtf8().right(15);
+    pthread_setname_np(m_serial->worker.native_handle(), name.constData());
+}
+
+DispatchQueue::~DispatchQueue()
+{
+    if (!m_serial)
+        return;
+    {
+        std::lock_guard lock(m_serial->mutex);
+        m_serial->stopping = true;
+    }
+    m_serial->wake.notify_all();
+    if (m_serial->worker.get_id() == std::this_thread::get_id())
+        m_serial->worker.detach();
+    else
+        m_serial->worker.join();
+}
+
+DispatchQueue& DispatchQueue::main()
+{
+    static DispatchQueue queue(Kind::Main, QStringLiteral("com.apple.main-thread"));
+    return queue;
+}
+
+DispatchQueue& DispatchQueue::global()
+{
+    static DispatchQueue queue(Kind::Global, QStringLiteral("global"));
+    return queue;
+}
+
+void DispatchQueue::async(std::function<void()> block)
+{
+    switch (m_kind) {
+    case Kind::Main:
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(block), Qt::QueuedConnection);
+        return;
+    case Kind::Global:
+        QThreadPool::globalInstance()->start(std::move(block));
+        return;
+    case Kind::Serial: {
+        std::lock_guard lock(m_serial->mutex);
+        m_serial->ready.push_back(std::move(block));
+    }
+        m_serial->wake.notify_one();
+        return;
+    }
+}
+
+void DispatchQueue::async(const DispatchWorkItemRef& item) { async(performing(item)); }
+
+void DispatchQueue::asyncAfter(Duration delay, std::function<void()> block)
+{
+    if (m_kind == Kind::Serial) {
+        {
+            std::lock_guard lock(m_serial->mutex);
+            m_serial->delayed.emplace(Serial::Clock::now() + delay, std::move(block));
+        }
+        m_serial->wake.notify_one();
+        return;
+    }
+    // The main thread's timers measure the delay; the global pool is handed the block when it is due.
+    auto startTimer = [this, delay, block = std::move(block)]() mutable {
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay);
+        QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(),
+                           [this, block = std::move(block)]() mutable {
+                               if (m_kind == Kind::Main)
+                                   block();
+                               else
+                                   QThreadPool::globalInstance()->start(std::move(block));
+                           });
+    };
+    if (onMainThread())
+        startTimer();
+    else
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(startTimer), Qt::QueuedConnection);
+}
+
+void DispatchQueue::asyncAfter(Duration delay, const DispatchWorkItemRef& item)
+{
+    asyncAfter(delay, performing(item));
+}
+
+void DispatchQueue::sync(const std::function<void()>& block)
+{
+    if (isCurrent()) {
+        block();
+        return;
+    }
+    switch (m_kind) {
+    case Kind::Main:
+        QMetaObject::invokeMethod(QCoreApplication::instance(), block, Qt::BlockingQueuedConnection);
+        return;
+    case Kind::Global:
+        block();
+        return;
+    case Kind::Serial: {
+        std::mutex doneMutex;
+        std::condition_variable doneSignal;
+        bool done = false;
+        async([&] {
+            block();
+            std::lock_guard lock(doneMutex);
+            done = true;
+            doneSignal.notify_one();
+        });
+        std::unique_lock lock(doneMutex);
+        doneSignal.wait(lock, [&] { return done; });
+        return;
+    }
+    }
+}
+
+bool DispatchQueue::isCurrent() const
+{
+    switch (m_kind) {
+    case Kind::Main:
+        return onMainThread();
+    case Kind::Global:
+        return QThreadPool::globalInstance()->contains(QThread::currentThread());
+    case Kind::Serial:
+        return t_currentSerialQueue == this;
+    }
+    return false;
+}

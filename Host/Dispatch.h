@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// A block that can be cancelled before it runs. Queues hold it by shared pointer; the owner keeps a
+// copy to cancel it (coalescing deferred work cancels the pending item and queues a new one).
+class DispatchWorkItem {
+public:
+    explicit DispatchWorkItem(std::function<void()> block);
+
+    static std::shared_ptr<DispatchWorkItem> make(std::function<void()> block);
+
+    // Runs the block unless the item was cancelled.
+    void perform();
+    void cancel() { m_cancelled.store(true); }
+    bool isCancelled() const { return m_cancelled.load(); }
+
+private:
+    std::function<void()> m_block;
+    std::atomic<bool> m_cancelled{false};
+};
+
+using DispatchWorkItemRef = std::shared_ptr<DispatchWorkItem>;
+
+// Queues of work: the main queue (the Qt event loop of the main thread), named serial queues (one
+// worker thread each, blocks run one at a time in the order queued) and the global concurrent pool.
+class DispatchQueue {
+public:
+    using Duration = std::chrono::nanoseconds;
+
+    // A serial queue with its own worker thread.
+    explicit DispatchQueue(QString label);
+    // Runs the blocks already queued, drops delayed ones that are not yet due, and joins the worker.
+    ~DispatchQueue();
+
+    DispatchQueue(const DispatchQueue&) = delete;
+    DispatchQueue& operator=(const DispatchQueue&) = delete;
+
+    // The main thread's queue; blocks run on a later turn of the Qt event loop. Needs a
+    // QCoreApplication.
+    static DispatchQueue& main();
+    // The concurrent pool (QThreadPool's global instance); no order between blocks.
+    static DispatchQueue& global();
+
+    const QString& label() const { return m_label; }
+
+    void async(std::function<void()> block);
+    void async(const DispatchWorkItemRef& item);
+    void asyncAfter(Duration delay, std::function<void()> block);
+    void asyncAfter(Duration delay, const DispatchWorkItemRef& item);
+
+    // Runs the block on the queue and waits for it. Called from the queue itself, it runs at once
+    // instead of deadlocking.
+    void sync(const std::function<void()>& block);
+
+    // True when the calling thread is running a block of this queue (for the main queue: is the
+    // main thread).
+    bool isCurrent() const;
+
+private:
+    enum class Kind { Main, Global, Serial };
+    struct Serial;
+    DispatchQueue(Kind kind, QString label);
+
+    Kind m_kind;
+    QString m_label;
+    std::unique_ptr<Serial> m_serial;
+};

@@ -1,0 +1,200 @@
+#include "Host/UserDefaults.h"
+
+#include "Host/Paths.h"
+#include "Platform/Logging/AppLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+const QString kDataTag = QStringLiteral("$data");
+
+QString& standardDomain()
+{
+    static QString domain = QStringLiteral("com.korvel.app");
+    return domain;
+}
+
+} // namespace
+
+QString UserDefaults::domainFilePath(const QString& domain)
+{
+    return Paths::configHome() + QStringLiteral("/Korvel/") + domain + QStringLiteral(".json");
+}
+
+UserDefaults& UserDefaults::standard()
+{
+    static UserDefaults defaults(domainFilePath(standardDomain()));
+    return defaults;
+}
+
+void UserDefaults::setStandardDomain(const QString& domain) { standardDomain() = domain; }
+
+UserDefaults::UserDefaults(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+    load();
+}
+
+void UserDefaults::load()
+{
+    QFile file(m_filePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        AppLog::error(QStringLiteral("defaults.load: unreadable path=") + AppLog::redactedPath(m_filePath));
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    file.close();
+    if (parseError.error == QJsonParseError::NoError && document.isObject()) {
+        m_values = document.object();
+        return;
+    }
+    // Keep the damaged file for inspection; never overwrite an earlier one kept aside.
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_filePath + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = m_filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    QFile::rename(m_filePath, aside);
+    AppLog::error(QStringLiteral("defaults.load: corrupt file moved to ") + AppLog::redactedPath(aside));
+}
+
+bool UserDefaults::writeLocked()
+{
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+QJsonValue UserDefaults::value(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.value(key);
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values.contains(key);
+}
+
+std::optional<bool> UserDefaults::boolValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isBool())
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<qint64> UserDefaults::integerValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    if (!std::isfinite(d) || d != std::trunc(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+        return std::nullopt;
+    return qint64(d);
+}
+
+std::optional<double> UserDefaults::doubleValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<QString> UserDefaults::stringValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue& element : v.toArray()) {
+        if (!element.isString())
+            return std::nullopt;
+        list.append(element.toString());
+    }
+    return list;
+}
+
+std::optional<QJsonObject> UserDefaults::dictionaryValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isObject() || (v.toObject().size() == 1 && v.toObject().contains(kDataTag)))
+        return std::nullopt;
+    return v.toObject();
+}
+
+std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isObject())
+        return std::nullopt;
+    const QJsonObject o = v.toObject();
+    if (o.size() != 1 || !o.value(kDataTag).isString())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(o.value(kDataTag).toString().toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+bool UserDefaults::setValue(const QString& key, const QJsonValue& value)
+{
+    std::lock_guard lock(m_mutex);
+    if (value.isUndefined())
+        m_values.remove(key);
+    else
+        m_values.insert(key, value);
+    return writeLocked();
+}
+
+bool UserDefaults::setStringList(const QString& key, const QStringList& value)
+{
+    return setValue(key, QJsonArray::fromStringList(value));
+}
+
+bool UserDefaults::setData(const QString& key, const QByteArray& value)
+{
+    return setValue(key, QJsonObject{{kDataTag, QString::fromLatin1(value.toBase64())}});
+}
+
+bool UserDefaults::remove(const QString& key) { return setValue(key, QJsonValue(QJsonValue::Undefined)); }
+
+void UserDefaults::removePersistentDomain()
+{
+    std::lock_guard lock(m_mutex);
+    m_values = {};
+    QFile::remove(m_filePath);
+}
+
+QJsonObject UserDefaults::snapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_values;
+}

@@ -1,0 +1,37 @@
+# make run   builds the program and starts it
+# make test  builds everything and runs every test through ctest
+# make bench builds and runs the benchmarks (not part of CI)
+# make fuzz  builds the fuzz targets with clang and runs each for a bounded time (not part of CI)
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run test build bootstrap bench fuzz clean
+
+bootstrap:
+	@scripts/bootstrap
+
+build: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/Korvel.app/Contents/MacOS/Korvel
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: bootstrap
+	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=ON >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@for b in $(BUILD)-bench/benchmarks/bench_*; do [ -x "$$b" ] && tests/run-isolated "$$b"; done
+
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/bootstrap --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DKORVEL_TESTS=OFF -DKORVEL_FUZZERS=ON >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@for f in $(BUILD)-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && tests/run-isolated "$$f" -max_total_time=$(FUZZ_SECONDS); done
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz

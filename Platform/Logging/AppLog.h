@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DispatchQueue;
+
+// The process-wide log: every line goes to the system log, to standard error and to a rotated file
+// in the log folder. Callable from any thread; file and standard-error output run on one serial queue.
+namespace AppLog {
+
+void info(const QString& message);
+void error(const QString& message);
+
+// Cleans up old archives, then logs the session line.
+void beginSession();
+void endSession();
+
+// Returns once every line queued before the call has been written. Never call it from queue().
+void flush();
+
+// The redacted path of the log file, or "(unavailable)" when file logging is off.
+QString path();
+
+// `path` with the home folder prefix replaced by "~" (a plain prefix test).
+QString redactedPath(const QString& path);
+
+// The current log file; absent when no log folder could be made.
+std::optional<QString> fileURL();
+QString sessionID();
+DispatchQueue& queue();
+
+// Archives in the log folder, oldest name first.
+QStringList archivedLogURLs();
+
+} // namespace AppLog

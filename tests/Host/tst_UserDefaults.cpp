@@ -1,0 +1,127 @@
+#include "Host/UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_UserDefaults : public QObject {
+    Q_OBJECT
+
+    static QJsonObject readFile(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private Q_SLOTS:
+    void everySetIsOnDiskWithItsType()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nested/domain.json"));
+        UserDefaults defaults(path);
+        QVERIFY(defaults.setBool(QStringLiteral("flag"), true));
+        QCOMPARE(readFile(path).value(QStringLiteral("flag")), QJsonValue(true));
+        QVERIFY(defaults.setInteger(QStringLiteral("columns"), 7));
+        QVERIFY(defaults.setStringList(QStringLiteral("folders"), {QStringLiteral("/a"), QStringLiteral("/b")}));
+        QVERIFY(defaults.setData(QStringLiteral("blob"), QByteArray("\x00\x01\xff", 3)));
+
+        const QJsonObject onDisk = readFile(path);
+        QCOMPARE(onDisk.value(QStringLiteral("columns")), QJsonValue(7));
+        QCOMPARE(onDisk.value(QStringLiteral("folders")).toArray().size(), 2);
+
+        UserDefaults reread(path);
+        QCOMPARE(reread.boolValue(QStringLiteral("flag")), std::optional<bool>(true));
+        QCOMPARE(reread.integerValue(QStringLiteral("columns")), std::optional<qint64>(7));
+        QCOMPARE(reread.stringListValue(QStringLiteral("folders")),
+                 std::optional<QStringList>({QStringLiteral("/a"), QStringLiteral("/b")}));
+        QCOMPARE(reread.dataValue(QStringLiteral("blob")), std::optional<QByteArray>(QByteArray("\x00\x01\xff", 3)));
+        QVERIFY(!reread.dictionaryValue(QStringLiteral("blob")));
+
+        QVERIFY(reread.remove(QStringLiteral("flag")));
+        QVERIFY(!readFile(path).contains(QStringLiteral("flag")));
+    }
+
+    void typedReadsRefuseOtherTypes_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("isBool");
+        QTest::addColumn<bool>("isInteger");
+        QTest::addColumn<bool>("isString");
+        QTest::addColumn<bool>("isStringList");
+        QTest::addColumn<bool>("isDictionary");
+        QTest::newRow("bool") << QByteArray("true") << true << false << false << false << false;
+        QTest::newRow("integer") << QByteArray("6") << false << true << false << false << false;
+        QTest::newRow("fraction") << QByteArray("5.5") << false << false << false << false << false;
+        QTest::newRow("numeric string") << QByteArray("\"6\"") << false << false << true << false << false;
+        QTest::newRow("array of numbers") << QByteArray("[1]") << false << false << false << false << false;
+        QTest::newRow("array of strings") << QByteArray("[\"x\"]") << false << false << false << true << false;
+        QTest::newRow("dictionary") << QByteArray("{\"a\":1}") << false << false << false << false << true;
+        QTest::newRow("too large") << QByteArray("1e300") << false << false << false << false << false;
+    }
+
+    void typedReadsRefuseOtherTypes()
+    {
+        QFETCH(QByteArray, json);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.json"));
+        writeFile(path, "{\"k\":" + json + "}");
+        UserDefaults defaults(path);
+        const QString k = QStringLiteral("k");
+        QTEST(defaults.boolValue(k).has_value(), "isBool");
+        QTEST(defaults.integerValue(k).has_value(), "isInteger");
+        QTEST(defaults.stringValue(k).has_value(), "isString");
+        QTEST(defaults.stringListValue(k).has_value(), "isStringList");
+        QTEST(defaults.dictionaryValue(k).has_value(), "isDictionary");
+    }
+
+    void corruptFileIsKeptAsideAndTheDomainStartsEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not json") << QByteArray("{not json");
+        QTest::newRow("array") << QByteArray("[1,2]");
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01garbage", 11);
+    }
+
+    void corruptFileIsKeptAsideAndTheDomainStartsEmpty()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.json"));
+        writeFile(path, bytes);
+        UserDefaults defaults(path);
+        QVERIFY(defaults.snapshot().isEmpty());
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("d.json.corrupt-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(dir.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+
+        QVERIFY(defaults.setBool(QStringLiteral("x"), false));
+        QCOMPARE(readFile(path).value(QStringLiteral("x")), QJsonValue(false));
+    }
+
+    void unwritableFolderKeepsValuesInMemory()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("blocker"));
+        writeFile(blocker, "plain file where a folder belongs");
+        UserDefaults defaults(blocker + QStringLiteral("/d.json"));
+        QVERIFY(!defaults.setInteger(QStringLiteral("n"), 3));
+        QCOMPARE(defaults.integerValue(QStringLiteral("n")), std::optional<qint64>(3));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UserDefaults)
+#include "tst_UserDefaults.moc"
