@@ -1,0 +1,115 @@
+#include "Host/IconImage.h"
+
+#include <QImageReader>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace {
+
+quint64 nextCacheKey() {
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
+
+int longerSide(QSize size) {
+    return qMax(size.width(), size.height());
+}
+
+} // namespace
+
+struct IconImage::Source {
+    const quint64 key = nextCacheKey();
+    const QString path;
+    std::mutex lock;
+    std::optional<std::vector<QSize>> sizes; // one per representation, read on first need
+    std::map<int, QImage> decoded;           // by representation index
+
+    explicit Source(QString filePath)
+        : path(std::move(filePath)) {}
+
+    const std::vector<QSize>& representationSizes() {
+        if (!sizes) {
+            sizes.emplace();
+            QImageReader reader(path);
+            const int count = qMax(1, reader.imageCount());
+            for (int i = 0; i < count; ++i) {
+                if (i > 0 && !reader.jumpToImage(i))
+                    break;
+                sizes->push_back(reader.size());
+            }
+        }
+        return *sizes;
+    }
+
+    int nearestRepresentation(int pixelSize) {
+        const std::vector<QSize>& all = representationSizes();
+        int best = -1;
+        for (int i = 0; i < int(all.size()); ++i) {
+            const int side = longerSide(all[i]);
+            if (best < 0) {
+                best = i;
+                continue;
+            }
+            const int bestSide = longerSide(all[best]);
+            const bool bestTooSmall = bestSide < pixelSize;
+            if ((bestTooSmall && side > bestSide) || (!bestTooSmall && side >= pixelSize && side < bestSide))
+                best = i;
+        }
+        return qMax(best, 0);
+    }
+
+    QImage decode(int index) {
+        QImageReader reader(path);
+        if (index > 0 && !reader.jumpToImage(index))
+            return {};
+        return reader.read();
+    }
+};
+
+IconImage IconImage::fromFile(const QString& path) {
+    IconImage icon;
+    icon.d = std::make_shared<Source>(path);
+    return icon;
+}
+
+IconImage IconImage::fromImage(const QImage& image) {
+    IconImage icon;
+    icon.d = std::make_shared<Source>(QString());
+    icon.d->sizes.emplace(1, image.size());
+    icon.d->decoded.emplace(0, image);
+    return icon;
+}
+
+QSize IconImage::size() const {
+    if (!d)
+        return {};
+    std::lock_guard guard(d->lock);
+    QSize largest;
+    for (QSize size : d->representationSizes())
+        if (size.isValid() && longerSide(size) > longerSide(largest))
+            largest = size;
+    return largest;
+}
+
+QImage IconImage::image(int pixelSize) const {
+    if (!d)
+        return {};
+    std::lock_guard guard(d->lock);
+    const int index = d->nearestRepresentation(pixelSize);
+    auto found = d->decoded.find(index);
+    if (found == d->decoded.end())
+        found = d->decoded.emplace(index, d->decode(index)).first;
+    return found->second;
+}
+
+QString IconImage::sourcePath() const {
+    return d ? d->path : QString();
+}
+
+quint64 IconImage::cacheKey() const {
+    return d ? d->key : 0;
+}

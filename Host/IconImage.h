@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+// An app icon as the model carries it: immutable and implicitly shared, holding its source (an icon
+// file, or an image already rendered) rather than pixels. Nothing is decoded until a pixel size is
+// asked for; then the representation nearest that size is decoded once, through QImageReader (and so
+// under its allocation limit), and kept. Safe to copy and to read from any thread. Copies share one
+// identity, `cacheKey()`; two icons made separately never compare equal, even from the same file.
+class IconImage {
+public:
+    IconImage() = default;
+    static IconImage fromFile(const QString& path);
+    static IconImage fromImage(const QImage& image);
+
+    bool isNull() const { return !d; }
+    // The largest representation's size, read from the file's header where the format allows.
+    // Empty when the source cannot be read.
+    QSize size() const;
+    int width() const { return size().width(); }
+    int height() const { return size().height(); }
+
+    // The smallest representation at least `pixelSize` on its longer side, else the largest; decoded
+    // on first use. A null image when the source cannot be decoded.
+    QImage image(int pixelSize) const;
+
+    // The file the icon is read from; empty for an icon made from an image.
+    QString sourcePath() const;
+    quint64 cacheKey() const;
+
+    friend bool operator==(const IconImage& a, const IconImage& b) { return a.cacheKey() == b.cacheKey(); }
+
+private:
+    struct Source;
+    std::shared_ptr<Source> d;
+};
