@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Host/Dispatch.h"
+#include "Host/FileEventStream.h"
+#include "Platform/SystemAppWatcher/AppFileWatcherDelegate.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+// Watches the search folders and tells its delegate, at most once per quiet period of 0.2 s, which
+// application bundles changed or that the whole catalog must be scanned again. Also holds the bundle
+// checks the scanner and the change classifier share; they use no watcher state and run on any thread.
+// start, stop, restart and the delegate live on the main thread.
+class AppFileWatcher {
+public:
+    static constexpr int fullRescanThreshold = 50;
+    static constexpr std::chrono::milliseconds debounceInterval{200};
+
+    AppFileWatcher();
+    ~AppFileWatcher();
+
+    AppFileWatcher(const AppFileWatcher&) = delete;
+    AppFileWatcher& operator=(const AppFileWatcher&) = delete;
+
+    AppFileWatcherDelegate* delegate() const { return m_delegate; }
+    void setDelegate(AppFileWatcherDelegate* delegate) { m_delegate = delegate; }
+
+    // Does nothing while watching or for an empty list; otherwise records the folders and starts.
+    void start(const QStringList& pathsToWatch);
+    // Stops the stream and waits for its queued events; pending paths and an armed delivery survive.
+    void stop();
+    void restart(const QStringList& pathsToWatch);
+
+    bool isWatching() const { return m_stream != nullptr; }
+    QStringList watchedPaths() const;
+
+    // The outermost bundle on `path`: all components up to the first that ends in ".app" and is
+    // longer than ".app". None when there is no such component.
+    static std::optional<QString> canonicalAppBundlePath(const QString& path);
+    // True when `path` is `root`, or begins with `root` followed by "/" (a root that already ends in
+    // "/" is used unchanged).
+    static bool isPath(const QString& path, const QString& root);
+
+private:
+    void handleEvents(const QList<FileEventStream::Event>& events);
+    void scheduleRescan();
+    void performImmediateRefresh();
+
+    QPointer<AppFileWatcherDelegate> m_delegate;
+    std::unique_ptr<FileEventStream> m_stream;
+    // Lets the armed delivery know whether the watcher still exists.
+    std::shared_ptr<AppFileWatcher*> m_self;
+
+    mutable std::mutex m_stateLock;
+    QSet<QString> m_pendingChangedAppPaths;
+    bool m_pendingForceFullScan = false;
+    QStringList m_watchedPathsStorage;
+
+    // Touched only on the events queue.
+    DispatchWorkItemRef m_rescanWorkItem;
+    DispatchQueue m_fsEventsQueue{QStringLiteral("app.filewatcher.fsevents")};
+};
