@@ -1,0 +1,246 @@
+#include "Platform/SystemAppWatcher/AppFileWatcher.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& contents = "x") {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(contents);
+}
+
+// A bundle folder with a few files, enough for the watcher (which never looks inside bundles).
+QString makeBundle(const QString& folder, const QString& name) {
+    const QString bundle = folder + QLatin1Char('/') + name;
+    QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+    QDir().mkpath(bundle + QStringLiteral("/Contents/Resources"));
+    writeFile(bundle + QStringLiteral("/Contents/Info.plist"));
+    writeFile(bundle + QStringLiteral("/Contents/MacOS/run"));
+    return bundle;
+}
+
+class RecordingDelegate : public AppFileWatcherDelegate {
+public:
+    QList<QSet<QString>> changed;
+    int fullRescans = 0;
+    QElapsedTimer clock;
+    qint64 lastDeliveryAt = -1;
+
+    RecordingDelegate() { clock.start(); }
+    int deliveries() const { return int(changed.size()) + fullRescans; }
+
+    void fileWatcherDidDetectChangedAppPaths(const QSet<QString>& paths) override {
+        changed.append(paths);
+        lastDeliveryAt = clock.elapsed();
+    }
+    void fileWatcherDidRequestFullRescan() override {
+        ++fullRescans;
+        lastDeliveryAt = clock.elapsed();
+    }
+};
+
+} // namespace
+
+class tst_AppFileWatcher : public QObject {
+    Q_OBJECT
+
+    // Long enough for any late event of a test's changes to have been delivered.
+    static void settle() { QTest::qWait(600); }
+
+private Q_SLOTS:
+    void canonicalAppBundlePath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("bundle");
+        QTest::newRow("strings file") << "/Applications/Foo.app/Contents/Resources/en.lproj/InfoPlist.strings"
+                                      << "/Applications/Foo.app";
+        QTest::newRow("nested app names the outer") << "/A/Foo.app/Contents/Library/Bar.app/x"
+                                                    << "/A/Foo.app";
+        QTest::newRow("bundle itself") << "/A/Foo.app"
+                                       << "/A/Foo.app";
+        QTest::newRow("bare .app is no bundle") << "/A/.app/Contents"
+                                                << "";
+        QTest::newRow("bare .app then a bundle") << "/A/.app/B.app/x"
+                                                 << "/A/.app/B.app";
+        QTest::newRow("upper case extension") << "/A/Foo.APP/Contents"
+                                              << "";
+        QTest::newRow("no bundle") << "/A/B/c.txt"
+                                   << "";
+    }
+
+    void canonicalAppBundlePath() {
+        QFETCH(QString, path);
+        QFETCH(QString, bundle);
+        QCOMPARE(AppFileWatcher::canonicalAppBundlePath(path).value_or(QString()), bundle);
+    }
+
+    void isPathInside_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("equal") << "/A"
+                               << "/A" << true;
+        QTest::newRow("below") << "/A/B"
+                               << "/A" << true;
+        QTest::newRow("sibling prefix") << "/AB"
+                                        << "/A" << false;
+        QTest::newRow("root with slash") << "/A/B"
+                                         << "/A/" << true;
+    }
+
+    void isPathInside() {
+        QFETCH(QString, path);
+        QFETCH(QString, root);
+        QFETCH(bool, inside);
+        QCOMPARE(AppFileWatcher::isPath(path, root), inside);
+    }
+
+    void copyingABundleInRequestsOneFullRescanAfterTheQuietPeriod() {
+        QTemporaryDir root;
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+        watcher.start({root.path()});
+
+        makeBundle(root.path(), QStringLiteral("New.app"));
+        const qint64 copiedAt = delegate.clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
+        QVERIFY(delegate.lastDeliveryAt - copiedAt >= 200);
+        settle();
+        QCOMPARE(delegate.fullRescans, 1);
+        QVERIFY(delegate.changed.isEmpty());
+    }
+
+    void filesChangedInOneBundleGiveOneDelivery() {
+        QTemporaryDir root;
+        const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+        watcher.start({root.path()});
+
+        writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
+        writeFile(bundle + QStringLiteral("/Contents/MacOS/run"), "changed");
+        writeFile(bundle + QStringLiteral("/Contents/Resources/icon.png"), "new");
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        QCOMPARE(delegate.changed.first(), QSet<QString>{bundle});
+        settle();
+        QCOMPARE(delegate.deliveries(), 1);
+    }
+
+    void directoryCreatedDeepInsideABundleRequestsAFullRescan() {
+        QTemporaryDir root;
+        const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+        watcher.start({root.path()});
+
+        QVERIFY(QDir().mkdir(bundle + QStringLiteral("/Contents/Resources/de.lproj")));
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
+        QVERIFY(delegate.changed.isEmpty());
+    }
+
+    void metadataChangesDeliverNothing() {
+        QTemporaryDir root;
+        const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+        watcher.start({root.path()});
+
+        QVERIFY(QFile::setPermissions(bundle + QStringLiteral("/Contents/MacOS/run"),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        settle();
+        QCOMPARE(delegate.deliveries(), 0);
+    }
+
+    void moreThanFiftyBundlesRequestAFullRescan_data() {
+        QTest::addColumn<int>("bundles");
+        QTest::addColumn<bool>("fullRescan");
+        QTest::newRow("50") << 50 << false;
+        QTest::newRow("51") << 51 << true;
+    }
+
+    void moreThanFiftyBundlesRequestAFullRescan() {
+        QFETCH(int, bundles);
+        QFETCH(bool, fullRescan);
+        QTemporaryDir root;
+        QSet<QString> paths;
+        for (int i = 0; i < bundles; ++i)
+            paths.insert(makeBundle(root.path(), QStringLiteral("App%1.app").arg(i)));
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+        watcher.start({root.path()});
+
+        for (const QString& bundle : std::as_const(paths))
+            writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.deliveries(), 1, 10000);
+        QCOMPARE(delegate.fullRescans, fullRescan ? 1 : 0);
+        if (!fullRescan)
+            QCOMPARE(delegate.changed.first(), paths);
+    }
+
+    void anArmedDeliverySurvivesStop() {
+        QTemporaryDir root;
+        const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+        watcher.start({root.path()});
+
+        writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
+        watcher.stop();
+        QVERIFY(!watcher.isWatching());
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        QCOMPARE(delegate.changed.first(), QSet<QString>{bundle});
+    }
+
+    void startAndRestartDecideWhatIsWatched() {
+        QTemporaryDir first, second;
+        const QString oldBundle = makeBundle(first.path(), QStringLiteral("Old.app"));
+        const QString newBundle = makeBundle(second.path(), QStringLiteral("New.app"));
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+
+        watcher.start({});
+        QVERIFY(!watcher.isWatching());
+        watcher.start({first.path()});
+        watcher.start({second.path()});
+        QCOMPARE(watcher.watchedPaths(), QStringList{first.path()});
+
+        watcher.restart({second.path()});
+        QCOMPARE(watcher.watchedPaths(), QStringList{second.path()});
+        writeFile(oldBundle + QStringLiteral("/Contents/Info.plist"), "changed");
+        writeFile(newBundle + QStringLiteral("/Contents/Info.plist"), "changed");
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        QCOMPARE(delegate.changed.first(), QSet<QString>{newBundle});
+    }
+
+    void renamedFolderKeepsLaterEventPathsRight() {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Games")));
+        makeBundle(root.path() + QStringLiteral("/Games"), QStringLiteral("Chess.app"));
+        RecordingDelegate delegate;
+        AppFileWatcher watcher;
+        watcher.setDelegate(&delegate);
+        watcher.start({root.path()});
+
+        QVERIFY(QDir(root.path()).rename(QStringLiteral("Games"), QStringLiteral("Play")));
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
+
+        const QString moved = root.path() + QStringLiteral("/Play/Chess.app");
+        writeFile(moved + QStringLiteral("/Contents/Info.plist"), "changed");
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        QCOMPARE(delegate.changed.first(), QSet<QString>{moved});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_AppFileWatcher)
+#include "tst_AppFileWatcher.moc"
