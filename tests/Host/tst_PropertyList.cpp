@@ -1,0 +1,132 @@
+#include "Host/PropertyList.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+class tst_PropertyList : public QObject {
+    Q_OBJECT
+
+    static QVariantMap sample() {
+        return {
+            {QStringLiteral("name"), QStringLiteral("Notes 笔记")},
+            {QStringLiteral("count"), qlonglong(42)},
+            {QStringLiteral("ratio"), 0.5},
+            {QStringLiteral("on"), true},
+            {QStringLiteral("blob"), QByteArray("\x00\x01\xfe", 3)},
+            {QStringLiteral("when"), QDateTime(QDate(2026, 12, 17), QTime(9, 19, 48), QTimeZone::utc())},
+            {QStringLiteral("list"), QVariantList{QStringLiteral("a"), qlonglong(1)}},
+            {QStringLiteral("nested"), QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}}},
+        };
+    }
+
+private Q_SLOTS:
+    void xmlAndBinaryRoundTrip_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("xml") << int(PropertyList::Format::Xml);
+        QTest::newRow("binary") << int(PropertyList::Format::Binary);
+    }
+
+    void xmlAndBinaryRoundTrip() {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Info.plist"));
+        QVERIFY(PropertyList::write(path, sample(), PropertyList::Format(format)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.peek(6) == "bplist", format == int(PropertyList::Format::Binary));
+        const std::optional<QVariant> read = PropertyList::read(path);
+        QVERIFY(read);
+        QCOMPARE(read->toMap(), sample());
+    }
+
+    void garbageIsNoPlist_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("hello world");
+        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>");
+        QTest::newRow("binary header only") << QByteArray("bplist00\x01\x02\x03", 11);
+        QTest::newRow("random bytes") << QByteArray("\x89PNG\r\n\x1a\n\x00\x00\xff\xfe", 12);
+    }
+
+    void garbageIsNoPlist() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!PropertyList::parse(bytes));
+    }
+
+    void stringsInEveryEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("/* comment */\n\"CFBundleName\" = \"笔记\"; // trailing\n"
+                                            "\"quote\" = \"say \\\"hi\\\"\\n\";\nbare = word;\n\"self\";\n");
+        QTest::newRow("utf-8") << text.toUtf8();
+        QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("utf-16le") << QByteArray(le.encode(text));
+        QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("utf-16be") << QByteArray(be.encode(text));
+    }
+
+    void stringsInEveryEncoding() {
+        QFETCH(QByteArray, bytes);
+        const std::optional<QVariantMap> table = PropertyList::parseStrings(bytes);
+        QVERIFY(table);
+        QCOMPARE(table->value(QStringLiteral("CFBundleName")).toString(), QStringLiteral("笔记"));
+        QCOMPARE(table->value(QStringLiteral("quote")).toString(), QStringLiteral("say \"hi\"\n"));
+        QCOMPARE(table->value(QStringLiteral("bare")).toString(), QStringLiteral("word"));
+        QCOMPARE(table->value(QStringLiteral("self")).toString(), QStringLiteral("self"));
+        QCOMPARE(table->size(), 4);
+    }
+
+    void escapes_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("unicode") << QByteArray("\"k\" = \"\\U00e9\\u4E2D\";") << QStringLiteral("é中");
+        QTest::newRow("octal") << QByteArray("\"k\" = \"\\101\\60\";") << QStringLiteral("A0");
+        QTest::newRow("controls") << QByteArray("\"k\" = \"a\\tb\\\\c\";") << QStringLiteral("a\tb\\c");
+        QTest::newRow("unknown escape is the character")
+            << QByteArray("\"k\" = \"\\q\";") << QStringLiteral("q");
+    }
+
+    void escapes() {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, value);
+        const std::optional<QVariantMap> table = PropertyList::parseStrings(source);
+        QVERIFY(table);
+        QCOMPARE(table->value(QStringLiteral("k")).toString(), value);
+    }
+
+    void malformedStringsAreRejected_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unicode escape without digits") << QByteArray("\"k\" = \"\\Uzz\";");
+        QTest::newRow("backslash at end") << QByteArray("\"k\" = \"abc\\");
+        QTest::newRow("unterminated string") << QByteArray("\"k\" = \"abc;");
+        QTest::newRow("missing semicolon") << QByteArray("\"k\" = \"v\" \"j\" = \"w\";");
+        QTest::newRow("missing value") << QByteArray("\"k\" = ;");
+        QTest::newRow("unterminated comment") << QByteArray("\"k\" = \"v\"; /* open");
+        QTest::newRow("invalid utf-8") << QByteArray("\"k\" = \"\xff\xfe\xfd\";");
+        QTest::newRow("odd utf-16") << QByteArray("\xFF\xFE\x22\x00\x6B", 5);
+    }
+
+    void malformedStringsAreRejected() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!PropertyList::parseStrings(bytes));
+    }
+
+    void stringsFileMayBeAPlist() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("InfoPlist.strings"));
+        const QVariantMap table{{QStringLiteral("CFBundleName"), QStringLiteral("Karte")}};
+        QVERIFY(PropertyList::write(path, table, PropertyList::Format::Binary));
+        QCOMPARE(PropertyList::readStringsFile(path), std::optional<QVariantMap>(table));
+        QVERIFY(PropertyList::write(path, table, PropertyList::Format::Xml));
+        QCOMPARE(PropertyList::readStringsFile(path), std::optional<QVariantMap>(table));
+        QVERIFY(!PropertyList::readStringsFile(dir.filePath(QStringLiteral("missing.strings"))));
+        QCOMPARE(PropertyList::parseStrings(""), std::optional<QVariantMap>(QVariantMap()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PropertyList)
+#include "tst_PropertyList.moc"
