@@ -1,0 +1,18 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+// Bitmap sizes of the icon and label caches: points times the display scale (never below 1),
+// rounded half away from zero, at least one pixel.
+namespace RasterScale {
+
+inline double effectiveScale(double scale) {
+    return std::max(scale, 1.0);
+}
+
+inline int pixels(double points, double scale) {
+    return std::max(1, int(std::lround(points * effectiveScale(scale))));
+}
+
+} // namespace RasterScale
