@@ -39,7 +39,14 @@ struct IconImage::Source {
             for (int i = 0; i < count; ++i) {
                 if (i > 0 && !reader.jumpToImage(i))
                     break;
-                sizes->push_back(reader.size());
+                QSize size = reader.size();
+                if (!size.isValid()) {
+                    // Some formats (ICNS among them) tell a representation's size only by decoding it.
+                    QImage image = reader.read();
+                    size = image.size();
+                    decoded.emplace(i, std::move(image));
+                }
+                sizes->push_back(size);
             }
         }
         return *sizes;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Host/IconImage.h"
+#include "Platform/IconRendering/BitmapCache.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <mutex>
+
+// Square icon bitmaps of exactly the pixel size a view needs, drawn once per application key and
+// pixel size and shared by every view. Callable from any thread: bitmaps are QImage.
+class IconRasterizer {
+public:
+    struct WarmRequest {
+        IconImage image;
+        QString key; // the application key: the bundle path
+        double pointSize = 0;
+        double scale = 1;
+    };
+
+    static constexpr qsizetype countLimit = 600;
+    static constexpr qint64 costLimit = 25165824;
+    static constexpr int trackedKeyLimit = 2048;
+    // Bitmaps beyond this side are refused: no view needs them, and icons come from arbitrary bundles.
+    static constexpr int maximumPixels = 4096;
+
+    static IconRasterizer& shared();
+
+    // The cached bitmap for (key, pixel size), drawn and cached on a miss. When nothing can be
+    // drawn (no positive size, no usable source, no bitmap) the source's own image comes back and
+    // nothing is cached.
+    QImage rasterized(const IconImage& source, const QString& key, double pointSize, double scale);
+    // A lookup only; none when pointSize is not above 0 or nothing is cached.
+    std::optional<QImage> cached(const QString& key, double pointSize, double scale);
+
+    // Drops every cached pixel size of one application key.
+    void invalidate(const QString& key);
+    void clear();
+
+    // Draws the missing requests on the warm queue, then calls the completion on the main queue. A
+    // request whose entry (key and pixel size) is already queued is dropped; with nothing queued the
+    // completion runs at once on the calling thread.
+    void warmInBackground(const QList<WarmRequest>& requests, std::function<void()> completion = {});
+
+    static QString entryKey(const QString& key, int pixels);
+    // The bitmap the icon is drawn from: its largest representation, else the nearest the source
+    // can give for `pixels`.
+    static QImage sourceBitmap(const IconImage& source, int pixels);
+
+    qsizetype cachedCount() const { return m_cache.count(); }
+
+private:
+    IconRasterizer() = default;
+
+    std::optional<QImage> draw(const IconImage& source, const QString& key, double pointSize, double scale);
+    void track(const QString& key, int pixels);
+
+    BitmapCache<QImage> m_cache{countLimit, costLimit};
+    std::mutex m_cacheStateLock;
+    QHash<QString, QSet<int>> m_trackedPixelsByKey;
+    std::mutex m_warmStateLock;
+    QSet<QString> m_pendingWarmEntries;
+};

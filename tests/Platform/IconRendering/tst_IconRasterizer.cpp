@@ -1,0 +1,165 @@
+#include "Platform/IconRendering/IconRasterizer.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QByteArray png(int side, QColor color) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray bytes(4, 0);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+// An .icns file with one PNG representation per (type, side, colour), in the order given.
+QString writeIcns(const QString& dir, const QList<std::tuple<QByteArray, int, QColor>>& reps) {
+    QByteArray body;
+    for (const auto& [type, side, color] : reps) {
+        const QByteArray data = png(side, color);
+        body += type + bigEndian32(quint32(data.size() + 8)) + data;
+    }
+    const QString path = dir + QStringLiteral("/AppIcon.icns");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("icns" + bigEndian32(quint32(body.size() + 8)) + body);
+    return path;
+}
+
+IconImage solid(int side, QColor color = Qt::red) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return IconImage::fromImage(image);
+}
+
+} // namespace
+
+class tst_IconRasterizer : public QObject {
+    Q_OBJECT
+
+    IconRasterizer& rasterizer = IconRasterizer::shared();
+
+private Q_SLOTS:
+    void init() { rasterizer.clear(); }
+
+    void pixelSizeFollowsPointsAndScale_data() {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("retina") << 28.0 << 2.0 << 56;
+        QTest::newRow("rounded down") << 28.3 << 1.0 << 28;
+        QTest::newRow("half away from zero") << 28.5 << 1.0 << 29;
+        QTest::newRow("scale below one counts as one") << 64.0 << 0.5 << 64;
+        QTest::newRow("never zero") << 0.3 << 1.0 << 1;
+    }
+    void pixelSizeFollowsPointsAndScale() {
+        QFETCH(double, points);
+        QFETCH(double, scale);
+        QFETCH(int, pixels);
+        const QImage image = rasterizer.rasterized(solid(128), QStringLiteral("/A.app"), points, scale);
+        QCOMPARE(image.size(), QSize(pixels, pixels));
+        QVERIFY(rasterizer.cached(QStringLiteral("/A.app"), points, scale));
+    }
+
+    void nothingIsCachedWithoutAPositiveSizeOrSource_data() {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("nullSource");
+        QTest::newRow("zero points") << 0.0 << false;
+        QTest::newRow("negative points") << -4.0 << false;
+        QTest::newRow("source without size") << 32.0 << true;
+    }
+    void nothingIsCachedWithoutAPositiveSizeOrSource() {
+        QFETCH(double, points);
+        QFETCH(bool, nullSource);
+        const IconImage source =
+            nullSource ? IconImage::fromFile(QStringLiteral("/nonexistent.icns")) : solid(40);
+        const QImage image = rasterizer.rasterized(source, QStringLiteral("/A.app"), points, 1);
+        QCOMPARE(image.isNull(), nullSource); // the source itself
+        if (!nullSource)
+            QCOMPARE(image.size(), QSize(40, 40));
+        QVERIFY(!rasterizer.cached(QStringLiteral("/A.app"), points, 1));
+        QCOMPARE(rasterizer.cachedCount(), 0);
+    }
+
+    void refusesAbsurdBitmapSizes() {
+        rasterizer.rasterized(solid(16), QStringLiteral("/A.app"), 100000, 2);
+        QCOMPARE(rasterizer.cachedCount(), 0);
+    }
+
+    void drawsFromTheLargestRepresentation() {
+        QTemporaryDir dir;
+        const QString path = writeIcns(dir.path(), {{"icp5", 32, Qt::red},
+                                                    {"icp6", 64, Qt::green},
+                                                    {"ic10", 1024, Qt::blue},
+                                                    {"ic10", 1024, Qt::yellow}});
+        const IconImage icon = IconImage::fromFile(path);
+        QCOMPARE(icon.size(), QSize(1024, 1024));
+        const QImage small = rasterizer.rasterized(icon, QStringLiteral("/B.app"), 16, 1);
+        QCOMPARE(small.size(), QSize(16, 16));
+        QCOMPARE(small.pixelColor(8, 8), QColor(Qt::blue));
+    }
+
+    void invalidateDropsEverySizeOfAKey() {
+        rasterizer.rasterized(solid(128), QStringLiteral("/A.app"), 28, 2);
+        rasterizer.rasterized(solid(128), QStringLiteral("/A.app"), 64, 2);
+        rasterizer.rasterized(solid(128), QStringLiteral("/Other.app"), 64, 2);
+        QCOMPARE(rasterizer.cachedCount(), 3);
+        rasterizer.invalidate(QStringLiteral("/A.app"));
+        QVERIFY(!rasterizer.cached(QStringLiteral("/A.app"), 28, 2));
+        QVERIFY(!rasterizer.cached(QStringLiteral("/A.app"), 64, 2));
+        QVERIFY(rasterizer.cached(QStringLiteral("/Other.app"), 64, 2));
+        rasterizer.invalidate(QStringLiteral("/Never.app"));
+        QCOMPARE(rasterizer.cachedCount(), 1);
+    }
+
+    void trackingMoreThanTheKeyLimitResetsEverything() {
+        const IconImage icon = solid(4);
+        for (int i = 0; i < IconRasterizer::trackedKeyLimit; ++i)
+            rasterizer.rasterized(icon, QStringLiteral("/%1.app").arg(i), 1, 1);
+        QCOMPARE(rasterizer.cachedCount(), IconRasterizer::countLimit);
+        rasterizer.rasterized(icon, QStringLiteral("/last.app"), 1, 1);
+        QCOMPARE(rasterizer.cachedCount(), 0);
+    }
+
+    void costLimitBoundsTheCache() {
+        const IconImage icon = solid(8);
+        // 1024 pixels square costs 4 MiB: six fit in 24 MiB.
+        for (int i = 0; i < 8; ++i)
+            rasterizer.rasterized(icon, QStringLiteral("/%1.app").arg(i), 512, 2);
+        QCOMPARE(rasterizer.cachedCount(), 6);
+        QVERIFY(rasterizer.cached(QStringLiteral("/7.app"), 512, 2));
+        QVERIFY(!rasterizer.cached(QStringLiteral("/0.app"), 512, 2));
+    }
+
+    void warmUpDeduplicatesByEntryAndFillsTheCache() {
+        bool emptyDone = false;
+        rasterizer.warmInBackground({}, [&] { emptyDone = true; });
+        QVERIFY(emptyDone);
+
+        const IconImage icon = solid(256);
+        const QString key = QStringLiteral("/Folder member.app");
+        int completions = 0;
+        // The same entry twice is drawn once; the full-size icon of the same app is still warmed.
+        rasterizer.warmInBackground({{icon, key, 20, 2}, {icon, key, 20, 2}, {icon, key, 60, 2}},
+                                    [&] { ++completions; });
+        QTRY_COMPARE_WITH_TIMEOUT(completions, 1, 10000);
+        QVERIFY(rasterizer.cached(key, 20, 2));
+        QVERIFY(rasterizer.cached(key, 60, 2));
+        QCOMPARE(rasterizer.cachedCount(), 2);
+    }
+};
+
+QTEST_MAIN(tst_IconRasterizer)
+#include "tst_IconRasterizer.moc"
