@@ -1,0 +1,205 @@
+#include "Host/ModelContext.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// Dates are ISO 8601 text in UTC with milliseconds: exact for QDateTime and readable in the file.
+QString encodeDate(const QDateTime& date) {
+    return date.toUTC().toString(Qt::ISODateWithMs);
+}
+QDateTime decodeDate(const QVariant& value) {
+    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+}
+
+// A folder's member paths are a JSON array of strings, in order.
+QString encodePaths(const QStringList& paths) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact));
+}
+
+QStringList decodePaths(const QVariant& value) {
+    QStringList paths;
+    const QJsonArray array = QJsonDocument::fromJson(value.toString().toUtf8()).array();
+    for (const QJsonValue& element : array) {
+        if (element.isString())
+            paths.append(element.toString());
+    }
+    return paths;
+}
+
+QVariant optionalText(const std::optional<QString>& text) {
+    return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
+}
+
+std::optional<QString> optionalText(const QVariant& value) {
+    if (value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+PageEntryData readRow(const QSqlQuery& query) {
+    PageEntryData row;
+    row.slotId = query.value(0).toString();
+    row.pageIndex = query.value(1).toInt();
+    row.position = query.value(2).toInt();
+    row.kind = query.value(3).toString();
+    row.appPath = optionalText(query.value(4));
+    row.folderId = optionalText(query.value(5));
+    row.folderName = optionalText(query.value(6));
+    row.appPaths = decodePaths(query.value(7));
+    row.createdAt = decodeDate(query.value(8));
+    row.updatedAt = decodeDate(query.value(9));
+    return row;
+}
+
+// Binds the content and dates of `row` to the placeholders 0...8, then its slot id to 9.
+void bindRow(QSqlQuery& query, const PageEntryData& row) {
+    query.bindValue(0, row.pageIndex);
+    query.bindValue(1, row.position);
+    query.bindValue(2, row.kind);
+    query.bindValue(3, optionalText(row.appPath));
+    query.bindValue(4, optionalText(row.folderId));
+    query.bindValue(5, optionalText(row.folderName));
+    query.bindValue(6, encodePaths(row.appPaths));
+    query.bindValue(7, encodeDate(row.createdAt));
+    query.bindValue(8, encodeDate(row.updatedAt));
+    query.bindValue(9, row.slotId);
+}
+
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+ModelContext::ModelContext(QString connectionName)
+    : m_connectionName(std::move(connectionName))
+    , m_db(QSqlDatabase::database(m_connectionName, false)) {}
+
+ModelContext::~ModelContext() {
+    m_insertQuery.reset();
+    m_updateQuery.reset();
+    m_deleteQuery.reset();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+std::optional<QList<PageEntryData>> ModelContext::fetchAll(Order order, QString* error) {
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT slotId, pageIndex, position, kind, appPath, folderId, folderName, "
+                                 "appPaths, createdAt, updatedAt FROM PageEntryData");
+    if (order == Order::bySlot)
+        sql += QStringLiteral(" ORDER BY pageIndex, position, rowid");
+    if (!query.exec(sql)) {
+        setError(error, query.lastError().text());
+        return std::nullopt;
+    }
+    QList<PageEntryData> rows;
+    while (query.next())
+        rows.append(readRow(query));
+    if (query.lastError().isValid()) {
+        setError(error, query.lastError().text());
+        return std::nullopt;
+    }
+    return rows;
+}
+
+void ModelContext::insert(PageEntryData row) {
+    m_inserts.append(std::move(row));
+}
+void ModelContext::update(PageEntryData row) {
+    m_updates.append(std::move(row));
+}
+void ModelContext::remove(const QString& slotId) {
+    m_removals.append(slotId);
+}
+
+bool ModelContext::hasChanges() const {
+    return !m_inserts.isEmpty() || !m_updates.isEmpty() || !m_removals.isEmpty();
+}
+
+bool ModelContext::save(QString* error) {
+    if (!hasChanges())
+        return true;
+    bool saved = false;
+    if (!m_db.transaction())
+        setError(error, m_db.lastError().text());
+    else if (!writePending(error) || !m_db.commit())
+        m_db.rollback();
+    else
+        saved = true;
+    if (!saved && error && error->isEmpty())
+        *error = m_db.lastError().text();
+    rollback();
+    return saved;
+}
+
+void ModelContext::rollback() {
+    m_inserts.clear();
+    m_updates.clear();
+    m_removals.clear();
+}
+
+bool ModelContext::writePending(QString* error) {
+    QSqlQuery* remover = prepared(m_deleteQuery, "DELETE FROM PageEntryData WHERE slotId = ?", error);
+    if (!remover)
+        return false;
+    for (const QString& slotId : std::as_const(m_removals)) {
+        remover->bindValue(0, slotId);
+        if (!run(*remover, error))
+            return false;
+    }
+    QSqlQuery* updater =
+        prepared(m_updateQuery,
+                 "UPDATE PageEntryData SET pageIndex = ?, position = ?, kind = ?, appPath = ?, "
+                 "folderId = ?, folderName = ?, appPaths = ?, createdAt = ?, updatedAt = ? "
+                 "WHERE slotId = ?",
+                 error);
+    if (!updater)
+        return false;
+    for (const PageEntryData& row : std::as_const(m_updates)) {
+        bindRow(*updater, row);
+        if (!run(*updater, error))
+            return false;
+    }
+    QSqlQuery* inserter = prepared(m_insertQuery,
+                                   "INSERT INTO PageEntryData (pageIndex, position, kind, appPath, folderId, "
+                                   "folderName, appPaths, createdAt, updatedAt, slotId) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                   error);
+    if (!inserter)
+        return false;
+    for (const PageEntryData& row : std::as_const(m_inserts)) {
+        bindRow(*inserter, row);
+        if (!run(*inserter, error))
+            return false;
+    }
+    return true;
+}
+
+bool ModelContext::run(QSqlQuery& query, QString* error) {
+    ++m_rowStatements;
+    if (query.exec())
+        return true;
+    setError(error, query.lastError().text());
+    return false;
+}
+
+QSqlQuery* ModelContext::prepared(std::unique_ptr<QSqlQuery>& slot, const char* sql, QString* error) {
+    if (slot)
+        return slot.get();
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    if (!query->prepare(QString::fromLatin1(sql))) {
+        setError(error, query->lastError().text());
+        return nullptr;
+    }
+    slot = std::move(query);
+    return slot.get();
+}
