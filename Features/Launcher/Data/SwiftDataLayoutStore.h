@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Features/Launcher/Data/LayoutPersisting.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+class ModelContext;
+struct PageEntryData;
+
+// The layout store over the persistent container: one PageEntryData row per grid cell, keyed by
+// slot. A save writes only the rows whose content changed, in one transaction. Without a context
+// (the program runs without persistence) it loads nothing and saves nothing. Main thread only.
+class SwiftDataLayoutStore final : public LayoutPersisting {
+public:
+    // The time stamp given to inserted and changed rows.
+    using Clock = std::function<QDateTime()>;
+
+    explicit SwiftDataLayoutStore(std::shared_ptr<ModelContext> modelContext, Clock now = {});
+
+    std::optional<LayoutOrder> loadOrder(const QList<AppInfo>& apps, const AppHiddenPredicate& isAppHidden,
+                                         const AppInfoResolver& resolveAppInfo) override;
+    void saveOrder(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
+                   int itemsPerPage) override;
+    void clearAll() override;
+
+private:
+    std::optional<LayoutOrder> loadFromPageEntries(const QList<AppInfo>& apps,
+                                                   const AppHiddenPredicate& isAppHidden,
+                                                   const AppInfoResolver& resolveAppInfo);
+
+    std::shared_ptr<ModelContext> m_modelContext;
+    Clock m_now;
+};
