@@ -1,79 +1,184 @@
 #include "Platform/Logging/AppLog.h"
 
+#include "Host/Bundle.h"
 #include "Host/Dispatch.h"
 #include "Host/Paths.h"
+#include "Host/ProcessInfo.h"
+#include "Host/SystemLog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QUuid>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr qint64 rotationLimit = 2097152;
+constexpr int archivesKept = 3;
+
+// The log folder candidates, in order: the state folder, then the data folder's "Logs/Korvel".
+std::optional<QString> resolveLogFile() {
+    const QStringList candidates{Paths::stateHome() + QStringLiteral("/Korvel"),
+                                 Paths::applicationSupport() + QStringLiteral("/Logs/Korvel")};
+    for (const QString& folder : candidates) {
+        if (QDir().mkpath(folder))
+            return folder + QStringLiteral("/Korvel.log");
+    }
+    return std::nullopt;
+}
 
 struct LogState {
     DispatchQueue queue{QStringLiteral("com.korvel.app.log")};
     QString sessionID = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toLower();
-    std::optional<QString> fileURL;
-
-    LogState()
-    {
-        const QString folder = Paths::stateHome() + QStringLiteral("/Korvel");
-        if (QDir().mkpath(folder))
-            fileURL = folder + QStringLiteral("/Korvel.log");
-    }
+    std::optional<QString> fileURL = resolveLogFile();
 };
 
-LogState& state()
-{
+LogState& state() {
     static LogState s;
     return s;
 }
 
-void write(const char* level, const QString& message)
-{
-    LogState& s = state();
-    s.queue.async([level, message, &s] {
-        const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-        const QByteArray line = QStringLiteral("[%1] %2 %3\n").arg(time, QLatin1String(level), message).toUtf8();
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-        if (!s.fileURL)
+QString logFolder() {
+    return QFileInfo(*state().fileURL).absolutePath();
+}
+
+void writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
             return;
-        QFile file(*s.fileURL);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-            file.write(line);
-    });
+        done += n;
+    }
+}
+
+QString archiveTimestamp() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+void cleanupArchives() {
+    if (!state().fileURL)
+        return;
+    QFile::remove(logFolder() + QStringLiteral("/Korvel.previous.log"));
+    const QStringList archives = AppLog::archivedLogURLs();
+    for (qsizetype i = 0; i < archives.size() - archivesKept; ++i)
+        QFile::remove(archives.at(i));
+}
+
+void rotateIfNeeded(const QString& url) {
+    const QFileInfo info(url);
+    if (!info.exists() || info.size() <= rotationLimit)
+        return;
+    const QString archive = info.absolutePath() + QStringLiteral("/Korvel-") + archiveTimestamp() + u'-' +
+                            state().sessionID + QStringLiteral(".log");
+    // QFile::rename refuses to replace an existing archive of the same name.
+    QFile::rename(url, archive);
+    cleanupArchives();
+}
+
+void appendToFile(const QString& url, const QByteArray& line) {
+    const int fd = ::open(QFile::encodeName(url).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd >= 0) {
+        writeAll(fd, line);
+        ::close(fd);
+        return;
+    }
+    QSaveFile file(url);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(line);
+        file.commit();
+    }
+}
+
+void writeLine(const QString& level, const QString& message) {
+    const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    const QByteArray line = (u'[' + time + QStringLiteral("] ") + level + u' ' + message + u'\n').toUtf8();
+    writeAll(STDERR_FILENO, line);
+    const std::optional<QString>& url = state().fileURL;
+    if (!url)
+        return;
+    rotateIfNeeded(*url);
+    appendToFile(*url, line);
+}
+
+void write(const QString& level, const QString& message) {
+    SystemLog::write(level + u' ' + message);
+    state().queue.async([level, message] { writeLine(level, message); });
+}
+
+QString bundleValueOrUnknown(const char* key) {
+    return Bundle::main().infoString(QLatin1String(key)).value_or(QStringLiteral("unknown"));
 }
 
 } // namespace
 
 namespace AppLog {
 
-void info(const QString& message) { write("INFO ", message); }
-void error(const QString& message) { write("ERROR", message); }
+void info(const QString& message) {
+    write(QStringLiteral("INFO "), message);
+}
+void error(const QString& message) {
+    write(QStringLiteral("ERROR"), message);
+}
 
-void beginSession() { info(QStringLiteral("session.begin id=") + sessionID()); }
-void endSession() { info(QStringLiteral("session.end id=") + sessionID()); }
+void beginSession() {
+    state().queue.async(cleanupArchives);
+    info(QStringLiteral("session.begin id=") + sessionID() + QStringLiteral(" version=") +
+         bundleValueOrUnknown("CFBundleShortVersionString") + QStringLiteral(" build=") +
+         bundleValueOrUnknown("CFBundleVersion") + QStringLiteral(" os=") +
+         ProcessInfo::operatingSystemVersionString());
+}
 
-void flush()
-{
+void endSession() {
+    info(QStringLiteral("session.end id=") + sessionID());
+}
+
+void flush() {
     state().queue.sync([] {});
 }
 
-QString path() { return fileURL() ? redactedPath(*fileURL()) : QStringLiteral("(unavailable)"); }
+QString path() {
+    return fileURL() ? redactedPath(*fileURL()) : QStringLiteral("(unavailable)");
+}
 
-QString redactedPath(const QString& path)
-{
+QString redactedPath(const QString& path) {
     const QString home = Paths::home();
     if (path.startsWith(home))
         return QLatin1Char('~') + path.mid(home.size());
     return path;
 }
 
-std::optional<QString> fileURL() { return state().fileURL; }
-QString sessionID() { return state().sessionID; }
-DispatchQueue& queue() { return state().queue; }
-QStringList archivedLogURLs() { return {}; }
+std::optional<QString> fileURL() {
+    return state().fileURL;
+}
+QString sessionID() {
+    return state().sessionID;
+}
+DispatchQueue& queue() {
+    return state().queue;
+}
+
+QStringList archivedLogURLs() {
+    if (!state().fileURL)
+        return {};
+    const QDir folder(logFolder());
+    QStringList names = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& name) {
+                                   return !name.startsWith(QLatin1String("Korvel-")) ||
+                                          QFileInfo(name).suffix() != QLatin1String("log");
+                               }),
+                names.end());
+    names.sort();
+    QStringList urls;
+    for (const QString& name : names)
+        urls << folder.filePath(name);
+    return urls;
+}
 
 } // namespace AppLog

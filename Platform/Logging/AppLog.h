@@ -9,6 +9,11 @@ class DispatchQueue;
 
 // The process-wide log: every line goes to the system log, to standard error and to a rotated file
 // in the log folder. Callable from any thread; file and standard-error output run on one serial queue.
+//
+// Lines in the file and on standard error: "[" + ISO-8601 UTC time + "] " + level + " " + message,
+// level "INFO " or "ERROR". The current log "Korvel.log" is moved to an archive
+// "Korvel-<yyyyMMdd-HHmmss local>-<session id>.log" once it is larger than 2,097,152 bytes; three
+// archives are kept. No logging failure is ever reported.
 namespace AppLog {
 
 void info(const QString& message);
