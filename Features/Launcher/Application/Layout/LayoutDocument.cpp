@@ -224,7 +224,13 @@ QJsonObject LayoutDocument::toJson() const {
 QByteArray LayoutDocument::encoded() const {
     // QJsonObject keeps its keys sorted, so the text lists them in ascending order. A "/" can only
     // occur inside strings in this text, so escaping every one of them is exact.
-    QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
-    text.replace("/", "\\/");
-    return text;
+    const QByteArray text = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+    QByteArray escaped;
+    escaped.reserve(text.size() + text.count('/'));
+    for (const char c : text) {
+        if (c == '/')
+            escaped.append('\\');
+        escaped.append(c);
+    }
+    return escaped;
 }
