@@ -23,6 +23,25 @@ QString& standardDomain()
     return domain;
 }
 
+QJsonValue encodedData(const QByteArray& data)
+{
+    return QJsonObject{{kDataTag, QString::fromLatin1(data.toBase64())}};
+}
+
+std::optional<QByteArray> decodedData(const QJsonValue& v)
+{
+    if (!v.isObject())
+        return std::nullopt;
+    const QJsonObject o = v.toObject();
+    if (o.size() != 1 || !o.value(kDataTag).isString())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(o.value(kDataTag).toString().toLatin1(),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
 } // namespace
 
 QString UserDefaults::domainFilePath(const QString& domain)
@@ -149,19 +168,21 @@ std::optional<QJsonObject> UserDefaults::dictionaryValue(const QString& key) con
     return v.toObject();
 }
 
-std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
+std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const { return decodedData(value(key)); }
+
+std::optional<QList<QByteArray>> UserDefaults::dataListValue(const QString& key) const
 {
     const QJsonValue v = value(key);
-    if (!v.isObject())
+    if (!v.isArray())
         return std::nullopt;
-    const QJsonObject o = v.toObject();
-    if (o.size() != 1 || !o.value(kDataTag).isString())
-        return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(o.value(kDataTag).toString().toLatin1(),
-                                                  QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return *decoded;
+    QList<QByteArray> list;
+    for (const QJsonValue& element : v.toArray()) {
+        std::optional<QByteArray> data = decodedData(element);
+        if (!data)
+            return std::nullopt;
+        list.append(*data);
+    }
+    return list;
 }
 
 bool UserDefaults::setValue(const QString& key, const QJsonValue& value)
@@ -179,9 +200,14 @@ bool UserDefaults::setStringList(const QString& key, const QStringList& value)
     return setValue(key, QJsonArray::fromStringList(value));
 }
 
-bool UserDefaults::setData(const QString& key, const QByteArray& value)
+bool UserDefaults::setData(const QString& key, const QByteArray& value) { return setValue(key, encodedData(value)); }
+
+bool UserDefaults::setDataList(const QString& key, const QList<QByteArray>& value)
 {
-    return setValue(key, QJsonObject{{kDataTag, QString::fromLatin1(value.toBase64())}});
+    QJsonArray array;
+    for (const QByteArray& data : value)
+        array.append(encodedData(data));
+    return setValue(key, array);
 }
 
 bool UserDefaults::remove(const QString& key) { return setValue(key, QJsonValue(QJsonValue::Undefined)); }

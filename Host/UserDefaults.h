@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,8 @@ public:
     std::optional<QStringList> stringListValue(const QString& key) const;
     std::optional<QJsonObject> dictionaryValue(const QString& key) const;
     std::optional<QByteArray> dataValue(const QString& key) const;
+    // An array whose every element is data.
+    std::optional<QList<QByteArray>> dataListValue(const QString& key) const;
 
     // Each returns whether the file was written; the value is kept in memory either way.
     bool setValue(const QString& key, const QJsonValue& value);
@@ -51,6 +54,7 @@ public:
     bool setStringList(const QString& key, const QStringList& value);
     bool setDictionary(const QString& key, const QJsonObject& value) { return setValue(key, value); }
     bool setData(const QString& key, const QByteArray& value);
+    bool setDataList(const QString& key, const QList<QByteArray>& value);
     bool remove(const QString& key);
 
     // Forgets every value and deletes the domain file.
