@@ -1,7 +1,7 @@
 #include "App/MainMenuBuilder.h"
 
-#include "Host/MainMenu.h"
 #include "Host/Bundle.h"
+#include "Host/MainMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,13 +9,11 @@
 namespace {
 
 // A key missing from every table shows as the key itself.
-QString title(const char* key)
-{
+QString title(const char* key) {
     return Bundle::main().localizedString(QString::fromLatin1(key));
 }
 
-QAction* addItem(QMenu* menu, const char* key, const QKeySequence& shortcut, std::function<void()> action)
-{
+QAction* addItem(QMenu* menu, const char* key, const QKeySequence& shortcut, std::function<void()> action) {
     QAction* item = menu->addAction(title(key));
     item->setShortcut(shortcut);
     item->setShortcutContext(Qt::WindowShortcut);
@@ -26,8 +24,7 @@ QAction* addItem(QMenu* menu, const char* key, const QKeySequence& shortcut, std
     return item;
 }
 
-std::function<void()> standard(MainMenu::StandardAction action)
-{
+std::function<void()> standard(MainMenu::StandardAction action) {
     return [action] { MainMenu::shared().perform(action); };
 }
 
@@ -35,8 +32,7 @@ std::function<void()> standard(MainMenu::StandardAction action)
 
 namespace MainMenuBuilder {
 
-void install(const Targets& targets, bool updatesAvailable)
-{
+void install(const Targets& targets, bool updatesAvailable) {
     using Standard = MainMenu::StandardAction;
 
     auto* app = new QMenu;

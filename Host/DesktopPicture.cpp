@@ -9,8 +9,7 @@ namespace {
 
 // GNOME-family desktops keep one picture for all screens in the "org.gnome.desktop.background"
 // settings; it is read with the gsettings tool, with fixed arguments.
-std::optional<QString> gnomePicture()
-{
+std::optional<QString> gnomePicture() {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (tool.isEmpty())
         return std::nullopt;
@@ -33,6 +32,8 @@ std::optional<QString> gnomePicture()
 
 namespace DesktopPicture {
 
-std::optional<QString> imageFile() { return gnomePicture(); }
+std::optional<QString> imageFile() {
+    return gnomePicture();
+}
 
 } // namespace DesktopPicture

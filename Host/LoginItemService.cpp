@@ -12,8 +12,7 @@ namespace {
 const QString kExecKey = QStringLiteral("Exec=");
 
 // Reads the value of `key` from the [Desktop Entry] group; absent keys give a null string.
-QString entryValue(const QString& text, const QString& key)
-{
+QString entryValue(const QString& text, const QString& key) {
     bool inMainGroup = false;
     for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
         const QString line = rawLine.trimmed();
@@ -30,19 +29,15 @@ QString entryValue(const QString& text, const QString& key)
 LoginItemService::LoginItemService(QString entryPath, QString executable, QString displayName)
     : m_entryPath(std::move(entryPath))
     , m_executable(std::move(executable))
-    , m_displayName(std::move(displayName))
-{
-}
+    , m_displayName(std::move(displayName)) {}
 
-LoginItemService LoginItemService::forProgram(const QString& bundleIdentifier, const QString& executable)
-{
+LoginItemService LoginItemService::forProgram(const QString& bundleIdentifier, const QString& executable) {
     return LoginItemService(Paths::configHome() + QStringLiteral("/autostart/") + bundleIdentifier +
                                 QStringLiteral(".desktop"),
                             executable, QStringLiteral("Korvel"));
 }
 
-QString LoginItemService::execLine(const QString& program)
-{
+QString LoginItemService::execLine(const QString& program) {
     for (const QChar c : program) {
         if (c.category() == QChar::Other_Control)
             return {};
@@ -62,20 +57,19 @@ QString LoginItemService::execLine(const QString& program)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-LoginItemService::Status LoginItemService::status() const
-{
+LoginItemService::Status LoginItemService::status() const {
     QFile file(m_entryPath);
     if (!file.open(QIODevice::ReadOnly))
         return Status::NotRegistered;
     const QString text = QString::fromUtf8(file.readAll());
     const bool ours = entryValue(text, kExecKey) == execLine(m_executable);
-    const bool hidden = entryValue(text, QStringLiteral("Hidden=")) == QStringLiteral("true") ||
-                        entryValue(text, QStringLiteral("X-GNOME-Autostart-enabled=")) == QStringLiteral("false");
+    const bool hidden =
+        entryValue(text, QStringLiteral("Hidden=")) == QStringLiteral("true") ||
+        entryValue(text, QStringLiteral("X-GNOME-Autostart-enabled=")) == QStringLiteral("false");
     return ours && !hidden ? Status::Enabled : Status::NotRegistered;
 }
 
-bool LoginItemService::registerItem(QString* error)
-{
+bool LoginItemService::registerItem(QString* error) {
     const QString exec = execLine(m_executable);
     if (exec.isEmpty()) {
         *error = QStringLiteral("The program's path cannot be written into an autostart entry.");
@@ -100,8 +94,7 @@ bool LoginItemService::registerItem(QString* error)
     return true;
 }
 
-bool LoginItemService::unregisterItem(QString* error)
-{
+bool LoginItemService::unregisterItem(QString* error) {
     QFile file(m_entryPath);
     if (!file.exists())
         return true;

@@ -6,19 +6,16 @@
 #include <QMenu>
 #include <QMessageBox>
 
-MainMenu& MainMenu::shared()
-{
+MainMenu& MainMenu::shared() {
     static MainMenu* menu = new MainMenu;
     return *menu;
 }
 
-MainMenu::MainMenu()
-{
+MainMenu::MainMenu() {
     qApp->installEventFilter(this);
 }
 
-QList<QAction*> MainMenu::allActions() const
-{
+QList<QAction*> MainMenu::allActions() const {
     QList<QAction*> actions;
     for (QMenu* menu : m_menus) {
         for (QAction* action : menu->actions()) {
@@ -29,16 +26,14 @@ QList<QAction*> MainMenu::allActions() const
     return actions;
 }
 
-void MainMenu::setMenus(const QList<QMenu*>& menus)
-{
+void MainMenu::setMenus(const QList<QMenu*>& menus) {
     qDeleteAll(m_menus);
     m_menus = menus;
     for (QWidget* window : QApplication::topLevelWidgets())
         attach(window);
 }
 
-void MainMenu::attach(QWidget* window)
-{
+void MainMenu::attach(QWidget* window) {
     if (!window->isWindow() || qobject_cast<QMenu*>(window))
         return;
     for (QAction* action : allActions()) {
@@ -47,15 +42,13 @@ void MainMenu::attach(QWidget* window)
     }
 }
 
-bool MainMenu::eventFilter(QObject* watched, QEvent* event)
-{
+bool MainMenu::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType())
         attach(static_cast<QWidget*>(watched));
     return false;
 }
 
-void MainMenu::perform(StandardAction action)
-{
+void MainMenu::perform(StandardAction action) {
     // Edit actions go to the focused widget when it offers the slot (line and text edits do).
     const auto toFocus = [](const char* slot) {
         QWidget* focus = QApplication::focusWidget();

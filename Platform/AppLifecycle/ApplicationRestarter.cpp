@@ -8,10 +8,11 @@
 
 namespace ApplicationRestarter {
 
-void restart() { restart(Launch{}); }
+void restart() {
+    restart(Launch{});
+}
 
-void restart(const Launch& launch)
-{
+void restart(const Launch& launch) {
     // The program and its arguments go to the new process as they are; no shell is involved.
     QProcess process;
     process.setProgram(launch.program.isEmpty() ? QCoreApplication::applicationFilePath() : launch.program);

@@ -12,8 +12,7 @@ namespace {
 
 const QString kRequestedKey = QStringLiteral("inputMonitoringRequested");
 
-InputMonitoringController::Access deviceAccess()
-{
+InputMonitoringController::Access deviceAccess() {
     // There is no system prompt for device access and no settings pane to open: the user grants it
     // by joining the group that may read the touchpad.
     return {&ListenEventAccess::preflight, [] {}, [] {}};
@@ -22,31 +21,30 @@ InputMonitoringController::Access deviceAccess()
 } // namespace
 
 InputMonitoringController::InputMonitoringController(QObject* parent)
-    : InputMonitoringController(deviceAccess(), UserDefaults::standard(), parent)
-{
-}
+    : InputMonitoringController(deviceAccess(), UserDefaults::standard(), parent) {}
 
 InputMonitoringController::InputMonitoringController(Access access, UserDefaults& defaults, QObject* parent)
     : QObject(parent)
     , m_access(std::move(access))
-    , m_defaults(defaults)
-{
+    , m_defaults(defaults) {
     m_isGranted = grantedNow();
     m_didRequest = m_defaults.boolValue(kRequestedKey).value_or(false);
 }
 
-bool InputMonitoringController::grantedNow() const { return m_access.preflight(); }
+bool InputMonitoringController::grantedNow() const {
+    return m_access.preflight();
+}
 
-void InputMonitoringController::setGranted(bool granted)
-{
+void InputMonitoringController::setGranted(bool granted) {
     m_isGranted = granted;
     Q_EMIT isGrantedChanged(granted);
 }
 
-void InputMonitoringController::refresh() { setGranted(grantedNow()); }
+void InputMonitoringController::refresh() {
+    setGranted(grantedNow());
+}
 
-void InputMonitoringController::requestIfNeeded(std::function<void()> onGranted)
-{
+void InputMonitoringController::requestIfNeeded(std::function<void()> onGranted) {
     if (!grantedNow()) {
         if (m_didRequest) {
             m_access.openSystemSettings();
@@ -64,17 +62,17 @@ void InputMonitoringController::requestIfNeeded(std::function<void()> onGranted)
         pollUntilGranted(12, std::move(onGranted));
 }
 
-void InputMonitoringController::pollUntilGranted(int remaining, std::function<void()> onGranted)
-{
+void InputMonitoringController::pollUntilGranted(int remaining, std::function<void()> onGranted) {
     if (remaining < 1)
         return;
-    DispatchQueue::main().asyncAfter(500ms, [self = QPointer(this), remaining, onGranted = std::move(onGranted)] {
-        if (!self)
-            return;
-        self->refresh();
-        if (self->m_isGranted)
-            onGranted();
-        else
-            self->pollUntilGranted(remaining - 1, onGranted);
-    });
+    DispatchQueue::main().asyncAfter(500ms,
+                                     [self = QPointer(this), remaining, onGranted = std::move(onGranted)] {
+                                         if (!self)
+                                             return;
+                                         self->refresh();
+                                         if (self->m_isGranted)
+                                             onGranted();
+                                         else
+                                             self->pollUntilGranted(remaining - 1, onGranted);
+                                     });
 }

@@ -8,30 +8,26 @@
 
 namespace {
 
-LoginItemService mainService()
-{
+LoginItemService mainService() {
     const Bundle bundle = Bundle::main();
-    return LoginItemService::forProgram(bundle.bundleIdentifier().value_or(QStringLiteral("com.korvel.app")),
-                                        bundle.executablePath().value_or(QCoreApplication::applicationFilePath()));
+    return LoginItemService::forProgram(
+        bundle.bundleIdentifier().value_or(QStringLiteral("com.korvel.app")),
+        bundle.executablePath().value_or(QCoreApplication::applicationFilePath()));
 }
 
 } // namespace
 
 LoginItemController::LoginItemController(QObject* parent)
-    : LoginItemController(mainService(), isSupported(), parent)
-{
-}
+    : LoginItemController(mainService(), isSupported(), parent) {}
 
 LoginItemController::LoginItemController(LoginItemService service, bool isSupported, QObject* parent)
     : QObject(parent)
     , m_service(std::move(service))
-    , m_supported(isSupported)
-{
+    , m_supported(isSupported) {
     refresh();
 }
 
-bool LoginItemController::isSupported()
-{
+bool LoginItemController::isSupported() {
     static const bool supported = [] {
         const Bundle bundle = Bundle::main();
         return bundle.bundleIdentifier().has_value() &&
@@ -40,8 +36,7 @@ bool LoginItemController::isSupported()
     return supported;
 }
 
-QString LoginItemController::statusName(LoginItemService::Status status)
-{
+QString LoginItemController::statusName(LoginItemService::Status status) {
     switch (status) {
     case LoginItemService::Status::NotRegistered:
         return QStringLiteral("notRegistered");
@@ -55,8 +50,7 @@ QString LoginItemController::statusName(LoginItemService::Status status)
     return QStringLiteral("unknown");
 }
 
-void LoginItemController::refresh()
-{
+void LoginItemController::refresh() {
     const LoginItemService::Status status = m_service.status();
     m_isEnabled = status == LoginItemService::Status::Enabled;
     m_needsApproval = status == LoginItemService::Status::RequiresApproval;
@@ -64,8 +58,7 @@ void LoginItemController::refresh()
     Q_EMIT needsApprovalChanged(m_needsApproval);
 }
 
-void LoginItemController::setEnabled(bool on)
-{
+void LoginItemController::setEnabled(bool on) {
     if (!m_supported) {
         AppLog::error(QStringLiteral("loginItem: 非 App bundle，无法注册登录项"));
         refresh();
@@ -74,11 +67,13 @@ void LoginItemController::setEnabled(bool on)
     QString error;
     const bool ok = on ? m_service.registerItem(&error) : m_service.unregisterItem(&error);
     if (ok)
-        AppLog::info(QStringLiteral("loginItem: ") + (on ? QStringLiteral("register") : QStringLiteral("unregister")) +
+        AppLog::info(QStringLiteral("loginItem: ") +
+                     (on ? QStringLiteral("register") : QStringLiteral("unregister")) +
                      QStringLiteral(" ok"));
     else
-        AppLog::error(QStringLiteral("loginItem.setEnabled(") + (on ? QStringLiteral("true") : QStringLiteral("false")) +
-                      QStringLiteral("): ") + error);
+        AppLog::error(QStringLiteral("loginItem.setEnabled(") +
+                      (on ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("): ") +
+                      error);
     refresh();
     AppLog::info(QStringLiteral("loginItem: status=") + statusName(m_service.status()));
 }

@@ -12,8 +12,7 @@
 class tst_MainMenu : public QObject {
     Q_OBJECT
 
-    static QStringList titles()
-    {
+    static QStringList titles() {
         QStringList result;
         for (QMenu* menu : MainMenu::shared().menus()) {
             result << QStringLiteral("[%1]").arg(menu->title());
@@ -23,8 +22,7 @@ class tst_MainMenu : public QObject {
         return result;
     }
 
-    static QAction* action(const QString& text)
-    {
+    static QAction* action(const QString& text) {
         for (QAction* a : MainMenu::shared().allActions()) {
             if (a->text() == text)
                 return a;
@@ -35,28 +33,28 @@ class tst_MainMenu : public QObject {
 private Q_SLOTS:
     void cleanup() { Bundle::main().setChosenLanguageFolder(std::nullopt); }
 
-    void titlesFollowTheLanguageAndUpdatesKeepTheirFlag()
-    {
+    void titlesFollowTheLanguageAndUpdatesKeepTheirFlag() {
         MainMenuBuilder::install({}, false);
         QCOMPARE(titles(), (QStringList{QStringLiteral("[]"), QStringLiteral("About"), QStringLiteral("-"),
                                         QStringLiteral("Settings"), QStringLiteral("Check for updates"),
                                         QStringLiteral("-"), QStringLiteral("Hide"), QStringLiteral("-"),
-                                        QStringLiteral("Quit"), QStringLiteral("[Edit]"), QStringLiteral("Undo"),
-                                        QStringLiteral("Redo"), QStringLiteral("-"), QStringLiteral("Cut"),
-                                        QStringLiteral("Copy"), QStringLiteral("Paste"), QStringLiteral("Select All")}));
+                                        QStringLiteral("Quit"), QStringLiteral("[Edit]"),
+                                        QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
+                                        QStringLiteral("Cut"), QStringLiteral("Copy"),
+                                        QStringLiteral("Paste"), QStringLiteral("Select All")}));
         QVERIFY(!action(QStringLiteral("Check for updates"))->isEnabled());
         QCOMPARE(action(QStringLiteral("Settings"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QCOMPARE(action(QStringLiteral("Redo"))->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
-        Bundle::main().setChosenLanguageFolder(QStringLiteral("zh-Hans.lproj"));
+        Bundle::main().setChosenLanguageFolder(Bundle::main().resourcePath() +
+                                               QStringLiteral("/zh-Hans.lproj"));
         MainMenuBuilder::install({}, false);
         QVERIFY(titles().contains(QStringLiteral("[编辑]")));
         QVERIFY(action(QStringLiteral("退出")));
         QVERIFY(!action(QStringLiteral("检查更新"))->isEnabled());
     }
 
-    void actionsWorkInEveryWindowAndReachTheirTargets()
-    {
+    void actionsWorkInEveryWindowAndReachTheirTargets() {
         int settings = 0;
         MainMenuBuilder::install({[&] { ++settings; }, {}}, true);
         QWidget window;
@@ -78,8 +76,7 @@ private Q_SLOTS:
         QCOMPARE(window.actions().size(), MainMenu::shared().allActions().size());
     }
 
-    void updaterFollowsTheChannelValue_data()
-    {
+    void updaterFollowsTheChannelValue_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<bool>("available");
         QTest::newRow("direct") << QVariant(QStringLiteral("direct")) << true;
@@ -90,8 +87,7 @@ private Q_SLOTS:
         QTest::newRow("not a string") << QVariant(1) << false;
     }
 
-    void updaterFollowsTheChannelValue()
-    {
+    void updaterFollowsTheChannelValue() {
         QFETCH(QVariant, value);
         QTEST(UpdateController(value).isAvailable(), "available");
     }

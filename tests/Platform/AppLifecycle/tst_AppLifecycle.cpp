@@ -10,38 +10,38 @@
 class tst_AppLifecycle : public QObject {
     Q_OBJECT
 
-    static QString logText()
-    {
+    static QString logText() {
         AppLog::flush();
         QFile file(*AppLog::fileURL());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
 private Q_SLOTS:
-    void devFlags_data()
-    {
+    void devFlags_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("dev");
         QTest::addColumn<bool>("on");
         const QString exe = QStringLiteral("Korvel");
-        QTest::newRow("switch and gate") << QStringList{exe, QStringLiteral("--reset")} << QByteArray("1") << true;
+        QTest::newRow("switch and gate")
+            << QStringList{exe, QStringLiteral("--reset")} << QByteArray("1") << true;
         QTest::newRow("no gate") << QStringList{exe, QStringLiteral("--reset")} << QByteArray() << false;
-        QTest::newRow("gate true") << QStringList{exe, QStringLiteral("--reset")} << QByteArray("true") << false;
+        QTest::newRow("gate true") << QStringList{exe, QStringLiteral("--reset")} << QByteArray("true")
+                                   << false;
         QTest::newRow("gate 01") << QStringList{exe, QStringLiteral("--reset")} << QByteArray("01") << false;
-        QTest::newRow("gate with blank") << QStringList{exe, QStringLiteral("--reset")} << QByteArray("1 ") << false;
+        QTest::newRow("gate with blank")
+            << QStringList{exe, QStringLiteral("--reset")} << QByteArray("1 ") << false;
         QTest::newRow("gate without switch") << QStringList{exe} << QByteArray("1") << false;
-        QTest::newRow("prefix only") << QStringList{exe, QStringLiteral("--reset-all")} << QByteArray("1") << false;
+        QTest::newRow("prefix only") << QStringList{exe, QStringLiteral("--reset-all")} << QByteArray("1")
+                                     << false;
     }
 
-    void devFlags()
-    {
+    void devFlags() {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, dev);
         QTEST(DevLaunchFlags::isOn(QStringLiteral("--reset"), arguments, dev), "on");
     }
 
-    void restartStartsANewProcessThenTerminates()
-    {
+    void restartStartsANewProcessThenTerminates() {
         QTemporaryDir dir;
         const QString marker = dir.filePath(QStringLiteral("pid"));
         const QString script = dir.filePath(QStringLiteral("child.sh"));
@@ -62,10 +62,10 @@ private Q_SLOTS:
         QVERIFY(childPid != QCoreApplication::applicationPid());
     }
 
-    void failedRestartLogsAndKeepsRunning()
-    {
+    void failedRestartLogsAndKeepsRunning() {
         bool terminated = false;
-        ApplicationRestarter::restart({QStringLiteral("/nonexistent/Korvel"), {}, [&] { terminated = true; }});
+        ApplicationRestarter::restart(
+            {QStringLiteral("/nonexistent/Korvel"), {}, [&] { terminated = true; }});
         QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("ERROR restart: 新实例启动失败 ")), 10000);
         QVERIFY(!terminated);
     }

@@ -13,8 +13,7 @@ class tst_InputMonitoringController : public QObject {
         int requests = 0;
         int settingsOpened = 0;
         int preflights = 0;
-        InputMonitoringController::Access access()
-        {
+        InputMonitoringController::Access access() {
             return {[this] {
                         ++preflights;
                         return granted;
@@ -24,8 +23,7 @@ class tst_InputMonitoringController : public QObject {
     };
 
 private Q_SLOTS:
-    void firstRequestAsksAndRecordsThenPolls()
-    {
+    void firstRequestAsksAndRecordsThenPolls() {
         QTemporaryDir dir;
         UserDefaults defaults(dir.filePath(QStringLiteral("d.json")));
         Fake fake;
@@ -45,8 +43,7 @@ private Q_SLOTS:
         QVERIFY(controller.isGranted());
     }
 
-    void laterRequestOpensSettingsInstead()
-    {
+    void laterRequestOpensSettingsInstead() {
         QTemporaryDir dir;
         UserDefaults defaults(dir.filePath(QStringLiteral("d.json")));
         defaults.setBool(QStringLiteral("inputMonitoringRequested"), true);
@@ -58,8 +55,7 @@ private Q_SLOTS:
         QCOMPARE(fake.settingsOpened, 1);
     }
 
-    void grantedRequestCallsBackAtOnce()
-    {
+    void grantedRequestCallsBackAtOnce() {
         QTemporaryDir dir;
         UserDefaults defaults(dir.filePath(QStringLiteral("d.json")));
         Fake fake;
@@ -72,8 +68,7 @@ private Q_SLOTS:
         QCOMPARE(fake.settingsOpened, 0);
     }
 
-    void pollingStopsAfterTwelveChecksOrWithItsOwner()
-    {
+    void pollingStopsAfterTwelveChecksOrWithItsOwner() {
         QTemporaryDir dir;
         UserDefaults defaults(dir.filePath(QStringLiteral("d.json")));
         Fake fake;

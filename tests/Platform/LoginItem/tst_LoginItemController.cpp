@@ -1,5 +1,5 @@
-#include "Platform/LoginItem/LoginItemController.h"
 #include "Platform/Logging/AppLog.h"
+#include "Platform/LoginItem/LoginItemController.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -9,20 +9,19 @@
 class tst_LoginItemController : public QObject {
     Q_OBJECT
 
-    static QString logText()
-    {
+    static QString logText() {
         AppLog::flush();
         QFile file(*AppLog::fileURL());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
 private Q_SLOTS:
-    void switchingOnAndOffWritesAndRemovesTheEntry()
-    {
+    void switchingOnAndOffWritesAndRemovesTheEntry() {
         QTemporaryDir dir;
         const QString entry = dir.filePath(QStringLiteral("autostart/com.korvel.app.desktop"));
         LoginItemController controller(
-            LoginItemService(entry, QStringLiteral("/opt/Korvel.app/Contents/MacOS/Korvel"), QStringLiteral("Korvel")),
+            LoginItemService(entry, QStringLiteral("/opt/Korvel.app/Contents/MacOS/Korvel"),
+                             QStringLiteral("Korvel")),
             true);
         QVERIFY(!controller.isEnabled());
 
@@ -42,16 +41,15 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("INFO  loginItem: status=notRegistered\n")));
     }
 
-    void refusedChangeSpringsBack()
-    {
+    void refusedChangeSpringsBack() {
         QTemporaryDir dir;
         const QString blocker = dir.filePath(QStringLiteral("autostart"));
         QFile file(blocker);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        LoginItemController controller(
-            LoginItemService(blocker + QStringLiteral("/k.desktop"), QStringLiteral("/x/Korvel"), QStringLiteral("K")),
-            true);
+        LoginItemController controller(LoginItemService(blocker + QStringLiteral("/k.desktop"),
+                                                        QStringLiteral("/x/Korvel"), QStringLiteral("K")),
+                                       true);
         QSignalSpy spy(&controller, &LoginItemController::isEnabledChanged);
         controller.setEnabled(true);
         QVERIFY(!controller.isEnabled());
@@ -59,31 +57,31 @@ private Q_SLOTS:
         QVERIFY(logText().contains(QStringLiteral("ERROR loginItem.setEnabled(true): ")));
     }
 
-    void notABundleRefusesToRegister()
-    {
+    void notABundleRefusesToRegister() {
         QTemporaryDir dir;
         const QString entry = dir.filePath(QStringLiteral("k.desktop"));
-        LoginItemController controller(LoginItemService(entry, QStringLiteral("/x/Korvel"), QStringLiteral("K")), false);
+        LoginItemController controller(
+            LoginItemService(entry, QStringLiteral("/x/Korvel"), QStringLiteral("K")), false);
         controller.setEnabled(true);
         QVERIFY(!QFile::exists(entry));
         QVERIFY(logText().contains(QStringLiteral("ERROR loginItem: 非 App bundle，无法注册登录项")));
     }
 
-    void entryOfAnotherProgramIsNotOurs()
-    {
+    void entryOfAnotherProgramIsNotOurs() {
         QTemporaryDir dir;
         const QString entry = dir.filePath(QStringLiteral("k.desktop"));
         QString error;
-        QVERIFY(LoginItemService(entry, QStringLiteral("/other/Korvel"), QStringLiteral("K")).registerItem(&error));
-        LoginItemController controller(LoginItemService(entry, QStringLiteral("/x/Korvel"), QStringLiteral("K")), true);
+        QVERIFY(LoginItemService(entry, QStringLiteral("/other/Korvel"), QStringLiteral("K"))
+                    .registerItem(&error));
+        LoginItemController controller(
+            LoginItemService(entry, QStringLiteral("/x/Korvel"), QStringLiteral("K")), true);
         QVERIFY(!controller.isEnabled());
     }
 
     // The Exec line must give the desktop session exactly one argument, the program path, whatever
     // characters it holds. The session's parser is emulated by the shell-free rules: unescape the
     // string, then split the quoted argument.
-    void execLineCarriesAnyPathAsOneArgument_data()
-    {
+    void execLineCarriesAnyPathAsOneArgument_data() {
         QTest::addColumn<QString>("program");
         QTest::newRow("plain") << QStringLiteral("/opt/Korvel.app/Contents/MacOS/Korvel");
         QTest::newRow("blank") << QStringLiteral("/home/a b/Korvel.app/Contents/MacOS/Korvel");
@@ -91,8 +89,7 @@ private Q_SLOTS:
         QTest::newRow("backslash and percent") << QStringLiteral("/tmp/a\\b%u/Korvel");
     }
 
-    void execLineCarriesAnyPathAsOneArgument()
-    {
+    void execLineCarriesAnyPathAsOneArgument() {
         QFETCH(QString, program);
         const QString exec = LoginItemService::execLine(program);
         QVERIFY(exec.startsWith(QLatin1Char('"')) && exec.endsWith(QLatin1Char('"')));
@@ -119,12 +116,12 @@ private Q_SLOTS:
         QCOMPARE(argument, program);
     }
 
-    void execLineRefusesControlCharacters()
-    {
+    void execLineRefusesControlCharacters() {
         QVERIFY(LoginItemService::execLine(QStringLiteral("/tmp/a\nExec=/bin/evil")).isEmpty());
         QString error;
         QTemporaryDir dir;
-        LoginItemService service(dir.filePath(QStringLiteral("k.desktop")), QStringLiteral("/a\n/b"), QStringLiteral("K"));
+        LoginItemService service(dir.filePath(QStringLiteral("k.desktop")), QStringLiteral("/a\n/b"),
+                                 QStringLiteral("K"));
         QVERIFY(!service.registerItem(&error));
         QVERIFY(!error.isEmpty());
     }
