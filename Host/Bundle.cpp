@@ -157,6 +157,17 @@ QString Bundle::resourcePath() const {
 QVariantMap Bundle::infoDictionary() const {
     return m_state->info;
 }
+QVariantMap Bundle::localizedInfoDictionary() const {
+    QVariantMap info = m_state->info;
+    for (const QString& localization : preferredLocalizations()) {
+        if (const std::optional<QVariantMap> strings = stringsTable(QStringLiteral("InfoPlist"), localization)) {
+            info.insert(*strings);
+            break;
+        }
+    }
+    return info;
+}
+
 QVariant Bundle::infoValue(const QString& key) const {
     return m_state->info.value(key);
 }

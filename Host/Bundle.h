@@ -41,6 +41,9 @@ public:
 
     // The Info.plist dictionary; empty when missing or not a dictionary.
     QVariantMap infoDictionary() const;
+    // The Info.plist dictionary overlaid by the InfoPlist.strings of the first preferred localization
+    // that has one.
+    QVariantMap localizedInfoDictionary() const;
     QVariant infoValue(const QString& key) const;
     // The value only when it is a string.
     std::optional<QString> infoString(const QString& key) const;

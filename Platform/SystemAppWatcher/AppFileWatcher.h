@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 
+struct InstalledAppDescriptor;
+
 // Watches the search folders and tells its delegate, at most once per quiet period of 0.2 s, which
 // application bundles changed or that the whole catalog must be scanned again. Also holds the bundle
 // checks the scanner and the change classifier share; they use no watcher state and run on any thread.
@@ -47,6 +49,13 @@ public:
     // True when `path` is `root`, or begins with `root` followed by "/" (a root that already ends in
     // "/" is used unchanged).
     static bool isPath(const QString& path, const QString& root);
+
+    // A package folder with a readable Info.plist dictionary and its executable in Contents/MacOS.
+    static bool isValidApp(const QString& bundlePath);
+    // More than one component of the path ends in ".app".
+    static bool isInsideAnotherApp(const QString& bundlePath);
+    // The bundle's name, icon and location.
+    static InstalledAppDescriptor descriptor(const QString& bundlePath);
 
 private:
     void handleEvents(const QList<FileEventStream::Event>& events);

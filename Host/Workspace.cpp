@@ -1,0 +1,76 @@
+#include "Host/Workspace.h"
+
+#include "Host/Bundle.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The icon file a bundle names, in its resources; an extension-less name may be .icns or .png. A
+// name that is a path is ignored: it could point outside the bundle.
+std::optional<QString> iconFilePath(const Bundle& bundle) {
+    const std::optional<QString> name = bundle.infoString(QStringLiteral("CFBundleIconFile"));
+    if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || *name == QLatin1String(".") ||
+        *name == QLatin1String(".."))
+        return std::nullopt;
+    const QString base = bundle.resourcePath() + QLatin1Char('/') + *name;
+    for (const QString& candidate : {base, base + QStringLiteral(".icns"), base + QStringLiteral(".png")}) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QImage renderGenericApplicationIcon() {
+    constexpr int side = 256;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile(16, 16, side - 32, side - 32);
+    QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
+    fill.setColorAt(0, QColor(0x9a, 0xa4, 0xb1));
+    fill.setColorAt(1, QColor(0x5f, 0x69, 0x77));
+    QPainterPath shape;
+    shape.addRoundedRect(tile, 50, 50);
+    painter.fillPath(shape, fill);
+    // A two-by-two grid of rounded squares: "an application".
+    painter.setBrush(QColor(255, 255, 255, 220));
+    painter.setPen(Qt::NoPen);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column)
+            painter.drawRoundedRect(QRectF(68 + column * 68, 68 + row * 68, 52, 52), 12, 12);
+    }
+    return image;
+}
+
+} // namespace
+
+namespace Workspace {
+
+bool isFilePackage(const QString& path) {
+    return path.endsWith(QLatin1String(".app"), Qt::CaseInsensitive) && QFileInfo(path).isDir();
+}
+
+IconImage iconForBundle(const Bundle& bundle) {
+    if (const std::optional<QString> file = iconFilePath(bundle))
+        return IconImage::fromFile(*file);
+    return genericApplicationIcon();
+}
+
+IconImage iconForFile(const QString& path) {
+    if (!isFilePackage(path))
+        return genericApplicationIcon();
+    return iconForBundle(Bundle(path));
+}
+
+IconImage genericApplicationIcon() {
+    static const IconImage icon = IconImage::fromImage(renderGenericApplicationIcon());
+    return icon;
+}
+
+} // namespace Workspace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Features/Launcher/Public/AppInfo.h"
+
+#include <QString>
+
+#include <optional>
+
+// What is read from one bundle: its display name, its icon (not decoded), its location and its
+// identifier.
+struct InstalledAppDescriptor {
+    QString name;
+    IconImage icon;
+    QString url; // the bundle path it was made from (discovery passes symlink-resolved paths)
+    std::optional<QString> bundleIdentifier;
+
+    AppInfo appInfo() const { return AppInfo{name, icon, url, bundleIdentifier}; }
+};

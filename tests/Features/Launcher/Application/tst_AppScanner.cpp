@@ -1,0 +1,138 @@
+#include "Features/Launcher/Application/Scanning/AppScanner.h"
+#include "Host/Workspace.h"
+#include "Platform/SystemAppWatcher/AppFileWatcher.h"
+
+#include "Support/BundleWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// One fixture tree in two search folders, covering the validity, nesting, link, hidden-entry and
+// ordering rules of a scan.
+class tst_AppScanner : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_first;
+    QString m_second;
+
+    QString first(const QString& relative) const { return m_first + u'/' + relative; }
+    QString second(const QString& relative) const { return m_second + u'/' + relative; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_first = m_root.filePath("Applications");
+        m_second = m_root.filePath("More");
+        QVERIFY(QDir().mkpath(m_first + "/Utilities"));
+        QVERIFY(QDir().mkpath(m_second));
+
+        QVERIFY(!BundleWriter(m_first, "Alpha").icon().write().isEmpty());
+        QVERIFY(!BundleWriter(m_first, "beta").write().isEmpty());
+        QVERIFY(!BundleWriter(m_first + "/Utilities", "Gamma")
+                     .infoFormat(PropertyList::Format::Binary)
+                     .write()
+                     .isEmpty());
+        // A bundle inside a bundle is never found: package contents are not walked.
+        QVERIFY(!BundleWriter(m_first, "Outer").write().isEmpty());
+        QVERIFY(!BundleWriter(first("Outer.app/Contents/Library"), "Inner").write().isEmpty());
+        // The named executable is missing, even though Contents/MacOS holds another file.
+        const QString noExec =
+            BundleWriter(m_first, "NoExec").info("CFBundleExecutable", "Missing").withoutExecutable().write();
+        QVERIFY(QDir().mkpath(noExec + "/Contents/MacOS"));
+        QFile other(noExec + "/Contents/MacOS/Other");
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        // No executable key: any entry in Contents/MacOS will do.
+        QVERIFY(!BundleWriter(m_first, "NoKey").info("CFBundleExecutable", QVariant()).write().isEmpty());
+        QVERIFY(!BundleWriter(m_first, "EmptyMacOS")
+                     .info("CFBundleExecutable", QVariant())
+                     .withoutExecutable()
+                     .write()
+                     .isEmpty());
+        QVERIFY(QDir().mkpath(first("EmptyMacOS.app/Contents/MacOS")));
+        // An executable named by a path would reach outside the bundle.
+        QVERIFY(!BundleWriter(m_first, "Escape")
+                     .info("CFBundleExecutable", "../../Escape")
+                     .withoutExecutable()
+                     .write()
+                     .isEmpty());
+        QVERIFY(!BundleWriter(m_first, "Corrupt").rawInfoPlist("not a plist").write().isEmpty());
+        QVERIFY(!BundleWriter(m_first, "Array")
+                     .rawInfoPlist(PropertyList::serialize(QVariantList{1}, PropertyList::Format::Xml))
+                     .write()
+                     .isEmpty());
+        // Upper-case extension and hidden entries are never considered.
+        const QString upper = BundleWriter(m_first, "Upper").write();
+        QVERIFY(QDir().rename(upper, first("Upper.APP")));
+        QVERIFY(!BundleWriter(m_first, ".Hidden").write().isEmpty());
+        QVERIFY(!BundleWriter(first(".secret"), "Deep").write().isEmpty());
+        // Names equal but for case keep their discovery order: search folder order, then name order.
+        QVERIFY(!BundleWriter(m_first, "Zeta").info("CFBundleName", "Same").write().isEmpty());
+        QVERIFY(!BundleWriter(m_second, "Other").info("CFBundleName", "same").write().isEmpty());
+        // A link to a bundle in the second folder is found once, at the resolved path; a link into
+        // another bundle is dropped.
+        QVERIFY(!BundleWriter(m_second, "Target").write().isEmpty());
+        QVERIFY(QFile::link(second("Target.app"), first("Link.app")));
+        QVERIFY(QFile::link(first("Outer.app/Contents/Library/Inner.app"), first("Nested.app")));
+    }
+
+    void scanFindsEachValidAppOnceSortedByName() {
+        const QList<AppInfo> apps =
+            AppScanner::scan({m_first, m_root.filePath("Missing"), m_second, m_first + u'/'});
+        QStringList found;
+        for (const AppInfo& app : apps)
+            found << app.name + " " + app.url.mid(m_root.path().size() + 1);
+        const QStringList expected{
+            "Alpha Applications/Alpha.app",
+            "beta Applications/beta.app",
+            "Gamma Applications/Utilities/Gamma.app",
+            "NoKey Applications/NoKey.app",
+            "Outer Applications/Outer.app",
+            "Same Applications/Zeta.app",
+            "same More/Other.app",
+            "Target More/Target.app",
+        };
+        QCOMPARE(found, expected);
+    }
+
+    void descriptionsCarryIdentifierAndUndecodedIcon() {
+        const QList<AppInfo> apps = AppScanner::scan({m_first});
+        QVERIFY(!apps.isEmpty());
+        const AppInfo& alpha = apps.first();
+        QCOMPARE(alpha.bundleIdentifier, std::optional<QString>("com.example.Alpha"));
+        QCOMPARE(alpha.icon.sourcePath(), first("Alpha.app/Contents/Resources/AppIcon.png"));
+        QCOMPARE(alpha.icon.size(), QSize(64, 64));
+        const AppInfo& beta = apps[1];
+        QCOMPARE(beta.icon, Workspace::genericApplicationIcon());
+    }
+
+    void iconFileNamedByAPathIsIgnored() {
+        QTemporaryDir dir;
+        const QString bundle = BundleWriter(dir.path(), "Sneaky")
+                                   .icon()
+                                   .info("CFBundleIconFile", "../Resources/AppIcon.png")
+                                   .write();
+        QCOMPARE(Workspace::iconForFile(bundle), Workspace::genericApplicationIcon());
+        const QString plain = BundleWriter(dir.path(), "Plain").icon("Shape").write();
+        QCOMPARE(Workspace::iconForFile(plain).sourcePath(), plain + "/Contents/Resources/Shape.png");
+    }
+
+    void nestingIsCountedByComponents_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("top level") << "/Applications/Foo.app" << false;
+        QTest::newRow("nested") << "/Applications/Foo.app/Contents/Library/Bar.app" << true;
+        QTest::newRow("upper case outer") << "/Applications/Foo.APP/Contents/Bar.app" << false;
+    }
+
+    void nestingIsCountedByComponents() {
+        QFETCH(QString, path);
+        QFETCH(bool, inside);
+        QCOMPARE(AppFileWatcher::isInsideAnotherApp(path), inside);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_AppScanner)
+#include "tst_AppScanner.moc"
