@@ -61,16 +61,7 @@ bool AppCollectionStore::remove(const QString& id) {
 }
 
 void AppCollectionStore::setName(const QString& name, const QString& id) {
-    auto collections = mutableCollections();
-    if (!collections)
-        return;
-    const qsizetype index = indexOf(*collections, id);
-    if (index < 0)
-        return;
-    AppCollection& collection = (*collections)[index];
-    collection.name = name.trimmed();
-    collection.updatedAt = QDateTime::currentDateTimeUtc();
-    save(std::move(*collections));
+    changeCollection(id, [&](AppCollection& collection) { collection.name = name.trimmed(); });
 }
 
 QList<AppCollection> AppCollectionStore::setOrder(const QStringList& ids) {
@@ -98,6 +89,17 @@ QList<AppCollection> AppCollectionStore::setOrder(const QStringList& ids) {
 }
 
 void AppCollectionStore::setOrderedPaths(const QStringList& paths, const QString& id) {
+    changeCollection(id, [&](AppCollection& collection) {
+        const QStringList ordered = paths.mid(0, maxOrderedPaths);
+        QStringList rest = collection.members;
+        removeCanonical(rest, canonicalSet(ordered));
+        collection.order = ordered;
+        collection.members = ordered + rest;
+    });
+}
+
+void AppCollectionStore::changeCollection(const QString& id,
+                                          const std::function<void(AppCollection&)>& change) {
     auto collections = mutableCollections();
     if (!collections)
         return;
@@ -105,11 +107,7 @@ void AppCollectionStore::setOrderedPaths(const QStringList& paths, const QString
     if (index < 0)
         return;
     AppCollection& collection = (*collections)[index];
-    const QStringList ordered = paths.mid(0, maxOrderedPaths);
-    QStringList rest = collection.members;
-    removeCanonical(rest, canonicalSet(ordered));
-    collection.order = ordered;
-    collection.members = ordered + rest;
+    change(collection);
     collection.updatedAt = QDateTime::currentDateTimeUtc();
     save(std::move(*collections));
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The user's collections in "containers.json" (with a one-generation backup "containers.json.bak")
@@ -58,6 +59,8 @@ private:
 
     Stored readStored() const;
     std::optional<QList<AppCollection>> mutableCollections() const;
+    // Changes the first collection with the id, stamps it and saves; nothing when there is none.
+    void changeCollection(const QString& id, const std::function<void(AppCollection&)>& change);
     bool save(QList<AppCollection> collections) const;
     bool write(const QByteArray& data, const QString& target, bool keepBackup) const;
     void refreshBackup() const;
