@@ -1,13 +1,12 @@
 #include "Host/ModelContainer.h"
 #include "Host/Paths.h"
+#include "Support/SqliteLock.h"
 #include "Support/SqliteShell.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,22 +166,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Data.store"));
         QVERIFY(ModelContainer::open(path));
-        {
-            QSqlDatabase other =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-            other.setDatabaseName(path);
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
-            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        SqliteLock lock(path, SqliteLock::Kind::exclusive);
+        QVERIFY(lock.isHeld());
+        QString error;
+        QVERIFY(!ModelContainer::open(path, &error));
+        QVERIFY2(error.contains(QLatin1String("locked"), Qt::CaseInsensitive), qPrintable(error));
 
-            QString error;
-            QVERIFY(!ModelContainer::open(path, &error));
-            QVERIFY2(error.contains(QLatin1String("locked"), Qt::CaseInsensitive), qPrintable(error));
-
-            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
-            QVERIFY(ModelContainer::open(path, &error));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+        lock.release();
+        QVERIFY(ModelContainer::open(path, &error));
     }
 
     void defaultStoreLivesOutsideTheProgramFolder() {

@@ -5,6 +5,7 @@
 #include "Platform/Logging/AppLog.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -55,6 +56,45 @@ QList<WantedSlot> wantedSlots(const QList<LauncherItem>& items, const QList<Fold
     return wanted;
 }
 
+// Deletes the rows of slots no longer wanted, changes the rows whose content differs (their
+// `updatedAt` moves to `now`) and inserts rows for new slots; rows that match stay untouched.
+void stageChanges(ModelContext& context, const QList<WantedSlot>& wanted, const QList<PageEntryData>& rows,
+                  const QDateTime& now) {
+    QHash<QString, const PageEntryData*> rowBySlot;
+    rowBySlot.reserve(rows.size());
+    for (const PageEntryData& row : rows)
+        rowBySlot.insert(row.slotId, &row);
+    QSet<QString> wantedIDs;
+    wantedIDs.reserve(wanted.size());
+    for (const WantedSlot& slot : wanted)
+        wantedIDs.insert(slot.slotId);
+
+    for (const PageEntryData& row : rows) {
+        if (!wantedIDs.contains(row.slotId))
+            context.remove(row.slotId);
+    }
+    for (const WantedSlot& slot : wanted) {
+        if (const PageEntryData* stored = rowBySlot.value(slot.slotId)) {
+            if (SlotDescriptor(*stored) == slot.descriptor)
+                continue;
+            PageEntryData changed = *stored;
+            slot.descriptor.applyTo(changed);
+            changed.updatedAt = now;
+            context.update(std::move(changed));
+        } else {
+            PageEntryData inserted;
+            inserted.slotId = slot.slotId;
+            slot.descriptor.applyTo(inserted);
+            inserted.createdAt = now;
+            inserted.updatedAt = now;
+            context.insert(std::move(inserted));
+        }
+    }
+}
+
+const QString saveFailure = QStringLiteral("SwiftDataLayoutStore.saveOrder failed: ");
+const QString clearFailure = QStringLiteral("SwiftDataLayoutStore.clearAll failed: ");
+
 } // namespace
 
 SwiftDataLayoutStore::SwiftDataLayoutStore(std::shared_ptr<ModelContext> modelContext, Clock now)
@@ -71,68 +111,39 @@ void SwiftDataLayoutStore::saveOrder(const QList<LauncherItem>& items, const QLi
                                      int itemsPerPage) {
     if (items.isEmpty() || !m_modelContext)
         return;
-    const QList<WantedSlot> wanted = wantedSlots(items, folders, itemsPerPage);
-    QString error;
-    const std::optional<QList<PageEntryData>> rows =
-        m_modelContext->fetchAll(ModelContext::Order::unsorted, &error);
-    if (!rows) {
-        AppLog::error(QStringLiteral("SwiftDataLayoutStore.saveOrder failed: ") + error);
+    const std::optional<QList<PageEntryData>> rows = fetchRows(saveFailure);
+    if (!rows)
         return;
-    }
-    QHash<QString, const PageEntryData*> rowBySlot;
-    rowBySlot.reserve(rows->size());
-    for (const PageEntryData& row : *rows)
-        rowBySlot.insert(row.slotId, &row);
-
-    QSet<QString> wantedIDs;
-    wantedIDs.reserve(wanted.size());
-    for (const WantedSlot& slot : wanted)
-        wantedIDs.insert(slot.slotId);
-    for (const PageEntryData& row : *rows) {
-        if (!wantedIDs.contains(row.slotId))
-            m_modelContext->remove(row.slotId);
-    }
-
-    const QDateTime now = m_now();
-    for (const WantedSlot& slot : wanted) {
-        if (const PageEntryData* stored = rowBySlot.value(slot.slotId)) {
-            if (SlotDescriptor(*stored) == slot.descriptor)
-                continue;
-            PageEntryData changed = *stored;
-            slot.descriptor.applyTo(changed);
-            changed.updatedAt = now;
-            m_modelContext->update(std::move(changed));
-        } else {
-            PageEntryData inserted;
-            inserted.slotId = slot.slotId;
-            slot.descriptor.applyTo(inserted);
-            inserted.createdAt = now;
-            inserted.updatedAt = now;
-            m_modelContext->insert(std::move(inserted));
-        }
-    }
-
-    if (!m_modelContext->hasChanges())
-        return;
-    if (m_modelContext->save(&error))
+    stageChanges(*m_modelContext, wantedSlots(items, folders, itemsPerPage), *rows, m_now());
+    if (m_modelContext->hasChanges() && commit(saveFailure))
         AppLog::info(
             QStringLiteral("layout.save: items=%1 folders=%2").arg(items.size()).arg(folders.size()));
-    else
-        AppLog::error(QStringLiteral("SwiftDataLayoutStore.saveOrder failed: ") + error);
 }
 
 void SwiftDataLayoutStore::clearAll() {
     if (!m_modelContext)
         return;
-    QString error;
-    const std::optional<QList<PageEntryData>> rows =
-        m_modelContext->fetchAll(ModelContext::Order::unsorted, &error);
-    if (!rows) {
-        AppLog::error(QStringLiteral("SwiftDataLayoutStore.clearAll failed: ") + error);
+    const std::optional<QList<PageEntryData>> rows = fetchRows(clearFailure);
+    if (!rows)
         return;
-    }
     for (const PageEntryData& row : *rows)
         m_modelContext->remove(row.slotId);
-    if (!m_modelContext->save(&error))
-        AppLog::error(QStringLiteral("SwiftDataLayoutStore.clearAll failed: ") + error);
+    commit(clearFailure);
+}
+
+std::optional<QList<PageEntryData>> SwiftDataLayoutStore::fetchRows(const QString& failure) {
+    QString error;
+    std::optional<QList<PageEntryData>> rows =
+        m_modelContext->fetchAll(ModelContext::Order::unsorted, &error);
+    if (!rows)
+        AppLog::error(failure + error);
+    return rows;
+}
+
+bool SwiftDataLayoutStore::commit(const QString& failure) {
+    QString error;
+    if (m_modelContext->save(&error))
+        return true;
+    AppLog::error(failure + error);
+    return false;
 }

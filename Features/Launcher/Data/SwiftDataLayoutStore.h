@@ -30,6 +30,10 @@ private:
     std::optional<LayoutOrder> loadFromPageEntries(const QList<AppInfo>& apps,
                                                    const AppHiddenPredicate& isAppHidden,
                                                    const AppInfoResolver& resolveAppInfo);
+    // The stored rows; on failure logs `failure` + the error and gives none.
+    std::optional<QList<PageEntryData>> fetchRows(const QString& failure);
+    // Saves the pending changes; on failure logs `failure` + the error.
+    bool commit(const QString& failure);
 
     std::shared_ptr<ModelContext> m_modelContext;
     Clock m_now;

@@ -3,12 +3,12 @@
 #include "Host/ModelContainer.h"
 #include "Host/Paths.h"
 #include "Platform/Logging/AppLog.h"
+#include "Support/SqliteLock.h"
 #include "Support/SqliteShell.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -406,20 +406,14 @@ private Q_SLOTS:
         m_store->saveOrder({LauncherItem::empty(QStringLiteral("a"))}, {}, 35);
         const QList<PageEntryData> before = rows();
         {
-            QSqlDatabase other =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
-            other.setDatabaseName(m_path);
-            QVERIFY(other.open());
-            QSqlQuery lock(other);
             // Another writer holds the write lock: reads still work, the writes of this save fail.
-            QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            SqliteLock lock(m_path, SqliteLock::Kind::write);
+            QVERIFY(lock.isHeld());
             m_store->saveOrder(
                 {LauncherItem::app(app(QStringLiteral("/A.app"))), LauncherItem::empty(QStringLiteral("b"))},
                 {}, 35);
             m_store->clearAll();
-            QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("locker"));
         const QStringList saveErrors =
             logLines(QStringLiteral("ERROR SwiftDataLayoutStore.saveOrder failed: "));
         QCOMPARE(saveErrors.size(), 1);
