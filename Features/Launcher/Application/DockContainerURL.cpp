@@ -28,45 +28,42 @@ std::optional<QStringView> scheme(QStringView url) {
     return url.first(colon);
 }
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+bool isHexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
 }
 
-// Percent-decodes one query component; none when an escape is malformed.
-std::optional<QString> percentDecoded(QStringView text) {
-    const QByteArray bytes = text.toUtf8();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes.at(i) != '%')
+// True when every "%" starts a two-digit hexadecimal escape.
+bool hasValidEscapes(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('%'))
             continue;
-        if (i + 2 >= bytes.size() || !isHexDigit(bytes.at(i + 1)) || !isHexDigit(bytes.at(i + 2)))
-            return std::nullopt;
+        if (i + 2 >= text.size() || !isHexDigit(text.at(i + 1)) || !isHexDigit(text.at(i + 2)))
+            return false;
     }
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    return true;
 }
 
-// The query's items, split by hand: "name" alone has no value, "name=" has an empty one. A query
-// with a malformed escape cannot be split and gives no items.
+QString percentDecoded(QStringView text) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+}
+
+// The query's items, split by hand: "name" alone has no value, "name=" has an empty one. A URL with
+// a malformed escape anywhere cannot be split and gives no items.
 QList<QueryItem> queryItems(QStringView url) {
-    const qsizetype question = url.indexOf(QLatin1Char('?'));
-    if (question < 0)
+    if (!hasValidEscapes(url))
         return {};
-    QStringView query = url.mid(question + 1);
-    if (const qsizetype hash = query.indexOf(QLatin1Char('#')); hash >= 0)
-        query = query.first(hash);
-    if (query.isEmpty())
+    if (const qsizetype hash = url.indexOf(QLatin1Char('#')); hash >= 0)
+        url = url.first(hash);
+    const qsizetype question = url.indexOf(QLatin1Char('?'));
+    if (question < 0 || question + 1 == url.size())
         return {};
     QList<QueryItem> items;
-    for (const QStringView part : query.split(QLatin1Char('&'))) {
+    for (const QStringView part : url.mid(question + 1).split(QLatin1Char('&'))) {
         const qsizetype equals = part.indexOf(QLatin1Char('='));
-        const auto name = percentDecoded(equals < 0 ? part : part.first(equals));
-        if (!name)
-            return {};
-        QueryItem item{*name, std::nullopt};
-        if (equals >= 0) {
+        QueryItem item{percentDecoded(equals < 0 ? part : part.first(equals)), std::nullopt};
+        if (equals >= 0)
             item.value = percentDecoded(part.mid(equals + 1));
-            if (!item.value)
-                return {};
-        }
         items.append(item);
     }
     return items;

@@ -43,6 +43,8 @@ private Q_SLOTS:
         QTest::newRow("plus stays") << "korvel-dock://?id=a+b" << request(QStringLiteral("a+b"));
         QTest::newRow("percent-encoded name") << "korvel-dock://?%69d=x" << request(QStringLiteral("x"));
         QTest::newRow("malformed escape drops every item") << "korvel-dock://?id=a&x=%zz" << request(none);
+        QTest::newRow("malformed escape outside the query") << "korvel-dock://host%g1?id=a" << request(none);
+        QTest::newRow("question mark inside the fragment") << "korvel-dock://a#f?id=a" << request(none);
         QTest::newRow("fragment ends the query") << "korvel-dock://?id=a#x=1" << request(QStringLiteral("a"));
         QTest::newRow("x without y") << "korvel-dock://?x=1" << request(none);
         QTest::newRow("y not a number") << "korvel-dock://?x=1&y=abc" << request(none);
