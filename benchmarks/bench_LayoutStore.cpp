@@ -120,6 +120,7 @@ BENCHMARK(load2000RowsWith100Folders)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The SQL driver is a plugin, and Qt loads plugins only with an application object.
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -126,6 +126,8 @@ private Q_SLOTS:
         QVERIFY(!ModelContainer::open(path, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(path), before);
+        // The default store still opens, so the program keeps its layout there.
+        QVERIFY2(ModelContainer::openDefault(&error), qPrintable(error));
     }
 
     void unusablePlacesFailAtOpen_data() {
