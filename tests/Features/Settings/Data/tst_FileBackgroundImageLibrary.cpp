@@ -128,6 +128,16 @@ private Q_SLOTS:
         QVERIFY(qBlue(result.pixel(20, 50)) > 200 && qRed(result.pixel(20, 50)) < 60);
     }
 
+    void rotatedLargePictureIsBoundedAfterTurning() {
+        QImage image(6000, 4000, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QByteArray bytes = jpegBytes(image);
+        bytes.insert(2, exifOrientationSegment(6));
+        FileBackgroundImageLibrary library;
+        QVERIFY(import(library, source(QStringLiteral("rotated-large.jpg"), bytes)));
+        QCOMPARE(stored(FileBackgroundImageLibrary::fileURL()).size(), QSize(1707, 2560));
+    }
+
     void versionCountsEveryChange() {
         QImage image(20, 10, QImage::Format_RGB32);
         image.fill(Qt::green);
