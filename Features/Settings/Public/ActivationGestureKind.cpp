@@ -5,13 +5,8 @@
 
 namespace {
 
-struct Names {
-    const char* rawValue;
-    const char* titleKey;
-};
-
 // Indexed by ActivationGestureKind::Value.
-constexpr Names kNames[] = {
+constexpr EnumCaseNames kNames[] = {
     {"pinch", "ActivationGestureKindPinch"},
     {"fourFingerTap", "ActivationGestureKindTap"},
 };

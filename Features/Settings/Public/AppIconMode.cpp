@@ -5,13 +5,8 @@
 
 namespace {
 
-struct Names {
-    const char* rawValue;
-    const char* titleKey;
-};
-
 // Indexed by AppIconMode::Value.
-constexpr Names kNames[] = {
+constexpr EnumCaseNames kNames[] = {
     {"default", "AppIconModeDefault"},
     {"light", "AppIconModeLight"},
     {"dark", "AppIconModeDark"},

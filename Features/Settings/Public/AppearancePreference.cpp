@@ -8,13 +8,8 @@
 
 namespace {
 
-struct Names {
-    const char* rawValue;
-    const char* titleKey;
-};
-
 // Indexed by AppearancePreference::Value.
-constexpr Names kNames[] = {
+constexpr EnumCaseNames kNames[] = {
     {"system", "AppearanceSystem"},
     {"light", "AppearanceLight"},
     {"dark", "AppearanceDark"},

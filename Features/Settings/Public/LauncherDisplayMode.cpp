@@ -5,13 +5,8 @@
 
 namespace {
 
-struct Names {
-    const char* rawValue;
-    const char* titleKey;
-};
-
 // Indexed by LauncherDisplayMode::Value.
-constexpr Names kNames[] = {
+constexpr EnumCaseNames kNames[] = {
     {"fullscreen", "DisplayModeFullscreen"},
     {"window", "DisplayModeWindow"},
     {"pop", "DisplayModePop"},
