@@ -1,6 +1,5 @@
 #include "Features/Launcher/Public/LocalizedTitle.h"
 
-// Until the bundle lookup is available the key stands for its own text.
-QString localizedTitle(const QString& key) {
-    return key;
-}
+#include "Host/Bundle.h"
+
+QString localizedTitle(const QString& key) { return Bundle::main().localizedString(key); }
