@@ -128,23 +128,32 @@ bool ModelContext::hasChanges() const {
 bool ModelContext::save(QString* error) {
     if (!hasChanges())
         return true;
-    bool saved = false;
-    if (!m_db.transaction())
-        setError(error, m_db.lastError().text());
-    else if (!writePending(error) || !m_db.commit())
-        m_db.rollback();
-    else
-        saved = true;
-    if (!saved && error && error->isEmpty())
-        *error = m_db.lastError().text();
-    rollback();
+    QString reason;
+    const bool saved = writeInTransaction(&reason);
+    clearPending();
+    if (!saved)
+        setError(error, reason);
     return saved;
 }
 
-void ModelContext::rollback() {
+void ModelContext::clearPending() {
     m_inserts.clear();
     m_updates.clear();
     m_removals.clear();
+}
+
+bool ModelContext::writeInTransaction(QString* error) {
+    if (!m_db.transaction()) {
+        *error = m_db.lastError().text();
+        return false;
+    }
+    if (writePending(error)) {
+        if (m_db.commit())
+            return true;
+        *error = m_db.lastError().text();
+    }
+    m_db.rollback();
+    return false;
 }
 
 bool ModelContext::writePending(QString* error) {

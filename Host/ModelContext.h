@@ -43,13 +43,13 @@ public:
     // and succeeds. On failure the transaction is rolled back, the changes are dropped, and the error
     // text goes to `error`.
     bool save(QString* error = nullptr);
-    // Drops the pending changes.
-    void rollback();
 
     // Row statements (insert, update, delete) run by saves so far, committed or not.
     qint64 rowStatementCount() const { return m_rowStatements; }
 
 private:
+    void clearPending();
+    bool writeInTransaction(QString* error);
     bool writePending(QString* error);
     bool run(QSqlQuery& query, QString* error);
     // The statement kept in `slot`, prepared on first use; none when it cannot be prepared.

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -229,7 +231,14 @@ private Q_SLOTS:
         }
     }
 
+    void failedSaveWritesNothingOfIt_data() {
+        QTest::addColumn<bool>("readerBlocksCommit");
+        QTest::newRow("last statement refused") << false;
+        QTest::newRow("commit blocked by a reader") << true;
+    }
+
     void failedSaveWritesNothingOfIt() {
+        QFETCH(bool, readerBlocksCommit);
         if (!SqliteShell::isAvailable())
             QSKIP("the sqlite3 tool is not installed");
         QTemporaryDir dir;
@@ -240,11 +249,17 @@ private Q_SLOTS:
         QVERIFY(context->save());
         const QList<PageEntryData> before = *context->fetchAll(ModelContext::Order::bySlot);
 
-        // Another program makes the last statement of the next save fail.
-        QCOMPARE(
-            SqliteShell::run(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PageEntryData "
-                                                  "BEGIN SELECT RAISE(ABORT, 'refused by trigger'); END")),
-            QString());
+        // Another program makes the last insert of the next save fail, or keeps it from committing.
+        std::optional<SqliteLock> reader;
+        if (readerBlocksCommit) {
+            reader.emplace(path, SqliteLock::Kind::read);
+            QVERIFY(reader->isHeld());
+        } else {
+            QCOMPARE(
+                SqliteShell::run(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PageEntryData "
+                                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")),
+                QString());
+        }
         PageEntryData changed = before[1];
         changed.kind = QStringLiteral("app");
         context->remove(QStringLiteral("page-0-pos-0"));
@@ -252,12 +267,16 @@ private Q_SLOTS:
         context->insert(row(QStringLiteral("page-0-pos-2"), QStringLiteral("empty")));
         QString error;
         QVERIFY(!context->save(&error));
-        QVERIFY2(error.contains(QLatin1String("refused by trigger")), qPrintable(error));
+        QVERIFY2(error.contains(readerBlocksCommit ? QLatin1String("locked") : QLatin1String("refused")),
+                 qPrintable(error));
         QVERIFY(!context->hasChanges());
         QCOMPARE(*context->fetchAll(ModelContext::Order::bySlot), before);
 
         // The next save carries only its own changes.
-        QCOMPARE(SqliteShell::run(path, QStringLiteral("DROP TRIGGER refuse")), QString());
+        if (readerBlocksCommit)
+            reader.reset();
+        else
+            QCOMPARE(SqliteShell::run(path, QStringLiteral("DROP TRIGGER refuse")), QString());
         context->insert(row(QStringLiteral("page-0-pos-3"), QStringLiteral("empty")));
         QVERIFY2(context->save(&error), qPrintable(error));
         QCOMPARE(SqliteShell::run(

@@ -10,9 +10,21 @@ SqliteLock::SqliteLock(const QString& path, Kind kind) {
     m_connectionName = QStringLiteral("test.sqlitelock.%1").arg(++counter);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(path);
+    if (!db.open())
+        return;
     QSqlQuery query(db);
-    m_held = db.open() && query.exec(kind == Kind::write ? QStringLiteral("BEGIN IMMEDIATE")
-                                                         : QStringLiteral("BEGIN EXCLUSIVE"));
+    switch (kind) {
+    case Kind::read:
+        m_held = query.exec(QStringLiteral("BEGIN")) &&
+                 query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && query.next();
+        break;
+    case Kind::write:
+        m_held = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        break;
+    case Kind::exclusive:
+        m_held = query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        break;
+    }
 }
 
 SqliteLock::~SqliteLock() {

@@ -7,6 +7,8 @@
 class SqliteLock {
 public:
     enum class Kind {
+        // A read transaction: others may read and write, but cannot commit.
+        read,
         // The write lock: others may still read.
         write,
         // Others can neither read nor write.
