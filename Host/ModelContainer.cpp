@@ -73,6 +73,17 @@ bool hasExpectedTable(QSqlQuery& query, QString* error) {
     return false;
 }
 
+// Reads every page, so a file whose header is sound but whose rows are damaged fails here too.
+bool isIntact(QSqlQuery& query, QString* error) {
+    if (!exec(query, QStringLiteral("PRAGMA quick_check(1)"), "checking the file", error))
+        return false;
+    const QString verdict = query.next() ? query.value(0).toString() : QString();
+    if (verdict == QLatin1String("ok"))
+        return true;
+    *error = QStringLiteral("the file is damaged: %1").arg(verdict);
+    return false;
+}
+
 bool writeSchemaVersion(QSqlQuery& query, QString* error) {
     return exec(query, QStringLiteral("PRAGMA user_version = %1").arg(ModelContainer::schemaVersion),
                 "writing the schema version", error);
@@ -89,7 +100,7 @@ bool prepareSchema(QSqlDatabase& db, QString* error) {
     // Writing the version again, unchanged, proves that the file can be written (SQLite opens a
     // read-only file for reading without complaint).
     if (*version == ModelContainer::schemaVersion)
-        return hasExpectedTable(query, error) && writeSchemaVersion(query, error);
+        return hasExpectedTable(query, error) && isIntact(query, error) && writeSchemaVersion(query, error);
     if (*version != 0) {
         *error = QStringLiteral("unsupported schema version %1").arg(*version);
         return false;

@@ -132,6 +132,27 @@ private Q_SLOTS:
         QVERIFY2(ModelContainer::openDefault(&error), qPrintable(error));
     }
 
+    void damagedRowsFailAtOpen() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Data.store"));
+        {
+            std::shared_ptr<ModelContext> context = ModelContainer::open(path)->mainContext();
+            for (int i = 0; i < 200; ++i)
+                context->insert(row(PageEntryData::makeSlotId(i / 35, i % 35), QStringLiteral("empty")));
+            QVERIFY(context->save());
+        }
+        // The header and schema stay sound; the pages after them are overwritten.
+        QByteArray bytes = readFile(path);
+        QVERIFY(bytes.size() > 3 * 4096);
+        bytes.replace(2 * 4096, bytes.size() - 2 * 4096, QByteArray(bytes.size() - 2 * 4096, '\x5a'));
+        writeFile(path, bytes);
+
+        QString error;
+        QVERIFY(!ModelContainer::open(path, &error));
+        QVERIFY2(!error.isEmpty(), qPrintable(error));
+        QCOMPARE(readFile(path), bytes);
+    }
+
     void unusablePlacesFailAtOpen_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("folder is a plain file") << QStringLiteral("plainFileAsFolder");
