@@ -6,6 +6,7 @@
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/AppCatalog/LocalizedAppName.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -59,6 +60,22 @@ bool AppFileWatcher::isInsideAnotherApp(const QString& bundlePath) {
             return true;
     }
     return false;
+}
+
+QString AppFileWatcher::resolvingSymlinks(const QString& path) {
+    const QString cleaned = QDir::cleanPath(path);
+    QString existing = cleaned;
+    QString rest;
+    for (;;) {
+        const QString resolved = QFileInfo(existing).canonicalFilePath();
+        if (!resolved.isEmpty())
+            return resolved + rest;
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            return cleaned;
+        rest.prepend(existing.mid(slash));
+        existing.truncate(slash);
+    }
 }
 
 InstalledAppDescriptor AppFileWatcher::descriptor(const QString& bundlePath) {

@@ -54,6 +54,8 @@ public:
     static bool isValidApp(const QString& bundlePath);
     // More than one component of the path ends in ".app".
     static bool isInsideAnotherApp(const QString& bundlePath);
+    // The path with symbolic links resolved in the part of it that exists; the rest kept as written.
+    static QString resolvingSymlinks(const QString& path);
     // The bundle's name, icon and location.
     static InstalledAppDescriptor descriptor(const QString& bundlePath);
 

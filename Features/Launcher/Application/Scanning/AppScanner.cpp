@@ -54,11 +54,6 @@ void enumerate(const QString& folder, const std::function<void(const QString&)>&
     }
 }
 
-QString resolvingSymlinks(const QString& path) {
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    return resolved.isEmpty() ? path : resolved;
-}
-
 } // namespace
 
 QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
@@ -70,7 +65,7 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
         enumerate(QDir::cleanPath(QDir(searchPath).absolutePath()), [&](const QString& path) {
             if (!path.endsWith(QLatin1String(".app")))
                 return;
-            const QString resolved = resolvingSymlinks(path);
+            const QString resolved = AppFileWatcher::resolvingSymlinks(path);
             if (!AppFileWatcher::isValidApp(resolved) || AppFileWatcher::isInsideAnotherApp(resolved))
                 return;
             if (taken.contains(resolved))

@@ -1,0 +1,101 @@
+#include "Features/Launcher/Application/Scanning/ScanController.h"
+
+#include "Features/Launcher/Application/Scanning/AppChangeClassifier.h"
+#include "Features/Launcher/Application/Scanning/AppScanner.h"
+#include "Platform/Logging/AppLog.h"
+#include "Platform/SystemAppWatcher/AppFileWatcher.h"
+
+#include <QPointer>
+
+namespace {
+
+// ["/Applications", "~/Applications"]: the folders quoted, home folders written as "~".
+QString quotedList(const QStringList& paths) {
+    QStringList quoted;
+    for (const QString& path : paths) {
+        QString text = AppLog::redactedPath(path);
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
+        quoted.append(QLatin1Char('"') + text + QLatin1Char('"'));
+    }
+    return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
+}
+
+// The apps with every path after its first occurrence dropped.
+QList<AppInfo> uniqueByPath(const QList<AppInfo>& apps) {
+    QList<AppInfo> unique;
+    QSet<QString> taken;
+    for (const AppInfo& app : apps) {
+        if (!taken.contains(app.url)) {
+            taken.insert(app.url);
+            unique.append(app);
+        }
+    }
+    return unique;
+}
+
+} // namespace
+
+ScanController::ScanController(AppFileWatcher& fileWatcher, QObject* parent)
+    : AppFileWatcherDelegate(parent)
+    , m_fileWatcher(fileWatcher) {}
+
+void ScanController::startWatching() {
+    m_fileWatcher.setDelegate(this);
+    m_fileWatcher.start(searchPathsProvider());
+}
+
+void ScanController::restartWatching() {
+    m_fileWatcher.setDelegate(this);
+    m_fileWatcher.restart(searchPathsProvider());
+}
+
+void ScanController::stopWatching() {
+    m_fileWatcher.stop();
+}
+
+void ScanController::requestScan(ScanKind kind) {
+    if (m_isScanning) {
+        // One request waits; a waiting full scan is never downgraded by a later ordinary one.
+        if (m_pendingScan != ScanKind::Full)
+            m_pendingScan = kind;
+        return;
+    }
+    m_isScanning = true;
+    const QStringList paths = searchPathsProvider();
+    AppLog::info(QStringLiteral("scan: begin kind=") + scanKindName(kind) + QStringLiteral(" paths=") +
+                 quotedList(paths));
+    DispatchQueue::global().async([self = QPointer(this), kind, paths] {
+        const QList<AppInfo> scanned = AppScanner::scan(paths);
+        const QList<AppInfo> unique = uniqueByPath(scanned);
+        AppLog::info(
+            QStringLiteral("scan: scanned found=%1 unique=%2").arg(scanned.size()).arg(unique.size()));
+        DispatchQueue::main().async([self, kind, unique] {
+            if (self)
+                self->finishScan(kind, unique);
+        });
+    });
+}
+
+void ScanController::finishScan(ScanKind kind, const QList<AppInfo>& apps) {
+    m_isScanning = false;
+    if (kind == ScanKind::Full)
+        onFullScan(apps);
+    else
+        onScanned(apps);
+    if (const std::optional<ScanKind> next = std::exchange(m_pendingScan, std::nullopt))
+        requestScan(*next);
+}
+
+void ScanController::fileWatcherDidDetectChangedAppPaths(const QSet<QString>& paths) {
+    if (paths.isEmpty())
+        return;
+    const QSet<QString> existing = existingPathsProvider();
+    m_refreshQueue.async([self = QPointer(this), paths, existing] {
+        const QList<AppChange> changes = AppChangeClassifier::classify(paths, existing);
+        DispatchQueue::main().async([self, changes] {
+            if (self)
+                self->onChanges(changes);
+        });
+    });
+}

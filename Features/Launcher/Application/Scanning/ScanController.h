@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Features/Launcher/Application/Scanning/AppChange.h"
+#include "Features/Launcher/Application/Scanning/ScanKind.h"
+#include "Host/Dispatch.h"
+#include "Platform/SystemAppWatcher/AppFileWatcherDelegate.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class AppFileWatcher;
+
+// The one entry to discovery. Runs full scans on the global pool one at a time with at most one
+// request waiting, and, as the file watcher's delegate, classifies changed bundles on
+// "app.store.refresh". Providers are asked and callbacks fired on the main thread; the owner fills
+// them in. Lives on the main thread.
+class ScanController : public AppFileWatcherDelegate {
+    Q_OBJECT
+
+public:
+    explicit ScanController(AppFileWatcher& fileWatcher, QObject* parent = nullptr);
+
+    // The current search folders, asked at the start of each scan and each watch start.
+    std::function<QStringList()> searchPathsProvider = [] { return QStringList(); };
+    // The paths of the apps the launcher knows, asked for each change classification.
+    std::function<QSet<QString>()> existingPathsProvider = [] { return QSet<QString>(); };
+
+    std::function<void(const QList<AppInfo>&)> onScanned = [](const QList<AppInfo>&) {};
+    std::function<void(const QList<AppInfo>&)> onFullScan = [](const QList<AppInfo>&) {};
+    std::function<void(const QList<AppChange>&)> onChanges = [](const QList<AppChange>&) {};
+
+    AppFileWatcher& fileWatcher() const { return m_fileWatcher; }
+    bool isScanning() const { return m_isScanning; }
+    std::optional<ScanKind> pendingScan() const { return m_pendingScan; }
+
+    void scan() { requestScan(ScanKind::Order); }
+    void scanFull() { requestScan(ScanKind::Full); }
+
+    void startWatching();
+    void restartWatching();
+    void stopWatching();
+
+    void fileWatcherDidRequestFullRescan() override { scanFull(); }
+    void fileWatcherDidDetectChangedAppPaths(const QSet<QString>& paths) override;
+
+private:
+    void requestScan(ScanKind kind);
+    void finishScan(ScanKind kind, const QList<AppInfo>& apps);
+
+    AppFileWatcher& m_fileWatcher;
+    bool m_isScanning = false;
+    std::optional<ScanKind> m_pendingScan;
+    DispatchQueue m_refreshQueue{QStringLiteral("app.store.refresh")};
+};
