@@ -16,6 +16,16 @@ QList<AppInfo> GridNotation::apps(const QString& names)
     return list;
 }
 
+QList<FolderInfo> GridNotation::folders(const QString& text)
+{
+    QList<FolderInfo> list;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString id = word.section(QLatin1Char(':'), 0, 0);
+        list.append(FolderInfo{id, id, apps(word.section(QLatin1Char(':'), 1).replace(QLatin1Char(','), QLatin1Char(' '))), {}});
+    }
+    return list;
+}
+
 QList<LauncherItem> GridNotation::grid(const QString& text, const QList<FolderInfo>& folders)
 {
     QList<LauncherItem> items;

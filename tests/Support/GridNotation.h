@@ -12,6 +12,8 @@ namespace GridNotation {
 
 AppInfo app(const QString& name);
 QList<AppInfo> apps(const QString& names);
+// "F:A,B G" is the folder F holding A and B, and the empty folder G.
+QList<FolderInfo> folders(const QString& text);
 // Folder cells take their value from `folders` when it holds the id, else an empty folder.
 QList<LauncherItem> grid(const QString& text, const QList<FolderInfo>& folders = {});
 QString describe(const QList<LauncherItem>& items);
