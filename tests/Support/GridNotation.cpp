@@ -3,31 +3,28 @@
 #include <QSet>
 #include <QStringList>
 
-AppInfo GridNotation::app(const QString& name)
-{
+AppInfo GridNotation::app(const QString& name) {
     return AppInfo{name, IconImage(), QStringLiteral("/Applications/%1.app").arg(name), std::nullopt};
 }
 
-QList<AppInfo> GridNotation::apps(const QString& names)
-{
+QList<AppInfo> GridNotation::apps(const QString& names) {
     QList<AppInfo> list;
     for (const QString& name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         list.append(app(name));
     return list;
 }
 
-QList<FolderInfo> GridNotation::folders(const QString& text)
-{
+QList<FolderInfo> GridNotation::folders(const QString& text) {
     QList<FolderInfo> list;
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QString id = word.section(QLatin1Char(':'), 0, 0);
-        list.append(FolderInfo{id, id, apps(word.section(QLatin1Char(':'), 1).replace(QLatin1Char(','), QLatin1Char(' '))), {}});
+        list.append(FolderInfo{
+            id, id, apps(word.section(QLatin1Char(':'), 1).replace(QLatin1Char(','), QLatin1Char(' '))), {}});
     }
     return list;
 }
 
-QList<LauncherItem> GridNotation::grid(const QString& text, const QList<FolderInfo>& folders)
-{
+QList<LauncherItem> GridNotation::grid(const QString& text, const QList<FolderInfo>& folders) {
     QList<LauncherItem> items;
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (word == QLatin1String(".")) {
@@ -48,8 +45,7 @@ QList<LauncherItem> GridNotation::grid(const QString& text, const QList<FolderIn
     return items;
 }
 
-QString GridNotation::describe(const QList<LauncherItem>& items)
-{
+QString GridNotation::describe(const QList<LauncherItem>& items) {
     QStringList words;
     for (const LauncherItem& item : items) {
         if (const AppInfo* a = item.appInfo())
@@ -62,16 +58,14 @@ QString GridNotation::describe(const QList<LauncherItem>& items)
     return words.join(QLatin1Char(' '));
 }
 
-QString GridNotation::describe(const QList<AppInfo>& apps)
-{
+QString GridNotation::describe(const QList<AppInfo>& apps) {
     QStringList words;
     for (const AppInfo& a : apps)
         words << a.name;
     return words.join(QLatin1Char(' '));
 }
 
-bool GridNotation::hasNormalizedTokens(const QList<LauncherItem>& items)
-{
+bool GridNotation::hasNormalizedTokens(const QList<LauncherItem>& items) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString* token = items.at(i).emptyToken();
         if (token && *token != QStringLiteral("empty-%1").arg(i))
@@ -80,8 +74,7 @@ bool GridNotation::hasNormalizedTokens(const QList<LauncherItem>& items)
     return true;
 }
 
-bool GridNotation::hasUniqueIds(const QList<LauncherItem>& items)
-{
+bool GridNotation::hasUniqueIds(const QList<LauncherItem>& items) {
     QSet<QString> ids;
     for (const LauncherItem& item : items)
         ids.insert(item.id());

@@ -5,8 +5,7 @@
 
 namespace {
 
-std::optional<qsizetype> firstEmptyCell(const QList<LauncherItem>& items)
-{
+std::optional<qsizetype> firstEmptyCell(const QList<LauncherItem>& items) {
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items.at(i).isEmpty())
             return i;
@@ -17,8 +16,7 @@ std::optional<qsizetype> firstEmptyCell(const QList<LauncherItem>& items)
 
 CreateFolder::Result CreateFolder::execute(const QList<AppInfo>& apps, const QString& name,
                                            std::optional<int> insertIndex, QList<LauncherItem> items,
-                                           QList<AppInfo> allApps)
-{
+                                           QList<AppInfo> allApps) {
     FolderInfo folder{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name, apps,
                       QDateTime::currentDateTimeUtc()};
     const QSet<AppInfo> members(apps.begin(), apps.end());

@@ -4,22 +4,19 @@
 
 namespace {
 
-bool sameNameAndMemberPaths(const FolderInfo& a, const FolderInfo& b)
-{
+bool sameNameAndMemberPaths(const FolderInfo& a, const FolderInfo& b) {
     return a.name == b.name && std::equal(a.apps.begin(), a.apps.end(), b.apps.begin(), b.apps.end(),
                                           [](const AppInfo& x, const AppInfo& y) { return x.url == y.url; });
 }
 
-bool sameScannedValue(const AppInfo& member, const AppInfo& scanned)
-{
+bool sameScannedValue(const AppInfo& member, const AppInfo& scanned) {
     return member.url == scanned.url && member.name == scanned.name && member.icon == scanned.icon;
 }
 
 } // namespace
 
 FolderSnapshotSync::ItemsResult FolderSnapshotSync::syncIntoItems(QList<LauncherItem> items,
-                                                                  const QList<FolderInfo>& folders)
-{
+                                                                  const QList<FolderInfo>& folders) {
     if (items.isEmpty())
         return {std::move(items), false};
     QHash<QString, const FolderInfo*> byId;
@@ -44,8 +41,7 @@ FolderSnapshotSync::ItemsResult FolderSnapshotSync::syncIntoItems(QList<Launcher
 }
 
 FolderSnapshotSync::FoldersResult FolderSnapshotSync::refreshApps(QList<FolderInfo> folders,
-                                                                  const QList<AppInfo>& apps)
-{
+                                                                  const QList<AppInfo>& apps) {
     QHash<QString, const AppInfo*> byPath;
     for (const AppInfo& app : apps)
         if (!byPath.contains(app.url))

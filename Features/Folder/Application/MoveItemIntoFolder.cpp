@@ -4,9 +4,9 @@
 #include "Features/Launcher/Public/AppNameOrder.h"
 
 MoveItemIntoFolder::AddResult MoveItemIntoFolder::addToFolder(const AppInfo& app, const FolderInfo& folder,
-                                                              QList<LauncherItem> items, QList<AppInfo> allApps,
-                                                              QList<FolderInfo> folders)
-{
+                                                              QList<LauncherItem> items,
+                                                              QList<AppInfo> allApps,
+                                                              QList<FolderInfo> folders) {
     const qsizetype index = FolderLookup::indexOf(folders, folder.id);
     if (index < 0)
         return {std::move(items), std::move(allApps), std::move(folders)};
@@ -21,11 +21,9 @@ MoveItemIntoFolder::AddResult MoveItemIntoFolder::addToFolder(const AppInfo& app
     return {std::move(items), std::move(allApps), std::move(folders)};
 }
 
-MoveItemIntoFolder::RemoveResult MoveItemIntoFolder::removeFromFolder(const AppInfo& app, const FolderInfo& folder,
-                                                                      QList<LauncherItem> items,
-                                                                      QList<AppInfo> allApps,
-                                                                      QList<FolderInfo> folders)
-{
+MoveItemIntoFolder::RemoveResult
+MoveItemIntoFolder::removeFromFolder(const AppInfo& app, const FolderInfo& folder, QList<LauncherItem> items,
+                                     QList<AppInfo> allApps, QList<FolderInfo> folders) {
     const qsizetype index = FolderLookup::indexOf(folders, folder.id);
     if (index < 0)
         return {std::move(items), std::move(allApps), std::move(folders), std::nullopt};
@@ -48,8 +46,7 @@ MoveItemIntoFolder::MoveResult MoveItemIntoFolder::moveBetweenFolders(const AppI
                                                                       const FolderInfo& sourceFolder,
                                                                       const FolderInfo& targetFolder,
                                                                       QList<LauncherItem> items,
-                                                                      QList<FolderInfo> folders)
-{
+                                                                      QList<FolderInfo> folders) {
     const qsizetype sourceIndex = FolderLookup::indexOf(folders, sourceFolder.id);
     const qsizetype targetIndex = FolderLookup::indexOf(folders, targetFolder.id);
     if (sourceFolder.id == targetFolder.id || sourceIndex < 0 || targetIndex < 0)

@@ -31,8 +31,9 @@ struct MoveItemIntoFolder {
                                  QList<AppInfo> allApps, QList<FolderInfo> folders);
     // Takes the app out of the folder and back into the app list in name order, not onto the grid.
     // A folder left without members is deleted and its cell becomes an empty cell.
-    static RemoveResult removeFromFolder(const AppInfo& app, const FolderInfo& folder, QList<LauncherItem> items,
-                                         QList<AppInfo> allApps, QList<FolderInfo> folders);
+    static RemoveResult removeFromFolder(const AppInfo& app, const FolderInfo& folder,
+                                         QList<LauncherItem> items, QList<AppInfo> allApps,
+                                         QList<FolderInfo> folders);
     static MoveResult moveBetweenFolders(const AppInfo& app, const FolderInfo& sourceFolder,
                                          const FolderInfo& targetFolder, QList<LauncherItem> items,
                                          QList<FolderInfo> folders);

@@ -4,22 +4,23 @@
 
 namespace {
 
-template <typename T, typename Key>
-qsizetype indexOf(const QList<T>& list, const QString& id, Key key)
-{
+template <typename T, typename Key> qsizetype indexOf(const QList<T>& list, const QString& id, Key key) {
     for (qsizetype i = 0; i < list.size(); ++i)
         if (key(list.at(i)) == id)
             return i;
     return -1;
 }
 
-QString cellId(const LauncherItem& item) { return item.id(); }
-QString appPath(const AppInfo& app) { return app.url; }
+QString cellId(const LauncherItem& item) {
+    return item.id();
+}
+QString appPath(const AppInfo& app) {
+    return app.url;
+}
 
 // Removes the element at `from` and reinserts it at `destination` clamped to the shortened list.
 template <typename T>
-std::optional<LauncherReorderPlan::MoveResult> move(QList<T> list, qsizetype from, qsizetype destination)
-{
+std::optional<LauncherReorderPlan::MoveResult> move(QList<T> list, qsizetype from, qsizetype destination) {
     T moving = list.takeAt(from);
     destination = std::clamp<qsizetype>(destination, 0, list.size());
     if (destination == from)
@@ -28,8 +29,7 @@ std::optional<LauncherReorderPlan::MoveResult> move(QList<T> list, qsizetype fro
     return LauncherReorderPlan::MoveResult{std::move(list), from, destination};
 }
 
-qsizetype targetAfterRemoval(qsizetype from, qsizetype target, bool placeAfter)
-{
+qsizetype targetAfterRemoval(qsizetype from, qsizetype target, bool placeAfter) {
     if (from < target)
         --target;
     return placeAfter ? target + 1 : target;
@@ -37,10 +37,9 @@ qsizetype targetAfterRemoval(qsizetype from, qsizetype target, bool placeAfter)
 
 } // namespace
 
-std::optional<LauncherReorderPlan::MoveResult> LauncherReorderPlan::moveDelta(const QList<LauncherItem>& items,
-                                                                             const QString& draggingId,
-                                                                             const QString& overId, bool placeAfter)
-{
+std::optional<LauncherReorderPlan::MoveResult>
+LauncherReorderPlan::moveDelta(const QList<LauncherItem>& items, const QString& draggingId,
+                               const QString& overId, bool placeAfter) {
     if (draggingId == overId)
         return std::nullopt;
     const qsizetype from = indexOf(items, draggingId, cellId);
@@ -51,8 +50,8 @@ std::optional<LauncherReorderPlan::MoveResult> LauncherReorderPlan::moveDelta(co
 }
 
 std::optional<LauncherReorderPlan::MoveResult>
-LauncherReorderPlan::moveToSlot(const QList<LauncherItem>& items, const QString& draggingId, qsizetype slotIndex)
-{
+LauncherReorderPlan::moveToSlot(const QList<LauncherItem>& items, const QString& draggingId,
+                                qsizetype slotIndex) {
     const qsizetype from = indexOf(items, draggingId, cellId);
     if (from < 0)
         return std::nullopt;
@@ -60,14 +59,14 @@ LauncherReorderPlan::moveToSlot(const QList<LauncherItem>& items, const QString&
 }
 
 QList<AppInfo> LauncherReorderPlan::moveApps(const QList<AppInfo>& apps, const QString& draggingPath,
-                                             const QString& overPath, bool placeAfter)
-{
+                                             const QString& overPath, bool placeAfter) {
     const qsizetype from = indexOf(apps, draggingPath, appPath);
     const qsizetype over = indexOf(apps, overPath, appPath);
     if (draggingPath == overPath || from < 0 || over < 0)
         return apps;
     QList<AppInfo> moved = apps;
     AppInfo app = moved.takeAt(from);
-    moved.insert(std::clamp<qsizetype>(targetAfterRemoval(from, over, placeAfter), 0, moved.size()), std::move(app));
+    moved.insert(std::clamp<qsizetype>(targetAfterRemoval(from, over, placeAfter), 0, moved.size()),
+                 std::move(app));
     return moved;
 }

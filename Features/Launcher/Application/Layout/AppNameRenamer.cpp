@@ -2,15 +2,13 @@
 
 namespace {
 
-void replaceIn(QList<AppInfo>& list, const AppInfo& renamed)
-{
+void replaceIn(QList<AppInfo>& list, const AppInfo& renamed) {
     for (AppInfo& entry : list)
         if (entry.url == renamed.url)
             entry = renamed;
 }
 
-bool holds(const QList<AppInfo>& list, const QString& path)
-{
+bool holds(const QList<AppInfo>& list, const QString& path) {
     return std::any_of(list.begin(), list.end(), [&path](const AppInfo& app) { return app.url == path; });
 }
 
@@ -18,8 +16,7 @@ bool holds(const QList<AppInfo>& list, const QString& path)
 
 std::optional<AppNameRenamer::Result> AppNameRenamer::execute(const AppInfo& app, const QString& newName,
                                                               QList<AppInfo> apps, QList<FolderInfo> folders,
-                                                              QList<LauncherItem> items)
-{
+                                                              QList<LauncherItem> items) {
     const QString name = newName.trimmed();
     if (name.isEmpty() ||
         name.normalized(QString::NormalizationForm_C) == app.name.normalized(QString::NormalizationForm_C))

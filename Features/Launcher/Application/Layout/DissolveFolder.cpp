@@ -6,10 +6,10 @@
 #include <QSet>
 
 DissolveFolder::Result DissolveFolder::execute(const FolderInfo& folder, QList<LauncherItem> items,
-                                               QList<AppInfo> apps, QList<FolderInfo> folders, int itemsPerPage)
-{
-    const auto stored =
-        std::find_if(folders.begin(), folders.end(), [&folder](const FolderInfo& f) { return f.id == folder.id; });
+                                               QList<AppInfo> apps, QList<FolderInfo> folders,
+                                               int itemsPerPage) {
+    const auto stored = std::find_if(folders.begin(), folders.end(),
+                                     [&folder](const FolderInfo& f) { return f.id == folder.id; });
     const auto cell = std::find_if(items.begin(), items.end(), [&folder](const LauncherItem& item) {
         const FolderInfo* f = item.folderInfo();
         return f && f->id == folder.id;

@@ -4,8 +4,7 @@
 
 namespace {
 
-QSet<AppInfo> folderApps(const QList<FolderInfo>& folders)
-{
+QSet<AppInfo> folderApps(const QList<FolderInfo>& folders) {
     QSet<AppInfo> members;
     for (const FolderInfo& folder : folders)
         for (const AppInfo& app : folder.apps)
@@ -15,8 +14,7 @@ QSet<AppInfo> folderApps(const QList<FolderInfo>& folders)
 
 } // namespace
 
-void ItemBuilder::completeLastPage(QList<LauncherItem>& items) const
-{
+void ItemBuilder::completeLastPage(QList<LauncherItem>& items) const {
     const qsizetype n = itemsPerPage;
     const qsizetype target = items.isEmpty() ? n : (items.size() + n - 1) / n * n;
     while (items.size() < target)
@@ -25,8 +23,7 @@ void ItemBuilder::completeLastPage(QList<LauncherItem>& items) const
 
 QList<LauncherItem> ItemBuilder::rebuildFromScannedApps(const QList<AppInfo>& apps,
                                                         const QList<FolderInfo>& folders,
-                                                        const QSet<QString>& hiddenPaths) const
-{
+                                                        const QSet<QString>& hiddenPaths) const {
     const QSet<AppInfo> inFolders = folderApps(folders);
     QList<LauncherItem> items;
     items.reserve(apps.size() + folders.size());
@@ -43,22 +40,21 @@ QList<LauncherItem> ItemBuilder::rebuildFromScannedApps(const QList<AppInfo>& ap
 QList<LauncherItem> ItemBuilder::rebuildWithPersistedData(const QList<LauncherItem>& currentItems,
                                                           const QList<AppInfo>& apps,
                                                           const QList<FolderInfo>& folders,
-                                                          const QSet<QString>& hiddenPaths, int preferredPage) const
-{
+                                                          const QSet<QString>& hiddenPaths,
+                                                          int preferredPage) const {
     return merge(currentItems, apps, folders, hiddenPaths, preferredPage, MissingFolder::leaveHole);
 }
 
-QList<LauncherItem> ItemBuilder::rebuildItems(const QList<LauncherItem>& currentItems, const QList<AppInfo>& apps,
-                                              const QList<FolderInfo>& folders, const QSet<QString>& hiddenPaths,
-                                              std::optional<int> preferredPage) const
-{
+QList<LauncherItem> ItemBuilder::rebuildItems(const QList<LauncherItem>& currentItems,
+                                              const QList<AppInfo>& apps, const QList<FolderInfo>& folders,
+                                              const QSet<QString>& hiddenPaths,
+                                              std::optional<int> preferredPage) const {
     return merge(currentItems, apps, folders, hiddenPaths, preferredPage, MissingFolder::drop);
 }
 
 QList<LauncherItem> ItemBuilder::merge(const QList<LauncherItem>& currentItems, const QList<AppInfo>& apps,
                                        const QList<FolderInfo>& folders, const QSet<QString>& hiddenPaths,
-                                       std::optional<int> preferredPage, MissingFolder missingFolder) const
-{
+                                       std::optional<int> preferredPage, MissingFolder missingFolder) const {
     const QSet<AppInfo> inFolders = folderApps(folders);
     QSet<QString> installed;
     installed.reserve(apps.size());
@@ -101,8 +97,7 @@ QList<LauncherItem> ItemBuilder::merge(const QList<LauncherItem>& currentItems, 
 }
 
 QList<LauncherItem> ItemBuilder::placeNewFreeApps(const QList<AppInfo>& apps, QList<LauncherItem> items,
-                                                  std::optional<int> preferredPage) const
-{
+                                                  std::optional<int> preferredPage) const {
     if (apps.isEmpty() || itemsPerPage < 1)
         return items;
     const qsizetype n = itemsPerPage;

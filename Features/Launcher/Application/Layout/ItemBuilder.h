@@ -14,9 +14,7 @@
 class ItemBuilder {
 public:
     explicit ItemBuilder(int itemsPerPage)
-        : itemsPerPage(itemsPerPage)
-    {
-    }
+        : itemsPerPage(itemsPerPage) {}
 
     int itemsPerPage;
 

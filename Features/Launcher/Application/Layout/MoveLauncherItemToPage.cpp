@@ -3,8 +3,7 @@
 #include "Features/Launcher/Application/Layout/PageLayout.h"
 
 QList<LauncherItem> MoveLauncherItemToPage::execute(const LauncherItem& item, int page,
-                                                    const QList<LauncherItem>& items, int itemsPerPage)
-{
+                                                    const QList<LauncherItem>& items, int itemsPerPage) {
     if (itemsPerPage < 1 || page < 0)
         return items;
     const PageLayout layout(itemsPerPage);

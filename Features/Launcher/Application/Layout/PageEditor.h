@@ -6,15 +6,12 @@
 class PageEditor {
 public:
     explicit PageEditor(int itemsPerPage)
-        : layout(itemsPerPage)
-    {
-    }
+        : layout(itemsPerPage) {}
 
     void updateItemsPerPage(int itemsPerPage) { layout.itemsPerPage = itemsPerPage; }
     QList<LauncherItem> reflow(const QList<LauncherItem>& items) const { return layout.reflow(items); }
     QList<LauncherItem> compact(const QList<LauncherItem>& items) const { return layout.compact(items); }
-    QList<LauncherItem> removeEmptyPages(const QList<LauncherItem>& items) const
-    {
+    QList<LauncherItem> removeEmptyPages(const QList<LauncherItem>& items) const {
         return layout.removeEmptyPages(items);
     }
 

@@ -5,29 +5,25 @@
 namespace {
 
 // A placeholder for a hole that the normalisation renames before anything returns it.
-const LauncherItem& hole()
-{
+const LauncherItem& hole() {
     static const LauncherItem item = LauncherItem::empty(QString());
     return item;
 }
 
-void padTo(QList<LauncherItem>& items, qsizetype length)
-{
+void padTo(QList<LauncherItem>& items, qsizetype length) {
     if (items.size() < length)
         items.insert(items.size(), length - items.size(), hole());
 }
 
 } // namespace
 
-int PageLayout::pageCount(int count) const
-{
+int PageLayout::pageCount(int count) const {
     if (itemsPerPage < 1)
         return 1;
     return std::max(1, (count + itemsPerPage - 1) / itemsPerPage);
 }
 
-QList<LauncherItem> PageLayout::normalizedEmptySlots(QList<LauncherItem> items)
-{
+QList<LauncherItem> PageLayout::normalizedEmptySlots(QList<LauncherItem> items) {
     const QString prefix = QStringLiteral("empty-");
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString* token = items.at(i).emptyToken();
@@ -40,14 +36,13 @@ QList<LauncherItem> PageLayout::normalizedEmptySlots(QList<LauncherItem> items)
     return items;
 }
 
-void PageLayout::padToWholePages(QList<LauncherItem>& items) const
-{
+void PageLayout::padToWholePages(QList<LauncherItem>& items) const {
     const qsizetype n = itemsPerPage;
     padTo(items, (items.size() + n - 1) / n * n);
 }
 
-QList<LauncherItem> PageLayout::cascadeInsert(QList<LauncherItem> items, const LauncherItem& item, int index) const
-{
+QList<LauncherItem> PageLayout::cascadeInsert(QList<LauncherItem> items, const LauncherItem& item,
+                                              int index) const {
     if (itemsPerPage < 1)
         return items;
     const qsizetype n = itemsPerPage;
@@ -73,8 +68,7 @@ QList<LauncherItem> PageLayout::cascadeInsert(QList<LauncherItem> items, const L
 }
 
 QList<LauncherItem> PageLayout::insertAtPageEnd(QList<LauncherItem> items, const LauncherItem& item,
-                                                int pageIndex) const
-{
+                                                int pageIndex) const {
     if (itemsPerPage < 1 || pageIndex < 0)
         return items;
     const qsizetype n = itemsPerPage;
@@ -91,8 +85,7 @@ QList<LauncherItem> PageLayout::insertAtPageEnd(QList<LauncherItem> items, const
     return cascadeInsert(std::move(items), item, int(end - 1));
 }
 
-QList<LauncherItem> PageLayout::reflow(const QList<LauncherItem>& items) const
-{
+QList<LauncherItem> PageLayout::reflow(const QList<LauncherItem>& items) const {
     if (itemsPerPage < 1)
         return items;
     QList<LauncherItem> occupied;
@@ -105,8 +98,7 @@ QList<LauncherItem> PageLayout::reflow(const QList<LauncherItem>& items) const
     return normalizedEmptySlots(std::move(occupied));
 }
 
-QList<LauncherItem> PageLayout::compact(const QList<LauncherItem>& items) const
-{
+QList<LauncherItem> PageLayout::compact(const QList<LauncherItem>& items) const {
     if (itemsPerPage < 1 || items.isEmpty())
         return items;
     const qsizetype n = itemsPerPage;
@@ -121,8 +113,7 @@ QList<LauncherItem> PageLayout::compact(const QList<LauncherItem>& items) const
     return normalizedEmptySlots(std::move(result));
 }
 
-QList<LauncherItem> PageLayout::removeEmptyPages(const QList<LauncherItem>& items) const
-{
+QList<LauncherItem> PageLayout::removeEmptyPages(const QList<LauncherItem>& items) const {
     if (itemsPerPage < 1 || items.isEmpty())
         return items;
     const qsizetype n = itemsPerPage;

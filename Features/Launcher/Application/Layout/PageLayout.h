@@ -10,9 +10,7 @@
 class PageLayout {
 public:
     explicit PageLayout(int itemsPerPage)
-        : itemsPerPage(itemsPerPage)
-    {
-    }
+        : itemsPerPage(itemsPerPage) {}
 
     int itemsPerPage;
 
@@ -24,7 +22,8 @@ public:
     QList<LauncherItem> cascadeInsert(QList<LauncherItem> items, const LauncherItem& item, int index) const;
     // Compacts, then puts the item in the page's first empty cell, or cascades it in as the page's
     // last cell when the page is full.
-    QList<LauncherItem> insertAtPageEnd(QList<LauncherItem> items, const LauncherItem& item, int pageIndex) const;
+    QList<LauncherItem> insertAtPageEnd(QList<LauncherItem> items, const LauncherItem& item,
+                                        int pageIndex) const;
     // Every occupied cell repacked into full pages from the start; no occupied cell gives an empty list.
     QList<LauncherItem> reflow(const QList<LauncherItem>& items) const;
     // Each page's occupied cells first, then its empty cells; cells never change page.

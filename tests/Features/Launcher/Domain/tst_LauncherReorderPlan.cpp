@@ -8,8 +8,7 @@ using namespace GridNotation;
 
 namespace {
 
-QString cellId(const QList<LauncherItem>& items, const QString& name)
-{
+QString cellId(const QList<LauncherItem>& items, const QString& name) {
     for (const LauncherItem& item : items)
         if (item.name() == name)
             return item.id();
@@ -22,31 +21,37 @@ class tst_LauncherReorderPlan : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void moveDelta_data()
-    {
+    void moveDelta_data() {
         QTest::addColumn<QString>("dragging");
         QTest::addColumn<QString>("over");
         QTest::addColumn<bool>("after");
         QTest::addColumn<QString>("expected"); // empty: no result
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::newRow("forward, before") << "A" << "C" << false << "B A C D" << 0 << 1;
-        QTest::newRow("forward, after") << "A" << "C" << true << "B C A D" << 0 << 2;
-        QTest::newRow("backward to the front") << "D" << "A" << false << "D A B C" << 3 << 0;
-        QTest::newRow("already before the target") << "B" << "C" << false << "" << 0 << 0;
-        QTest::newRow("after the last") << "A" << "D" << true << "B C D A" << 0 << 3;
-        QTest::newRow("unknown id") << "Q" << "C" << false << "" << 0 << 0;
-        QTest::newRow("over itself") << "A" << "A" << false << "" << 0 << 0;
+        QTest::newRow("forward, before") << "A"
+                                         << "C" << false << "B A C D" << 0 << 1;
+        QTest::newRow("forward, after") << "A"
+                                        << "C" << true << "B C A D" << 0 << 2;
+        QTest::newRow("backward to the front") << "D"
+                                               << "A" << false << "D A B C" << 3 << 0;
+        QTest::newRow("already before the target") << "B"
+                                                   << "C" << false << "" << 0 << 0;
+        QTest::newRow("after the last") << "A"
+                                        << "D" << true << "B C D A" << 0 << 3;
+        QTest::newRow("unknown id") << "Q"
+                                    << "C" << false << "" << 0 << 0;
+        QTest::newRow("over itself") << "A"
+                                     << "A" << false << "" << 0 << 0;
     }
 
-    void moveDelta()
-    {
+    void moveDelta() {
         QFETCH(QString, dragging);
         QFETCH(QString, over);
         QFETCH(bool, after);
         QFETCH(QString, expected);
         const QList<LauncherItem> items = grid("A B C D");
-        const auto result = LauncherReorderPlan::moveDelta(items, cellId(items, dragging), cellId(items, over), after);
+        const auto result =
+            LauncherReorderPlan::moveDelta(items, cellId(items, dragging), cellId(items, over), after);
         QCOMPARE(result.has_value(), !expected.isEmpty());
         if (!result)
             return;
@@ -57,8 +62,7 @@ private Q_SLOTS:
         QCOMPARE(result->to, to);
     }
 
-    void moveToSlot_data()
-    {
+    void moveToSlot_data() {
         QTest::addColumn<QString>("items");
         QTest::addColumn<int>("slot");
         QTest::addColumn<QString>("expected");
@@ -70,8 +74,7 @@ private Q_SLOTS:
         QTest::newRow("empty list") << "" << 0 << "";
     }
 
-    void moveToSlot()
-    {
+    void moveToSlot() {
         QFETCH(QString, items);
         QFETCH(int, slot);
         QFETCH(QString, expected);
@@ -81,8 +84,7 @@ private Q_SLOTS:
             QCOMPARE(describe(result->items), expected);
     }
 
-    void moveApps()
-    {
+    void moveApps() {
         const QList<AppInfo> members = apps("A B C");
         QCOMPARE(describe(LauncherReorderPlan::moveApps(members, app("A").url, app("C").url, true)),
                  QStringLiteral("B C A"));

@@ -8,8 +8,7 @@ using namespace GridNotation;
 
 namespace {
 
-QSet<QString> hiddenPaths(const QString& names)
-{
+QSet<QString> hiddenPaths(const QString& names) {
     QSet<QString> paths;
     for (const AppInfo& a : apps(names))
         paths.insert(a.url);
@@ -22,20 +21,26 @@ class tst_ItemBuilder : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void scannedApps_data()
-    {
+    void scannedApps_data() {
         QTest::addColumn<QString>("apps");
         QTest::addColumn<QString>("folders");
         QTest::addColumn<QString>("hidden");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("apps completed to a page") << "A B C D E" << "" << "" << "A B C D E . . .";
-        QTest::newRow("folders after apps, hidden and folder apps left out")
-            << "A B C D E X" << "F:X G" << "B" << "A C D E [F] [G] . .";
-        QTest::newRow("nothing gives one empty page") << "" << "" << "" << ". . . .";
+        QTest::newRow("apps completed to a page") << "A B C D E"
+                                                  << ""
+                                                  << ""
+                                                  << "A B C D E . . .";
+        QTest::newRow("folders after apps, hidden and folder apps left out") << "A B C D E X"
+                                                                             << "F:X G"
+                                                                             << "B"
+                                                                             << "A C D E [F] [G] . .";
+        QTest::newRow("nothing gives one empty page") << ""
+                                                      << ""
+                                                      << ""
+                                                      << ". . . .";
     }
 
-    void scannedApps()
-    {
+    void scannedApps() {
         QFETCH(QString, apps);
         QFETCH(QString, folders);
         QFETCH(QString, hidden);
@@ -47,8 +52,7 @@ private Q_SLOTS:
     }
 
     // Both merges on the same inputs: they differ only in what a cell of a vanished folder becomes.
-    void merges_data()
-    {
+    void merges_data() {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("apps");
         QTest::addColumn<QString>("folders");
@@ -56,30 +60,64 @@ private Q_SLOTS:
         QTest::addColumn<int>("preferredPage");
         QTest::addColumn<QString>("rebuilt");
         QTest::addColumn<QString>("persisted");
-        QTest::newRow("uninstalled app leaves a hole")
-            << "A B C D" << "A C D" << "" << "" << 0 << "A . C D" << "A . C D";
-        QTest::newRow("new app takes the hole") << "A B C D" << "A C D N" << "" << "" << 0 << "A N C D" << "A N C D";
-        QTest::newRow("preferred page first")
-            << "A . B C D . . ." << "A B C D N" << "" << "" << 1 << "A . B C D N . ." << "A . B C D N . .";
-        QTest::newRow("full grid grows a page")
-            << "A B C D" << "A B C D M N" << "" << "" << 0 << "A B C D M N . ." << "A B C D M N . .";
-        QTest::newRow("short page padded, new app on a fresh page")
-            << "A B C D E" << "A B C D E N" << "" << "" << 0 << "A B C D E . . . N . . ." << "A B C D E . . . N . . .";
-        QTest::newRow("vanished folder") << "A [F] B" << "A B" << "" << "" << 0 << "A B" << "A . B";
-        QTest::newRow("hidden and folder apps leave holes")
-            << "A B C D" << "A B C D" << "F:C" << "B" << 0 << "A . . D" << "A . . D";
-        QTest::newRow("folder without a cell stays off the grid")
-            << "A B" << "A B X" << "F:X" << "" << 0 << "A B" << "A B";
-        QTest::newRow("negative preferred page is skipped")
-            << "A . B ." << "A B N" << "" << "" << -1 << "A N B ." << "A N B .";
-        QTest::newRow("preferred page past the end is skipped")
-            << "A . B ." << "A B N" << "" << "" << 9 << "A N B ." << "A N B .";
-        QTest::newRow("a duplicated app keeps its first cell")
-            << "A B A C" << "A B C" << "" << "" << 0 << "A B . C" << "A B . C";
+        QTest::newRow("uninstalled app leaves a hole") << "A B C D"
+                                                       << "A C D"
+                                                       << ""
+                                                       << "" << 0 << "A . C D"
+                                                       << "A . C D";
+        QTest::newRow("new app takes the hole") << "A B C D"
+                                                << "A C D N"
+                                                << ""
+                                                << "" << 0 << "A N C D"
+                                                << "A N C D";
+        QTest::newRow("preferred page first") << "A . B C D . . ."
+                                              << "A B C D N"
+                                              << ""
+                                              << "" << 1 << "A . B C D N . ."
+                                              << "A . B C D N . .";
+        QTest::newRow("full grid grows a page") << "A B C D"
+                                                << "A B C D M N"
+                                                << ""
+                                                << "" << 0 << "A B C D M N . ."
+                                                << "A B C D M N . .";
+        QTest::newRow("short page padded, new app on a fresh page") << "A B C D E"
+                                                                    << "A B C D E N"
+                                                                    << ""
+                                                                    << "" << 0 << "A B C D E . . . N . . ."
+                                                                    << "A B C D E . . . N . . .";
+        QTest::newRow("vanished folder") << "A [F] B"
+                                         << "A B"
+                                         << ""
+                                         << "" << 0 << "A B"
+                                         << "A . B";
+        QTest::newRow("hidden and folder apps leave holes") << "A B C D"
+                                                            << "A B C D"
+                                                            << "F:C"
+                                                            << "B" << 0 << "A . . D"
+                                                            << "A . . D";
+        QTest::newRow("folder without a cell stays off the grid") << "A B"
+                                                                  << "A B X"
+                                                                  << "F:X"
+                                                                  << "" << 0 << "A B"
+                                                                  << "A B";
+        QTest::newRow("negative preferred page is skipped") << "A . B ."
+                                                            << "A B N"
+                                                            << ""
+                                                            << "" << -1 << "A N B ."
+                                                            << "A N B .";
+        QTest::newRow("preferred page past the end is skipped") << "A . B ."
+                                                                << "A B N"
+                                                                << ""
+                                                                << "" << 9 << "A N B ."
+                                                                << "A N B .";
+        QTest::newRow("a duplicated app keeps its first cell") << "A B A C"
+                                                               << "A B C"
+                                                               << ""
+                                                               << "" << 0 << "A B . C"
+                                                               << "A B . C";
     }
 
-    void merges()
-    {
+    void merges() {
         QFETCH(QString, current);
         QFETCH(QString, apps);
         QFETCH(QString, folders);
@@ -90,8 +128,8 @@ private Q_SLOTS:
         const ItemBuilder builder(4);
         const QList<FolderInfo> folderList = GridNotation::folders(folders);
         const QList<LauncherItem> items = grid(current, folderList);
-        const QList<LauncherItem> fromCurrent =
-            builder.rebuildItems(items, GridNotation::apps(apps), folderList, hiddenPaths(hidden), preferredPage);
+        const QList<LauncherItem> fromCurrent = builder.rebuildItems(
+            items, GridNotation::apps(apps), folderList, hiddenPaths(hidden), preferredPage);
         const QList<LauncherItem> fromStore = builder.rebuildWithPersistedData(
             items, GridNotation::apps(apps), folderList, hiddenPaths(hidden), preferredPage);
         QCOMPARE(describe(fromCurrent), rebuilt);
@@ -100,15 +138,13 @@ private Q_SLOTS:
         QVERIFY(hasUniqueIds(fromStore));
     }
 
-    void absentPreferredPageUsesTheEarliestHole()
-    {
+    void absentPreferredPageUsesTheEarliestHole() {
         const QList<LauncherItem> result =
             ItemBuilder(2).rebuildItems(grid("A . B ."), apps("A B N"), {}, {}, std::nullopt);
         QCOMPARE(describe(result), QStringLiteral("A N B ."));
     }
 
-    void cellsKeepTheirAppValueButFoldersAreRefreshed()
-    {
+    void cellsKeepTheirAppValueButFoldersAreRefreshed() {
         AppInfo oldA = app("A");
         oldA.name = QStringLiteral("Old");
         FolderInfo stale{QStringLiteral("F"), QStringLiteral("Stale"), {}, {}};
@@ -119,15 +155,13 @@ private Q_SLOTS:
         QCOMPARE(*result.at(1).folderInfo(), current.first());
     }
 
-    void holesKeepTheirTokensAndNewHolesGetUuids()
-    {
+    void holesKeepTheirTokensAndNewHolesGetUuids() {
         const QList<LauncherItem> result = ItemBuilder(2).rebuildItems(grid(". B"), {}, {}, {}, 0);
         QCOMPARE(*result.at(0).emptyToken(), QStringLiteral("written-0"));
         QCOMPARE(result.at(1).emptyToken()->size(), 36);
     }
 
-    void placeNewFreeAppsWithoutAppsOrPageSize()
-    {
+    void placeNewFreeAppsWithoutAppsOrPageSize() {
         const QList<LauncherItem> items = grid("A . B");
         QCOMPARE(describe(ItemBuilder(2).placeNewFreeApps({}, items, 0)), QStringLiteral("A . B"));
         QCOMPARE(describe(ItemBuilder(0).placeNewFreeApps(apps("N"), items, 0)), QStringLiteral("A . B"));

@@ -11,39 +11,38 @@ using namespace GridNotation;
 class tst_PageLayout : public QObject {
     Q_OBJECT
 
-    static void addListColumns()
-    {
+    static void addListColumns() {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
     }
 
-    static void verifyWholeNormalizedPages(const QList<LauncherItem>& result, int n)
-    {
+    static void verifyWholeNormalizedPages(const QList<LauncherItem>& result, int n) {
         QCOMPARE(result.size() % n, 0);
         QVERIFY(hasNormalizedTokens(result));
     }
 
 private Q_SLOTS:
-    void pageCount()
-    {
+    void pageCount() {
         const PageLayout layout(4);
         QCOMPARE(layout.pageCount(0), 1);
         QCOMPARE(layout.pageCount(4), 1);
         QCOMPARE(layout.pageCount(5), 2);
     }
 
-    void compact_data()
-    {
+    void compact_data() {
         addListColumns();
-        QTest::newRow("holes move to the page end") << 3 << "A . B C" << "A B . C . .";
-        QTest::newRow("an all-empty page stays") << 2 << ". . A" << ". . A .";
-        QTest::newRow("empty list") << 3 << "" << "";
-        QTest::newRow("cells never change page") << 2 << ". A B ." << "A . B .";
+        QTest::newRow("holes move to the page end") << 3 << "A . B C"
+                                                    << "A B . C . .";
+        QTest::newRow("an all-empty page stays") << 2 << ". . A"
+                                                 << ". . A .";
+        QTest::newRow("empty list") << 3 << ""
+                                    << "";
+        QTest::newRow("cells never change page") << 2 << ". A B ."
+                                                 << "A . B .";
     }
 
-    void compact()
-    {
+    void compact() {
         QFETCH(int, n);
         QFETCH(QString, input);
         QFETCH(QString, expected);
@@ -52,16 +51,17 @@ private Q_SLOTS:
         verifyWholeNormalizedPages(result, n);
     }
 
-    void reflow_data()
-    {
+    void reflow_data() {
         addListColumns();
-        QTest::newRow("repacks into full pages") << 2 << ". A . B C" << "A B C .";
-        QTest::newRow("only holes give an empty list") << 2 << ". ." << "";
-        QTest::newRow("folders are occupied") << 3 << ". [F] . . A" << "[F] A .";
+        QTest::newRow("repacks into full pages") << 2 << ". A . B C"
+                                                 << "A B C .";
+        QTest::newRow("only holes give an empty list") << 2 << ". ."
+                                                       << "";
+        QTest::newRow("folders are occupied") << 3 << ". [F] . . A"
+                                              << "[F] A .";
     }
 
-    void reflow()
-    {
+    void reflow() {
         QFETCH(int, n);
         QFETCH(QString, input);
         QFETCH(QString, expected);
@@ -70,30 +70,29 @@ private Q_SLOTS:
         verifyWholeNormalizedPages(result, n);
     }
 
-    void removeEmptyPages_data()
-    {
+    void removeEmptyPages_data() {
         addListColumns();
-        QTest::newRow("drops the empty page") << 2 << ". . A ." << "A .";
-        QTest::newRow("only holes") << 2 << ". . . ." << "";
-        QTest::newRow("short last page stays short") << 2 << ". . . . A" << "A";
+        QTest::newRow("drops the empty page") << 2 << ". . A ."
+                                              << "A .";
+        QTest::newRow("only holes") << 2 << ". . . ."
+                                    << "";
+        QTest::newRow("short last page stays short") << 2 << ". . . . A"
+                                                     << "A";
     }
 
-    void removeEmptyPages()
-    {
+    void removeEmptyPages() {
         QFETCH(int, n);
         QFETCH(QString, input);
         QFETCH(QString, expected);
         QCOMPARE(describe(PageLayout(n).removeEmptyPages(grid(input))), expected);
     }
 
-    void removeEmptyPagesKeepsTokens()
-    {
+    void removeEmptyPagesKeepsTokens() {
         const QList<LauncherItem> result = PageLayout(2).removeEmptyPages(grid(". . A ."));
         QCOMPARE(*result.at(1).emptyToken(), QStringLiteral("written-3"));
     }
 
-    void cascadeInsert_data()
-    {
+    void cascadeInsert_data() {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("index");
@@ -106,21 +105,21 @@ private Q_SLOTS:
         QTest::newRow("into an empty list") << 2 << "" << 0 << "X .";
     }
 
-    void cascadeInsert()
-    {
+    void cascadeInsert() {
         QFETCH(int, n);
         QFETCH(QString, input);
         QFETCH(int, index);
         QFETCH(QString, expected);
-        const QList<LauncherItem> result = PageLayout(n).cascadeInsert(grid(input), LauncherItem::app(app("X")), index);
+        const QList<LauncherItem> result =
+            PageLayout(n).cascadeInsert(grid(input), LauncherItem::app(app("X")), index);
         QCOMPARE(describe(result), expected);
         verifyWholeNormalizedPages(result, n);
     }
 
-    void cascadeInsertPastTheEnd()
-    {
+    void cascadeInsertPastTheEnd() {
         const QList<LauncherItem> twelve = grid("A B C D E F G H I J K L");
-        const QList<LauncherItem> result = PageLayout(10).cascadeInsert(twelve, LauncherItem::app(app("X")), 37);
+        const QList<LauncherItem> result =
+            PageLayout(10).cascadeInsert(twelve, LauncherItem::app(app("X")), 37);
         QCOMPARE(result.size(), 40);
         QCOMPARE(result.at(37).name(), QStringLiteral("X"));
         for (int i = 12; i < 40; ++i)
@@ -128,8 +127,7 @@ private Q_SLOTS:
         QVERIFY(hasNormalizedTokens(result));
     }
 
-    void insertAtPageEnd_data()
-    {
+    void insertAtPageEnd_data() {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("page");
@@ -141,37 +139,43 @@ private Q_SLOTS:
         QTest::newRow("other pages are compacted too") << 2 << "A B . C" << 0 << "A X B C";
     }
 
-    void insertAtPageEnd()
-    {
+    void insertAtPageEnd() {
         QFETCH(int, n);
         QFETCH(QString, input);
         QFETCH(int, page);
         QFETCH(QString, expected);
-        const QList<LauncherItem> result = PageLayout(n).insertAtPageEnd(grid(input), LauncherItem::app(app("X")), page);
+        const QList<LauncherItem> result =
+            PageLayout(n).insertAtPageEnd(grid(input), LauncherItem::app(app("X")), page);
         QCOMPARE(describe(result), expected);
         if (page >= 0)
             verifyWholeNormalizedPages(result, n);
     }
 
-    void moveToPage_data()
-    {
+    void moveToPage_data() {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("moving");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("to the end of another page") << 2 << "A B C ." << "A" << 1 << "B . C A";
-        QTest::newRow("already on the page") << 2 << "A B C ." << "C" << 1 << "A B C .";
-        QTest::newRow("page at the page count") << 2 << "A B C ." << "A" << 2 << "A B C .";
-        QTest::newRow("negative page") << 2 << "A B C ." << "A" << -1 << "A B C .";
-        QTest::newRow("page size 0") << 0 << "A B C ." << "A" << 1 << "A B C .";
-        QTest::newRow("a cell not in the list is added") << 2 << "A . C D" << "X" << 0 << "A X C D";
-        QTest::newRow("page 0 of an empty list") << 3 << "" << "X" << 0 << "X . .";
-        QTest::newRow("vacated cell goes to its page end") << 3 << "A B C D . ." << "A" << 1 << "B C . D A .";
+        QTest::newRow("to the end of another page") << 2 << "A B C ."
+                                                    << "A" << 1 << "B . C A";
+        QTest::newRow("already on the page") << 2 << "A B C ."
+                                             << "C" << 1 << "A B C .";
+        QTest::newRow("page at the page count") << 2 << "A B C ."
+                                                << "A" << 2 << "A B C .";
+        QTest::newRow("negative page") << 2 << "A B C ."
+                                       << "A" << -1 << "A B C .";
+        QTest::newRow("page size 0") << 0 << "A B C ."
+                                     << "A" << 1 << "A B C .";
+        QTest::newRow("a cell not in the list is added") << 2 << "A . C D"
+                                                         << "X" << 0 << "A X C D";
+        QTest::newRow("page 0 of an empty list") << 3 << ""
+                                                 << "X" << 0 << "X . .";
+        QTest::newRow("vacated cell goes to its page end") << 3 << "A B C D . ."
+                                                           << "A" << 1 << "B C . D A .";
     }
 
-    void moveToPage()
-    {
+    void moveToPage() {
         QFETCH(int, n);
         QFETCH(QString, input);
         QFETCH(QString, moving);
@@ -185,8 +189,7 @@ private Q_SLOTS:
             verifyWholeNormalizedPages(result, n);
     }
 
-    void moveUsesTheArgumentValue()
-    {
+    void moveUsesTheArgumentValue() {
         AppInfo renamed = app("A");
         renamed.name = QStringLiteral("Renamed");
         const QList<LauncherItem> result =
@@ -194,8 +197,7 @@ private Q_SLOTS:
         QCOMPARE(describe(result), QStringLiteral("B . C Renamed"));
     }
 
-    void pageSizeBelowOneChangesNothing()
-    {
+    void pageSizeBelowOneChangesNothing() {
         const QList<LauncherItem> items = grid("A . B");
         for (int n : {0, -3}) {
             const PageLayout layout(n);
@@ -203,13 +205,13 @@ private Q_SLOTS:
             QCOMPARE(describe(layout.reflow(items)), describe(items));
             QCOMPARE(describe(layout.removeEmptyPages(items)), describe(items));
             QCOMPARE(describe(layout.cascadeInsert(items, LauncherItem::app(app("X")), 1)), describe(items));
-            QCOMPARE(describe(layout.insertAtPageEnd(items, LauncherItem::app(app("X")), 0)), describe(items));
+            QCOMPARE(describe(layout.insertAtPageEnd(items, LauncherItem::app(app("X")), 0)),
+                     describe(items));
             QCOMPARE(layout.pageCount(5), 1);
         }
     }
 
-    void editorFollowsThePageSize()
-    {
+    void editorFollowsThePageSize() {
         PageEditor editor(2);
         editor.updateItemsPerPage(3);
         QCOMPARE(describe(editor.reflow(grid(". A . B C D"))), QStringLiteral("A B C D . ."));
