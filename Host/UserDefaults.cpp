@@ -9,9 +9,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -88,14 +89,24 @@ void UserDefaults::load()
     AppLog::error(QStringLiteral("defaults.load: corrupt file moved to ") + AppLog::redactedPath(aside));
 }
 
+// The new content goes to a temporary file beside the domain, which is then renamed over it: a
+// reader, or the program crashing mid-write, sees the old file or the new one, never a part of one.
+// There is no wait for the disk: settings change at every step of a slider drag, and a sync each
+// time would stall the main thread for milliseconds.
 bool UserDefaults::writeLocked()
 {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    QTemporaryFile file(m_filePath + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return false;
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Indented));
-    return file.commit();
+    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(m_filePath).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 QJsonValue UserDefaults::value(const QString& key) const
