@@ -40,4 +40,11 @@ DispatchQueue& queue();
 // Archives in the log folder, oldest name first.
 QStringList archivedLogURLs();
 
+// One text holding the header, every archive, the current log and the metric payload section, for
+// the user to save with a problem report. Blocks until every line queued before it is written.
+QString exportContents();
+
+// The file as UTF-8 text; none when it cannot be read or is not valid UTF-8.
+std::optional<QString> readLog(const QString& path);
+
 } // namespace AppLog

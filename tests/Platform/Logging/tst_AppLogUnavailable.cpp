@@ -1,4 +1,5 @@
 #include "Platform/Logging/AppLog.h"
+#include "Platform/Logging/MetricKitReporter.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,12 @@ private Q_SLOTS:
         AppLog::flush();
         QVERIFY(AppLog::archivedLogURLs().isEmpty());
         QVERIFY(QFileInfo(QDir::tempPath() + QStringLiteral("/blocker")).isFile());
+
+        const QStringList elements = AppLog::exportContents().split(u'\n');
+        QCOMPARE(elements.size(), 8);
+        QCOMPARE(elements[4], QStringLiteral("Log File: (unavailable)"));
+        QCOMPARE(elements.mid(5), QStringList({QString(), "===== Current Log =====", "(empty)"}));
+        QVERIFY(!MetricKitReporter::directoryURL());
     }
 };
 
