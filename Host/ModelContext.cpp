@@ -57,7 +57,7 @@ PageEntryData readRow(const QSqlQuery& query) {
 }
 
 // Binds the content and dates of `row` to the placeholders 0...8, then its slot id to 9.
-void bindRow(QSqlQuery& query, const PageEntryData& row) {
+void bindValues(QSqlQuery& query, const PageEntryData& row) {
     query.bindValue(0, row.pageIndex);
     query.bindValue(1, row.position);
     query.bindValue(2, row.kind);
@@ -68,6 +68,11 @@ void bindRow(QSqlQuery& query, const PageEntryData& row) {
     query.bindValue(7, encodeDate(row.createdAt));
     query.bindValue(8, encodeDate(row.updatedAt));
     query.bindValue(9, row.slotId);
+}
+
+// Binds a slot id to the only placeholder.
+void bindValues(QSqlQuery& query, const QString& slotId) {
+    query.bindValue(0, slotId);
 }
 
 void setError(QString* error, const QString& text) {
@@ -156,41 +161,34 @@ bool ModelContext::writeInTransaction(QString* error) {
     return false;
 }
 
-bool ModelContext::writePending(QString* error) {
-    QSqlQuery* remover = prepared(m_deleteQuery, "DELETE FROM PageEntryData WHERE slotId = ?", error);
-    if (!remover)
+template <typename Values>
+bool ModelContext::runForEach(std::unique_ptr<QSqlQuery>& slot, const char* sql, const Values& values,
+                              QString* error) {
+    if (values.isEmpty())
+        return true;
+    QSqlQuery* query = prepared(slot, sql, error);
+    if (!query)
         return false;
-    for (const QString& slotId : std::as_const(m_removals)) {
-        remover->bindValue(0, slotId);
-        if (!run(*remover, error))
-            return false;
-    }
-    QSqlQuery* updater =
-        prepared(m_updateQuery,
-                 "UPDATE PageEntryData SET pageIndex = ?, position = ?, kind = ?, appPath = ?, "
-                 "folderId = ?, folderName = ?, appPaths = ?, createdAt = ?, updatedAt = ? "
-                 "WHERE slotId = ?",
-                 error);
-    if (!updater)
-        return false;
-    for (const PageEntryData& row : std::as_const(m_updates)) {
-        bindRow(*updater, row);
-        if (!run(*updater, error))
-            return false;
-    }
-    QSqlQuery* inserter = prepared(m_insertQuery,
-                                   "INSERT INTO PageEntryData (pageIndex, position, kind, appPath, folderId, "
-                                   "folderName, appPaths, createdAt, updatedAt, slotId) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                   error);
-    if (!inserter)
-        return false;
-    for (const PageEntryData& row : std::as_const(m_inserts)) {
-        bindRow(*inserter, row);
-        if (!run(*inserter, error))
+    for (const auto& value : values) {
+        bindValues(*query, value);
+        if (!run(*query, error))
             return false;
     }
     return true;
+}
+
+bool ModelContext::writePending(QString* error) {
+    return runForEach(m_deleteQuery, "DELETE FROM PageEntryData WHERE slotId = ?", m_removals, error) &&
+           runForEach(m_updateQuery,
+                      "UPDATE PageEntryData SET pageIndex = ?, position = ?, kind = ?, appPath = ?, "
+                      "folderId = ?, folderName = ?, appPaths = ?, createdAt = ?, updatedAt = ? "
+                      "WHERE slotId = ?",
+                      m_updates, error) &&
+           runForEach(m_insertQuery,
+                      "INSERT INTO PageEntryData (pageIndex, position, kind, appPath, folderId, "
+                      "folderName, appPaths, createdAt, updatedAt, slotId) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      m_inserts, error);
 }
 
 bool ModelContext::run(QSqlQuery& query, QString* error) {

@@ -51,6 +51,9 @@ private:
     void clearPending();
     bool writeInTransaction(QString* error);
     bool writePending(QString* error);
+    // Runs the statement of `slot` once for each of `values`, bound to its placeholders.
+    template <typename Values>
+    bool runForEach(std::unique_ptr<QSqlQuery>& slot, const char* sql, const Values& values, QString* error);
     bool run(QSqlQuery& query, QString* error);
     // The statement kept in `slot`, prepared on first use; none when it cannot be prepared.
     QSqlQuery* prepared(std::unique_ptr<QSqlQuery>& slot, const char* sql, QString* error);
