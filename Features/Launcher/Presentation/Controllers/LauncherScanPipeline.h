@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Features/Launcher/Application/Scanning/AppChange.h"
+#include "Features/Launcher/Application/Scanning/ScanController.h"
+#include "Features/Launcher/Data/LayoutOrder.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class AppDisplayNames;
+class AppFileWatcher;
+class FolderLayoutEditor;
+class LauncherPreferences;
+class LauncherState;
+class LayoutEditor;
+class LayoutPersisting;
+
+// The only road from discovery into the launcher state, and the only loader and saver of the
+// stored grid. Owns the scan controller and merges its three kinds of result (an order-preserving
+// scan, a full rescan, a batch of incremental changes) into the apps, folders and cells. Main
+// thread only; every handler runs to completion.
+class LauncherScanPipeline : public QObject {
+    Q_OBJECT
+
+public:
+    LauncherScanPipeline(AppFileWatcher& fileWatcher, LauncherState& state, LayoutEditor& layoutEditor,
+                         FolderLayoutEditor& folderLayoutEditor, LauncherPreferences& preferences,
+                         AppDisplayNames& displayNames, LayoutPersisting& layoutOrder,
+                         QObject* parent = nullptr);
+    ~LauncherScanPipeline() override;
+
+    void loadOrder();
+    void saveOrder();
+    void performInitialScanIfNeeded();
+    void scanApplicationsWithOrderPreservation();
+    void scanApplications(bool loadPersistedOrder);
+    void clearPersisted();
+    void attemptPostScanOrderLoad();
+    void startWatching();
+    void restartWatching();
+    void stopWatching();
+
+    bool hasAppliedOrderFromStore() const { return m_hasAppliedOrderFromStore; }
+    bool pendingFullScanLoadsOrder() const { return m_pendingFullScanLoadsOrder; }
+    ScanController& scanController() { return *m_scanController; }
+
+    // Also handed to the scan controller, which scans, watches and classifies with them.
+    void setSearchPathsProvider(std::function<QStringList()> provider);
+    void setExistingPathsProvider(std::function<QSet<QString>()> provider);
+
+    std::function<void()> onFullScanCompleted;
+    std::function<void()> onOrderScanCompleted;
+    std::function<void()> onFilteredChanged = [] {};
+    std::function<void()> onGridRefresh = [] {};
+    std::function<void(const QStringList& paths)> onAppsChanged = [](const QStringList&) {};
+
+private:
+    void handleScanned(const QList<AppInfo>& scanned);
+    void handleFullScan(const QList<AppInfo>& scanned);
+    void applyChanges(const QList<AppChange>& changes);
+    void applyIncrementalChanges(const QList<AppChange>& changes);
+    void reconcileScannedApplications(const QList<AppInfo>& scanned);
+    void removeDeletedApp(const AppInfo& app);
+    void refreshAppSnapshotsInFolders();
+    void rebuildItemsWithPersistedOrder(const QList<LauncherItem>& currentItems);
+    std::optional<LayoutOrder> loadStoredOrder();
+    AppInfo resolveAppInfo(const QString& path) const;
+    QSet<QString> hiddenPaths() const;
+    int itemsPerPage() const;
+
+    AppFileWatcher& m_fileWatcher;
+    std::unique_ptr<ScanController> m_scanController;
+    LauncherState& m_state;
+    LayoutEditor& m_layoutEditor;
+    FolderLayoutEditor& m_folderLayoutEditor;
+    LauncherPreferences& m_preferences;
+    AppDisplayNames& m_displayNames;
+    LayoutPersisting& m_layoutOrder;
+    bool m_pendingFullScanLoadsOrder = true;
+    bool m_isLoadingOrder = false;
+    bool m_didStartInitialScan = false;
+    bool m_isSavingOrder = false;
+    bool m_hasAppliedOrderFromStore = false;
+    bool m_didAttemptPostScanOrderLoad = false;
+};

@@ -1,0 +1,302 @@
+#include "Features/Launcher/Application/AppDisplayNames.h"
+#include "Features/Launcher/Data/AppDisplayNameStore.h"
+#include "Features/Launcher/Data/SwiftDataLayoutStore.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Settings/Data/LauncherPreferencesStore.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/ModelContainer.h"
+#include "Host/NotificationCenter.h"
+#include "Host/Paths.h"
+#include "Host/UserDefaults.h"
+#include "Platform/HotKey/GlobalHotKeyCenter.h"
+#include "Platform/Logging/AppLog.h"
+#include "Platform/SystemAppWatcher/AppFileWatcher.h"
+#include "Support/BundleWriter.h"
+#include "Support/SqliteShell.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The real store, counting the saves that reach it.
+class CountingStore final : public LayoutPersisting {
+public:
+    explicit CountingStore(LayoutPersisting& inner)
+        : m_inner(inner) {}
+    std::optional<LayoutOrder> loadOrder(const QList<AppInfo>& apps, const AppHiddenPredicate& isAppHidden,
+                                         const AppInfoResolver& resolveAppInfo) override {
+        return m_inner.loadOrder(apps, isAppHidden, resolveAppInfo);
+    }
+    void saveOrder(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
+                   int itemsPerPage) override {
+        ++saves;
+        m_inner.saveOrder(items, folders, itemsPerPage);
+    }
+    void clearAll() override { m_inner.clearAll(); }
+    int saves = 0;
+
+private:
+    LayoutPersisting& m_inner;
+};
+
+QStringList names(const QList<LauncherItem>& items) {
+    QStringList result;
+    for (const LauncherItem& item : items)
+        result.append(item.isEmpty() ? QStringLiteral(".") : item.name());
+    return result;
+}
+
+QStringList logLines(const QString& text) {
+    AppLog::flush();
+    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (line.contains(text))
+                lines.append(line);
+    return lines;
+}
+
+// One process's worth of launcher: preferences, names, watcher, the store over Data.store, the hub.
+struct Launcher {
+    UserDefaults defaults;
+    bool smallGrid;
+    LauncherPreferences preferences;
+    AppDisplayNames displayNames;
+    AppFileWatcher watcher;
+    std::unique_ptr<ModelContainer> container;
+    SwiftDataLayoutStore store;
+    CountingStore counting;
+    LauncherViewModel hub;
+
+    explicit Launcher(const QString& dataStore)
+        : defaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json"))
+        , smallGrid(defaults.setInteger(QStringLiteral("gridColumns"), 4) &&
+                    defaults.setInteger(QStringLiteral("gridRows"), 4))
+        , preferences(std::make_unique<LauncherPreferencesStore>(defaults))
+        , displayNames(std::make_unique<AppDisplayNameStore>(defaults))
+        , container(ModelContainer::open(dataStore))
+        , store(container->mainContext())
+        , counting(store)
+        , hub(preferences, displayNames, watcher, counting) {}
+};
+
+} // namespace
+
+class tst_LauncherViewModel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString appsFolder;
+    QString dataStore;
+
+    QString rows() {
+        return SqliteShell::run(dataStore,
+                                QStringLiteral("SELECT pageIndex, position, kind, ifnull(appPath, '') "
+                                               "FROM PageEntryData ORDER BY pageIndex, position"));
+    }
+
+    void writeApps(const QStringList& appNames) {
+        for (const QString& name : appNames)
+            QVERIFY(!BundleWriter(appsFolder, name).write().isEmpty());
+    }
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(root.isValid());
+        appsFolder = root.path() + QStringLiteral("/Apps");
+        QDir().mkpath(appsFolder);
+        dataStore = root.path() + QStringLiteral("/Data.store");
+        QFile::remove(dataStore);
+        UserDefaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json")).removePersistentDomain();
+    }
+
+    void cleanup() { QDir(appsFolder).removeRecursively(); }
+
+    void firstScanSavesTheAppsAndASecondRunShowsThemBeforeItsScan() {
+        QVERIFY(SqliteShell::isAvailable());
+        writeApps({QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        {
+            Launcher launcher(dataStore);
+            launcher.hub.addCustomSearchFolders({appsFolder});
+            launcher.hub.configure();
+            launcher.hub.scan().performInitialScanIfNeeded();
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
+            QStringList expected{"Alpha", "Beta", "Gamma"};
+            while (expected.size() < 16)
+                expected.append(QStringLiteral("."));
+            QCOMPARE(names(launcher.hub.state().items()), expected);
+            QCOMPARE(names(launcher.hub.state().filteredItems()), expected);
+        }
+        const QStringList stored = rows().split(u'\n');
+        QCOMPARE(stored.size(), 16);
+        QCOMPARE(stored[0], QStringLiteral("0|0|app|%1/Alpha.app").arg(appsFolder));
+        QCOMPARE(stored[2], QStringLiteral("0|2|app|%1/Gamma.app").arg(appsFolder));
+        QCOMPARE(stored[15], QStringLiteral("0|15|empty|"));
+
+        const qsizetype start = logLines(QString()).size();
+        Launcher second(dataStore);
+        second.hub.configure();
+        QCOMPARE(names(second.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
+        second.hub.scan().performInitialScanIfNeeded();
+        QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned: scanned=3")).size(), 2, 10000);
+        const QStringList lines = logLines(QString()).mid(start);
+        const auto firstWith = [&](const QString& text) {
+            return std::find_if(lines.begin(), lines.end(),
+                                [&](const QString& line) { return line.contains(text); }) -
+                   lines.begin();
+        };
+        const qsizetype load = firstWith(QStringLiteral("layout.load: "));
+        const qsizetype scanned = firstWith(QStringLiteral("handleScanned: "));
+        QVERIFY(load >= 0 && load < scanned);
+    }
+
+    void fileChangesWhileRunningFillHolesAndLeaveHoles() {
+        writeApps({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        Launcher launcher(dataStore);
+        launcher.hub.addCustomSearchFolders({appsFolder});
+        launcher.hub.configure();
+        launcher.hub.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
+        launcher.hub.scan().startWatching();
+        QTRY_VERIFY_WITH_TIMEOUT(launcher.watcher.isWatching(), 10000);
+
+        writeApps({QStringLiteral("Delta")});
+        QTRY_COMPARE_WITH_TIMEOUT(names(launcher.hub.state().items()).mid(0, 4),
+                                  (QStringList{"Alpha", "Beta", "Gamma", "Delta"}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("0|3|app|%1/Delta.app").arg(appsFolder)),
+                                 10000);
+
+        QVERIFY(QFile::remove(appsFolder + QStringLiteral("/Beta.app/Contents/Info.plist")));
+        QTRY_COMPARE_WITH_TIMEOUT(names(launcher.hub.state().items()).mid(0, 4),
+                                  (QStringList{"Alpha", ".", "Gamma", "Delta"}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("0|1|empty|")), 10000);
+
+        const int saves = launcher.counting.saves;
+        launcher.hub.scan().scanController().onChanges({});
+        QCOMPARE(launcher.counting.saves, saves);
+    }
+
+    void aStoreThatLoadsNothingGivesTheDefaultLayout() {
+        writeApps({QStringLiteral("Beta"), QStringLiteral("Alpha")});
+        Launcher launcher(dataStore);
+        launcher.hub.addCustomSearchFolders({appsFolder, root.path() + QStringLiteral("/Missing")});
+        QCOMPARE(launcher.hub.catalog().effectiveApplicationSearchPaths().last(), appsFolder);
+        launcher.hub.configure();
+        QVERIFY(launcher.hub.state().items().isEmpty());
+        QVERIFY(!launcher.hub.scan().hasAppliedOrderFromStore());
+        launcher.hub.scan().performInitialScanIfNeeded();
+        QTRY_COMPARE_WITH_TIMEOUT(names(launcher.hub.state().items()).mid(0, 3),
+                                  (QStringList{"Alpha", "Beta", "."}), 10000);
+    }
+
+    void twoScannedBundlesAtOnePathKeepTheFirst() {
+        Launcher launcher(dataStore);
+        launcher.hub.configure();
+        const QString path = appsFolder + QStringLiteral("/Twin.app");
+        launcher.hub.scan().scanController().onScanned(
+            {AppInfo{QStringLiteral("First"), {}, path, std::nullopt},
+             AppInfo{QStringLiteral("Second"), {}, path, std::nullopt}});
+        QCOMPARE(launcher.hub.state().apps().size(), 1);
+        QCOMPARE(launcher.hub.state().apps().first().name, QStringLiteral("First"));
+        QCOMPARE(names(launcher.hub.state().items()).first(), QStringLiteral("First"));
+    }
+
+    void reactionsCoalesceBurstsIntoOneRun() {
+        writeApps({QStringLiteral("Alpha"), QStringLiteral("Alps"), QStringLiteral("Beta")});
+        Launcher launcher(dataStore);
+        launcher.hub.addCustomSearchFolders({appsFolder});
+        launcher.hub.configure();
+        launcher.hub.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
+        QTest::qWait(0);
+        LauncherState& state = launcher.hub.state();
+
+        // Ten preference writes in one turn: one settings pass, one relayout, one save.
+        const int saves = launcher.counting.saves;
+        for (int columns : {5, 6, 7, 8, 9, 10, 9, 8, 7, 6})
+            launcher.preferences.setGridColumns(columns);
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.hub.layoutEditor().itemsPerPage(), 24, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.counting.saves, saves + 1, 10000);
+
+        // Three grid pulses in one turn: one change on the next.
+        QSignalSpy pulses(&state, &LauncherState::gridRefreshTriggerChanged);
+        launcher.hub.display().triggerGridRefresh();
+        launcher.hub.display().triggerGridRefresh();
+        launcher.hub.display().triggerGridRefresh();
+        QTRY_COMPARE_WITH_TIMEOUT(pulses.count(), 1, 10000);
+
+        // Three keystrokes within 0.1 s: one filter, not before 0.1 s after the last.
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned")).size() >= 1, 10000);
+        QSignalSpy filtered(&state, &LauncherState::filteredItemsChanged);
+        QElapsedTimer typing;
+        typing.start();
+        state.setSearchText(QStringLiteral("a"));
+        state.setSearchText(QStringLiteral("al"));
+        state.setSearchText(QStringLiteral("alp"));
+        QTRY_COMPARE_WITH_TIMEOUT(filtered.count(), 1, 10000);
+        QVERIFY(typing.elapsed() >= 95);
+        QCOMPARE(names(state.filteredItems()), (QStringList{"Alpha", "Alps"}));
+        QTest::qWait(300);
+        QCOMPARE(filtered.count(), 1);
+
+        // Clearing the search while a result shows runs the filter once and restores the grid.
+        state.setSearchText(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(filtered.count(), 2, 10000);
+        QCOMPARE(state.filteredItems(), state.items());
+    }
+
+    void aLanguageChangePostsOnceAndRescansOnce() {
+        Launcher launcher(dataStore);
+        launcher.hub.configure();
+        int posted = 0;
+        QObject context;
+        NotificationCenter::defaultCenter().addObserver(QStringLiteral("AppLanguageDidChange"), &context,
+                                                        [&](const Notification&) { ++posted; });
+        const qsizetype scans = logLines(QStringLiteral("scan: begin kind=order")).size();
+        launcher.preferences.setLanguage(launcher.preferences.language());
+        QCOMPARE(posted, 0);
+        launcher.preferences.setLanguage(QStringLiteral("zh-Hans"));
+        launcher.preferences.setLanguage(QStringLiteral("zh-Hans"));
+        QCOMPARE(posted, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("scan: begin kind=order")).size(), scans + 1,
+                                  10000);
+        launcher.preferences.setLanguage(QStringLiteral("system"));
+    }
+
+    void hotKeyChangesReachTheHotKeyCentre() {
+        Launcher launcher(dataStore);
+        launcher.hub.configure();
+        launcher.preferences.setHotKeyKeyCode(49);
+        launcher.preferences.setHotKeyModifiers(2048);
+        QTRY_COMPARE_WITH_TIMEOUT(GlobalHotKeyCenter::shared().modifiers(), 2048, 10000);
+        QCOMPARE(GlobalHotKeyCenter::shared().keyCode(), 49);
+    }
+
+    void accessRecordsDoNothingUntilBound() {
+        Launcher launcher(dataStore);
+        bool completed = false;
+        launcher.hub.hideWindow([&] { completed = true; });
+        QVERIFY(!completed);
+        QVERIFY(!launcher.hub.isWindowVisible());
+
+        QList<LauncherDisplayMode> reshaped;
+        LauncherViewModel::WindowAccess access;
+        access.reshapeWindow = [&](LauncherDisplayMode mode) { reshaped.append(mode); };
+        launcher.hub.bindWindowAccess(access);
+        const QString stored = launcher.preferences.displayMode();
+        launcher.hub.setDisplayMode(LauncherDisplayMode::pop);
+        QCOMPARE(launcher.preferences.displayMode(), stored);
+        QVERIFY(reshaped.isEmpty());
+        launcher.hub.setDisplayMode(LauncherDisplayMode::fullscreen);
+        QCOMPARE(launcher.preferences.displayModeValue(), LauncherDisplayMode::fullscreen);
+        QCOMPARE(reshaped, QList<LauncherDisplayMode>{LauncherDisplayMode::fullscreen});
+    }
+};
+
+QTEST_MAIN(tst_LauncherViewModel)
+#include "tst_LauncherViewModel.moc"
