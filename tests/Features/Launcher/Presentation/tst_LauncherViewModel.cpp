@@ -1,10 +1,5 @@
-#include "Features/Launcher/Application/AppDisplayNames.h"
-#include "Features/Launcher/Data/AppDisplayNameStore.h"
-#include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
-#include "Features/Settings/Data/LauncherPreferencesStore.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/ModelContainer.h"
 #include "Host/NotificationCenter.h"
 #include "Host/Paths.h"
 #include "Host/UserDefaults.h"
@@ -12,6 +7,7 @@
 #include "Platform/Logging/AppLog.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 #include "Support/BundleWriter.h"
+#include "Support/HubFixture.h"
 #include "Support/SqliteShell.h"
 
 #include <QDir>
@@ -21,27 +17,6 @@
 #include <QTest>
 
 namespace {
-
-// The real store, counting the saves that reach it.
-class CountingStore final : public LayoutPersisting {
-public:
-    explicit CountingStore(LayoutPersisting& inner)
-        : m_inner(inner) {}
-    std::optional<LayoutOrder> loadOrder(const QList<AppInfo>& apps, const AppHiddenPredicate& isAppHidden,
-                                         const AppInfoResolver& resolveAppInfo) override {
-        return m_inner.loadOrder(apps, isAppHidden, resolveAppInfo);
-    }
-    void saveOrder(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
-                   int itemsPerPage) override {
-        ++saves;
-        m_inner.saveOrder(items, folders, itemsPerPage);
-    }
-    void clearAll() override { m_inner.clearAll(); }
-    int saves = 0;
-
-private:
-    LayoutPersisting& m_inner;
-};
 
 QStringList names(const QList<LauncherItem>& items) {
     QStringList result;
@@ -60,30 +35,6 @@ QStringList logLines(const QString& text) {
                 lines.append(line);
     return lines;
 }
-
-// One process's worth of launcher: preferences, names, watcher, the store over Data.store, the hub.
-struct Launcher {
-    UserDefaults defaults;
-    bool smallGrid;
-    LauncherPreferences preferences;
-    AppDisplayNames displayNames;
-    AppFileWatcher watcher;
-    std::unique_ptr<ModelContainer> container;
-    SwiftDataLayoutStore store;
-    CountingStore counting;
-    LauncherViewModel hub;
-
-    explicit Launcher(const QString& dataStore)
-        : defaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json"))
-        , smallGrid(defaults.setInteger(QStringLiteral("gridColumns"), 4) &&
-                    defaults.setInteger(QStringLiteral("gridRows"), 4))
-        , preferences(std::make_unique<LauncherPreferencesStore>(defaults))
-        , displayNames(std::make_unique<AppDisplayNameStore>(defaults))
-        , container(ModelContainer::open(dataStore))
-        , store(container->mainContext())
-        , counting(store)
-        , hub(preferences, displayNames, watcher, counting) {}
-};
 
 } // namespace
 
@@ -121,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(SqliteShell::isAvailable());
         writeApps({QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")});
         {
-            Launcher launcher(dataStore);
+            HubFixture launcher(dataStore);
             launcher.hub.addCustomSearchFolders({appsFolder});
             launcher.hub.configure();
             launcher.hub.scan().performInitialScanIfNeeded();
@@ -139,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(stored[15], QStringLiteral("0|15|empty|"));
 
         const qsizetype start = logLines(QString()).size();
-        Launcher second(dataStore);
+        HubFixture second(dataStore);
         second.hub.configure();
         QCOMPARE(names(second.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
         second.hub.scan().performInitialScanIfNeeded();
@@ -157,7 +108,7 @@ private Q_SLOTS:
 
     void fileChangesWhileRunningFillHolesAndLeaveHoles() {
         writeApps({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         launcher.hub.addCustomSearchFolders({appsFolder});
         launcher.hub.configure();
         launcher.hub.scan().performInitialScanIfNeeded();
@@ -183,7 +134,7 @@ private Q_SLOTS:
 
     void aStoreThatLoadsNothingGivesTheDefaultLayout() {
         writeApps({QStringLiteral("Beta"), QStringLiteral("Alpha")});
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         launcher.hub.addCustomSearchFolders({appsFolder, root.path() + QStringLiteral("/Missing")});
         QCOMPARE(launcher.hub.catalog().effectiveApplicationSearchPaths().last(), appsFolder);
         launcher.hub.configure();
@@ -195,7 +146,7 @@ private Q_SLOTS:
     }
 
     void twoScannedBundlesAtOnePathKeepTheFirst() {
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         launcher.hub.configure();
         const QString path = appsFolder + QStringLiteral("/Twin.app");
         launcher.hub.scan().scanController().onScanned(
@@ -208,7 +159,7 @@ private Q_SLOTS:
 
     void reactionsCoalesceBurstsIntoOneRun() {
         writeApps({QStringLiteral("Alpha"), QStringLiteral("Alps"), QStringLiteral("Beta")});
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         launcher.hub.addCustomSearchFolders({appsFolder});
         launcher.hub.configure();
         launcher.hub.scan().performInitialScanIfNeeded();
@@ -251,7 +202,7 @@ private Q_SLOTS:
     }
 
     void aLanguageChangePostsOnceAndRescansOnce() {
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         launcher.hub.configure();
         int posted = 0;
         QObject context;
@@ -269,7 +220,7 @@ private Q_SLOTS:
     }
 
     void hotKeyChangesReachTheHotKeyCentre() {
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         launcher.hub.configure();
         launcher.preferences.setHotKeyKeyCode(49);
         launcher.preferences.setHotKeyModifiers(2048);
@@ -278,7 +229,7 @@ private Q_SLOTS:
     }
 
     void accessRecordsDoNothingUntilBound() {
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         bool completed = false;
         launcher.hub.hideWindow([&] { completed = true; });
         QVERIFY(!completed);

@@ -1,0 +1,126 @@
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Host/Paths.h"
+#include "Platform/IconRendering/FolderLabelRasterizer.h"
+#include "Platform/IconRendering/IconRasterizer.h"
+#include "Platform/IconRendering/IconSourceResolver.h"
+#include "Platform/Logging/AppLog.h"
+#include "Support/BundleWriter.h"
+#include "Support/HubFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+qsizetype logCount(const QString& text) {
+    AppLog::flush();
+    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromUtf8(file.readAll()).count(text);
+}
+
+} // namespace
+
+class tst_LauncherDisplayController : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString dataStore;
+
+private Q_SLOTS:
+    void init() {
+        dataStore = root.path() + QStringLiteral("/Data.store");
+        QFile::remove(dataStore);
+    }
+
+    void resetForHideReturnsToTheFirstPageAndSavesOnce() {
+        HubFixture fixture(dataStore);
+        LauncherViewModel& hub = fixture.hub;
+        LauncherState& state = hub.state();
+        const AppInfo app{QStringLiteral("A"), {}, QStringLiteral("/A.app"), std::nullopt};
+        state.setItems({LauncherItem::app(app)});
+        state.setCurrentPage(2);
+        state.setSearchText(QStringLiteral("a"));
+        state.setOpenFolder(FolderInfo{QStringLiteral("F"), QStringLiteral("F"), {app}, {}});
+        QTest::qWait(0);
+        const QUuid searchReset = state.searchResetTrigger();
+        QSignalSpy pulses(&state, &LauncherState::gridRefreshTriggerChanged);
+        const int saves = fixture.counting.saves;
+
+        hub.display().resetForHide();
+        QCOMPARE(state.currentPage(), 0);
+        QVERIFY(state.searchText().isEmpty());
+        QVERIFY(!state.openFolder());
+        QCOMPARE(fixture.counting.saves, saves + 1);
+        QVERIFY(state.searchResetTrigger() != searchReset);
+        QCOMPARE(pulses.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(pulses.count(), 1, 10000);
+    }
+
+    void theFirstScanOnAppearStartsOnceAfterHalfASecond() {
+        const QString apps = root.path() + QStringLiteral("/Apps");
+        QDir().mkpath(apps);
+        BundleWriter(apps, QStringLiteral("Alpha")).write();
+        HubFixture fixture(dataStore);
+        fixture.hub.addCustomSearchFolders({apps});
+        fixture.hub.configure();
+        const qsizetype before = logCount(QStringLiteral("scan: begin kind=order"));
+        QElapsedTimer clock;
+        clock.start();
+        fixture.hub.display().scanIfNeededOnAppear();
+        fixture.hub.display().scanIfNeededOnAppear();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.hub.state().apps().isEmpty(), 10000);
+        QVERIFY(clock.elapsed() >= 470);
+        QTest::qWait(200);
+        QCOMPARE(logCount(QStringLiteral("scan: begin kind=order")), before + 1);
+
+        fixture.hub.display().scanIfNeededOnAppear(); // apps known: nothing
+        QTest::qWait(700);
+        QCOMPARE(logCount(QStringLiteral("scan: begin kind=order")), before + 1);
+    }
+
+    void aFolderEditClearsTheSearchAfterATenthOfASecond() {
+        HubFixture fixture(dataStore);
+        LauncherState& state = fixture.hub.state();
+        QSignalSpy spy(&state, &LauncherState::searchTextChanged);
+        fixture.hub.display().handleFolderOperation();
+        QTest::qWait(200);
+        QCOMPARE(spy.count(), 0);
+
+        state.setSearchText(QStringLiteral("ab"));
+        QElapsedTimer clock;
+        clock.start();
+        fixture.hub.display().handleFolderOperation();
+        QVERIFY(!state.searchText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(state.searchText().isEmpty(), 10000);
+        QVERIFY(clock.elapsed() >= 90);
+    }
+
+    void iconInvalidationDropsTheChangedPathsOrEverything() {
+        HubFixture fixture(dataStore);
+        QImage pixels(8, 8, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::red);
+        const IconImage icon = IconImage::fromImage(pixels);
+        for (const QString& path : {QStringLiteral("/A.app"), QStringLiteral("/B.app")}) {
+            IconRasterizer::shared().rasterized(icon, path, 32, 1);
+            IconSourceResolver::shared().icon(path);
+        }
+        fixture.hub.display().invalidateIconRasters({QStringLiteral("/A.app"), QStringLiteral("/A.app")});
+        QVERIFY(!IconRasterizer::shared().cached(QStringLiteral("/A.app"), 32, 1));
+        QVERIFY(IconRasterizer::shared().cached(QStringLiteral("/B.app"), 32, 1));
+        QCOMPARE(IconSourceResolver::shared().cachedCount(), 1);
+
+        FolderLabelRasterizer::shared().label(QStringLiteral("B"), QFont(), Qt::white, {40, 12}, 1);
+        fixture.hub.display().invalidateAllIconRasters();
+        QCOMPARE(IconRasterizer::shared().cachedCount(), 0);
+        QCOMPARE(IconSourceResolver::shared().cachedCount(), 0);
+        QCOMPARE(FolderLabelRasterizer::shared().cachedCount(), 0);
+    }
+};
+
+QTEST_MAIN(tst_LauncherDisplayController)
+#include "tst_LauncherDisplayController.moc"

@@ -1,0 +1,153 @@
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Host/Paths.h"
+#include "Platform/IconRendering/IconRasterizer.h"
+#include "Platform/Logging/AppLog.h"
+#include "Support/BundleWriter.h"
+#include "Support/HubFixture.h"
+#include "Support/SqliteShell.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList names(const QList<LauncherItem>& items) {
+    QStringList result;
+    for (const LauncherItem& item : items)
+        result.append(item.isEmpty() ? QStringLiteral(".") : item.name());
+    return result;
+}
+
+QStringList names(const QList<AppInfo>& apps)
+{
+    QStringList result;
+    for (const AppInfo& app : apps)
+        result.append(app.name);
+    return result;
+}
+
+qsizetype logCount(const QString& text) {
+    AppLog::flush();
+    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromUtf8(file.readAll()).count(text);
+}
+
+} // namespace
+
+class tst_LauncherScanPipeline : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString appsFolder;
+    QString dataStore;
+
+    // A configured hub over Alpha, Beta and Gamma after its first scan.
+    std::unique_ptr<HubFixture> scannedHub(const QStringList& hidden = {}) {
+        for (const QString& name : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
+            BundleWriter(appsFolder, name).write();
+        auto fixture = std::make_unique<HubFixture>(dataStore);
+        fixture->preferences.setHiddenAppPaths(hidden);
+        fixture->hub.addCustomSearchFolders({appsFolder});
+        fixture->hub.configure();
+        fixture->hub.scan().performInitialScanIfNeeded();
+        if (!QTest::qWaitFor([&] { return !fixture->hub.state().items().isEmpty(); }, 10000))
+            return nullptr;
+        return fixture;
+    }
+
+    QString path(const QString& name) { return appsFolder + u'/' + name + QStringLiteral(".app"); }
+
+private Q_SLOTS:
+    void init() {
+        appsFolder = root.path() + QStringLiteral("/Apps");
+        QDir(appsFolder).removeRecursively();
+        QDir().mkpath(appsFolder);
+        dataStore = root.path() + QStringLiteral("/Data.store");
+        QFile::remove(dataStore);
+        UserDefaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json")).removePersistentDomain();
+    }
+
+    void aLoadStartedDuringALoadIsSkipped() {
+        scannedHub().reset();
+        HubFixture fixture(dataStore);
+        const qsizetype before = logCount(QStringLiteral("ERROR loadOrder: re-entered, skip"));
+        fixture.hub.state().setFolders({FolderInfo{QStringLiteral("X"), QStringLiteral("X"), {}, {}}});
+        bool reentered = false;
+        QObject::connect(&fixture.hub.state(), &LauncherState::foldersChanged, &fixture.hub, [&] {
+            reentered = true;
+            fixture.hub.scan().loadOrder();
+        });
+        fixture.hub.scan().loadOrder();
+        QVERIFY(reentered);
+        QCOMPARE(logCount(QStringLiteral("ERROR loadOrder: re-entered, skip")), before + 1);
+        QCOMPARE(names(fixture.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
+    }
+
+    void aResetLaysOutTheScanWithoutHiddenAppsAndSavesIt() {
+        auto fixture = scannedHub({path(QStringLiteral("Beta"))});
+        QVERIFY(fixture);
+        LauncherViewModel& hub = fixture->hub;
+        QCOMPARE(names(hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Gamma", "."}));
+
+        hub.state().setItems({});
+        hub.scan().clearPersisted();
+        hub.scan().scanApplications(false);
+        QVERIFY(!hub.scan().pendingFullScanLoadsOrder());
+        QTRY_COMPARE_WITH_TIMEOUT(names(hub.state().items()), (QStringList{"Alpha", "Gamma"}), 10000);
+        QVERIFY(hub.scan().pendingFullScanLoadsOrder());
+        QCOMPARE(
+            SqliteShell::run(
+                dataStore, QStringLiteral("SELECT count(*) FROM PageEntryData WHERE appPath LIKE '%Beta%'")),
+            QStringLiteral("0"));
+
+        // The next full scan loads that layout again instead of flattening the grid.
+        hub.folderLayoutEditor().createFolder({hub.state().apps().at(0)}, QStringLiteral("Work"));
+        hub.scan().scanController().scanFull();
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("handleFullScan: apps=3")), 2, 10000);
+        QCOMPARE(names(hub.state().items()).mid(0, 2), (QStringList{"Work", "Gamma"}));
+    }
+
+    void aRemovedAppLeavesAHoleAndAnUpdatedOneKeepsItsCell() {
+        auto fixture = scannedHub();
+        QVERIFY(fixture);
+        LauncherViewModel& hub = fixture->hub;
+        QStringList changed;
+        const auto forward = hub.scan().onAppsChanged;
+        hub.scan().onAppsChanged = [&](const QStringList& paths) {
+            changed += paths;
+            forward(paths);
+        };
+
+        hub.scan().scanController().onChanges({AppChange::remove(path(QStringLiteral("Beta")))});
+        QCOMPARE(names(hub.state().items()).mid(0, 3), (QStringList{"Alpha", ".", "Gamma"}));
+
+        QImage pixels(8, 8, QImage::Format_ARGB32_Premultiplied);
+        pixels.fill(Qt::red);
+        IconRasterizer::shared().rasterized(IconImage::fromImage(pixels), path(QStringLiteral("Gamma")), 32,
+                                            1);
+        hub.scan().scanController().onChanges({AppChange::update(
+            AppInfo{QStringLiteral("Gamma Two"), {}, path(QStringLiteral("Gamma")), std::nullopt})});
+        QCOMPARE(names(hub.state().apps()), (QStringList{"Alpha", "Gamma Two"}));
+        QCOMPARE(hub.state().items().at(2).id(), QStringLiteral("app_") + path(QStringLiteral("Gamma")));
+        QVERIFY(!IconRasterizer::shared().cached(path(QStringLiteral("Gamma")), 32, 1));
+        QCOMPARE(changed, (QStringList{path(QStringLiteral("Beta")), path(QStringLiteral("Gamma"))}));
+    }
+
+    void anInsertFillsAHoleOfTheCurrentPage() {
+        auto fixture = scannedHub();
+        QVERIFY(fixture);
+        LauncherViewModel& hub = fixture->hub;
+        hub.scan().scanController().onChanges({AppChange::remove(path(QStringLiteral("Alpha")))});
+        const int saves = fixture->counting.saves;
+        hub.scan().scanController().onChanges({AppChange::insert(
+            AppInfo{QStringLiteral("Delta"), {}, path(QStringLiteral("Delta")), std::nullopt})});
+        QCOMPARE(names(hub.state().items()).mid(0, 4), (QStringList{"Delta", "Beta", "Gamma", "."}));
+        QCOMPARE(fixture->counting.saves, saves + 1);
+    }
+};
+
+QTEST_MAIN(tst_LauncherScanPipeline)
+#include "tst_LauncherScanPipeline.moc"
