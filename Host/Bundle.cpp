@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -17,6 +18,7 @@ struct Bundle::State {
 
     mutable std::mutex mutex;
     mutable QHash<QString, std::optional<QVariantMap>> tables;
+    mutable std::optional<QStringList> localizations;
     std::optional<QString> chosenFolder;
     std::optional<QString> fallbackFolder;
 };
@@ -199,13 +201,21 @@ std::optional<QString> Bundle::developmentLocalization() const {
 }
 
 QStringList Bundle::localizations() const {
-    QStringList names;
-    const QFileInfoList folders =
-        QDir(resourcePath()).entryInfoList({QStringLiteral("*.lproj")}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo& folder : folders)
-        names << folder.completeBaseName();
-    names.sort();
-    return names;
+    std::lock_guard lock(m_state->mutex);
+    if (!m_state->localizations) {
+        // Listed once per bundle object: name lookups over many bundles ask for it several times each.
+        QStringList names;
+        QDirIterator folders(resourcePath(), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (folders.hasNext()) {
+            folders.next();
+            const QString name = folders.fileName();
+            if (name.endsWith(QLatin1String(".lproj")))
+                names << name.chopped(6);
+        }
+        names.sort();
+        m_state->localizations = names;
+    }
+    return *m_state->localizations;
 }
 
 QStringList Bundle::preferredLocalizations() const {

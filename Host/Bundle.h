@@ -53,7 +53,7 @@ public:
     // CFBundleDevelopmentRegion when it is a non-empty string.
     std::optional<QString> developmentLocalization() const;
 
-    // Names (without ".lproj") of the localization folders in the resources, sorted.
+    // Names (without ".lproj") of the localization folders in the resources, sorted; listed once.
     QStringList localizations() const;
     // preferredLocalizations(localizations(), preferredLanguages(), developmentLocalization()).
     QStringList preferredLocalizations() const;

@@ -20,6 +20,7 @@ namespace {
 struct Entry {
     QString name;
     bool isDirectory = false; // a real directory, not a link to one
+    bool isSymLink = false;
 };
 
 // The visible entries of a folder, sorted by name.
@@ -33,22 +34,25 @@ QList<Entry> visibleEntries(const QString& folder) {
             continue;
         const QString name = QFile::decodeName(entry->d_name);
         bool isDirectory = entry->d_type == DT_DIR;
+        bool isSymLink = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN) {
             const QFileInfo info(folder + QLatin1Char('/') + name);
-            isDirectory = info.isDir() && !info.isSymLink();
+            isSymLink = info.isSymLink();
+            isDirectory = info.isDir() && !isSymLink;
         }
-        entries.append({name, isDirectory});
+        entries.append({name, isDirectory, isSymLink});
     }
     closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
 }
 
-// Depth first, each entry before its contents; packages are reported but not entered.
-void enumerate(const QString& folder, const std::function<void(const QString&)>& visit) {
+// Depth first, each entry before its contents; packages are reported but not entered. `folder` has
+// its symbolic links resolved, so only an entry that is a link needs resolving.
+void enumerate(const QString& folder, const std::function<void(const QString&, bool)>& visit) {
     for (const Entry& entry : visibleEntries(folder)) {
         const QString path = folder + QLatin1Char('/') + entry.name;
-        visit(path);
+        visit(path, entry.isSymLink);
         if (entry.isDirectory && !Workspace::isFilePackage(path))
             enumerate(path, visit);
     }
@@ -62,10 +66,11 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
     for (const QString& searchPath : searchPaths) {
         if (searchPath.isEmpty())
             continue;
-        enumerate(QDir::cleanPath(QDir(searchPath).absolutePath()), [&](const QString& path) {
+        const QString folder = AppFileWatcher::resolvingSymlinks(QDir(searchPath).absolutePath());
+        enumerate(folder, [&](const QString& path, bool isSymLink) {
             if (!path.endsWith(QLatin1String(".app")))
                 return;
-            const QString resolved = AppFileWatcher::resolvingSymlinks(path);
+            const QString resolved = isSymLink ? AppFileWatcher::resolvingSymlinks(path) : path;
             if (!AppFileWatcher::isValidApp(resolved) || AppFileWatcher::isInsideAnotherApp(resolved))
                 return;
             if (taken.contains(resolved))
