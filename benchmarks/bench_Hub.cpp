@@ -1,0 +1,144 @@
+// The launcher hub over a catalog of 1,000 apps on 30 pages of 35 cells, with the real layout store
+// on a temporary SQLite file: one incremental batch with one insert (main-thread time; the
+// "save_ms" counter is the part spent saving), the reconcile of a full order-preserving rescan, and
+// the immediate refresh of a search result with an index build queued before it (the main thread
+// waits for both).
+#include "Features/Launcher/Application/AppDisplayNames.h"
+#include "Features/Launcher/Data/AppDisplayNameStore.h"
+#include "Features/Launcher/Data/SwiftDataLayoutStore.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Settings/Data/LauncherPreferencesStore.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/ModelContainer.h"
+#include "Host/UserDefaults.h"
+#include "Platform/SystemAppWatcher/AppFileWatcher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int appCount = 1000;
+constexpr int pageCount = 30;
+constexpr int itemsPerPage = 35; // the default 7 x 5 grid
+
+AppInfo app(int i) {
+    return AppInfo{QStringLiteral("App %1").arg(i, 4, 10, QLatin1Char('0')),
+                   {},
+                   QStringLiteral("/Applications/App %1.app").arg(i),
+                   std::nullopt};
+}
+
+// The store, timing the saves that reach it.
+class TimedStore final : public LayoutPersisting {
+public:
+    explicit TimedStore(LayoutPersisting& inner)
+        : m_inner(inner) {}
+    std::optional<LayoutOrder> loadOrder(const QList<AppInfo>& apps, const AppHiddenPredicate& isAppHidden,
+                                         const AppInfoResolver& resolveAppInfo) override {
+        return m_inner.loadOrder(apps, isAppHidden, resolveAppInfo);
+    }
+    void saveOrder(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
+                   int itemsPerPage) override {
+        QElapsedTimer timer;
+        timer.start();
+        m_inner.saveOrder(items, folders, itemsPerPage);
+        saveNanoseconds += timer.nsecsElapsed();
+    }
+    void clearAll() override { m_inner.clearAll(); }
+    qint64 saveNanoseconds = 0;
+
+private:
+    LayoutPersisting& m_inner;
+};
+
+struct Hub {
+    QTemporaryDir dir;
+    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
+    LauncherPreferences preferences{std::make_unique<LauncherPreferencesStore>(defaults)};
+    AppDisplayNames displayNames{std::make_unique<AppDisplayNameStore>(defaults)};
+    AppFileWatcher watcher;
+    std::unique_ptr<ModelContainer> container =
+        ModelContainer::open(dir.filePath(QStringLiteral("Data.store")));
+    SwiftDataLayoutStore store{container->mainContext()};
+    TimedStore timed{store};
+    LauncherViewModel hub{preferences, displayNames, watcher, timed};
+    QList<AppInfo> catalog;
+
+    Hub() {
+        for (int i = 0; i < appCount; ++i)
+            catalog.append(app(i));
+        hub.configure();
+        hub.scan().scanController().onScanned(catalog);
+        // Spread the apps over 30 pages: every 21st cell is a hole.
+        QList<LauncherItem> items;
+        for (int cell = 0, next = 0; cell < pageCount * itemsPerPage; ++cell)
+            items.append(cell % 21 == 20 || next >= appCount ? LauncherItem::emptyWithNewToken()
+                                                             : LauncherItem::app(catalog.at(next++)));
+        hub.state().setItems(items);
+        hub.layoutEditor().compact();
+        hub.scan().saveOrder();
+        settle();
+    }
+
+    void settle() { QCoreApplication::processEvents(); }
+};
+
+void incrementalBatchWithOneInsert(benchmark::State& state) {
+    Hub fixture;
+    state.counters["pages"] = double(fixture.hub.state().items().size() / itemsPerPage);
+    int next = appCount;
+    qint64 saving = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.timed.saveNanoseconds = 0;
+        const AppInfo inserted = app(next++);
+        state.ResumeTiming();
+        fixture.hub.scan().scanController().onChanges({AppChange::insert(inserted)});
+        state.PauseTiming();
+        saving += fixture.timed.saveNanoseconds;
+        fixture.hub.scan().scanController().onChanges({AppChange::remove(inserted.url)});
+        fixture.settle();
+        state.ResumeTiming();
+    }
+    state.counters["save_ms"] = benchmark::Counter(double(saving) / 1e6, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(incrementalBatchWithOneInsert)->Unit(benchmark::kMillisecond);
+
+void fullRescanReconcile(benchmark::State& state) {
+    Hub fixture;
+    for (auto _ : state) {
+        fixture.hub.scan().scanController().onScanned(fixture.catalog);
+        state.PauseTiming();
+        fixture.settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(fullRescanReconcile)->Unit(benchmark::kMillisecond);
+
+void immediateRefreshWithAQueuedIndexBuild(benchmark::State& state) {
+    Hub fixture;
+    fixture.hub.state().setSearchText(QStringLiteral("app"));
+    for (auto _ : state) {
+        fixture.hub.search().buildIndex();
+        fixture.hub.refreshFilteredItemsForImmediateUIConsistency();
+        state.PauseTiming();
+        fixture.settle();
+        state.ResumeTiming();
+    }
+    state.counters["results"] = double(fixture.hub.state().filteredItems().size());
+}
+BENCHMARK(immediateRefreshWithAQueuedIndexBuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
