@@ -10,7 +10,9 @@
 
 // A bundle folder: an application bundle (<X>.app/Contents/{Info.plist, MacOS/, Resources/}) or a
 // flat folder (Info.plist and resources at its top, an .lproj folder for instance). Opened on any
-// path; what cannot be read is simply absent. Copies share one state; thread-safe.
+// path; what cannot be read is simply absent. Info.plist is read when the bundle is opened; the
+// localization list and strings tables when first asked, then kept (open a new Bundle to see
+// changes on disk). Copies share one state; thread-safe.
 class Bundle {
 public:
     explicit Bundle(const QString& path);
