@@ -201,6 +201,44 @@ private Q_SLOTS:
         QCOMPARE(state.filteredItems(), state.items());
     }
 
+    void theFirstAppsLoadTheStoredOrderOnce() {
+        writeApps({QStringLiteral("Alpha")});
+        HubFixture launcher(dataStore);
+        launcher.hub.addCustomSearchFolders({appsFolder});
+        launcher.hub.configure();
+        QVERIFY(!launcher.hub.scan().hasAppliedOrderFromStore());
+        launcher.hub.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(launcher.hub.scan().hasAppliedOrderFromStore(), 10000);
+        const qsizetype loads =
+            logLines(QStringLiteral("loadOrder")).size() + logLines(QStringLiteral("layout.load")).size();
+        launcher.hub.state().setApps({});
+        launcher.hub.state().setApps(
+            {AppInfo{QStringLiteral("Other"), {}, QStringLiteral("/Other.app"), std::nullopt}});
+        QTest::qWait(50);
+        QCOMPARE(logLines(QStringLiteral("loadOrder")).size() +
+                     logLines(QStringLiteral("layout.load")).size(),
+                 loads);
+    }
+
+    void aFolderOpenedAndClosedInOneTurnNeedsNoCleanUp() {
+        HubFixture launcher(dataStore);
+        launcher.hub.configure();
+        LauncherState& state = launcher.hub.state();
+        const FolderInfo folder{QStringLiteral("F"), QStringLiteral("F"), {}, {}};
+        state.setFolderNameEditing(true);
+        state.setOpenFolder(folder);
+        state.setOpenFolder(std::nullopt);
+        QTest::qWait(50);
+        QVERIFY(state.isFolderNameEditing());
+
+        state.setOpenFolder(folder);
+        state.setOpenFolderActivatedByKeyboard(true);
+        QTest::qWait(50);
+        state.setOpenFolder(std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isFolderNameEditing(), 10000);
+        QVERIFY(!state.openFolderActivatedByKeyboard());
+    }
+
     void aLanguageChangePostsOnceAndRescansOnce() {
         HubFixture launcher(dataStore);
         launcher.hub.configure();
