@@ -3,6 +3,9 @@
 #include "Features/Launcher/Data/AppDisplayNameStore.h"
 #include "Features/Settings/Data/LauncherPreferencesStore.h"
 #include "Host/Paths.h"
+#include "Platform/Logging/AppLog.h"
+
+#include <QFile>
 
 HubFixture::HubFixture(const QString& dataStore)
     : defaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json"))
@@ -13,6 +16,29 @@ HubFixture::HubFixture(const QString& dataStore)
     , container(ModelContainer::open(dataStore))
     , store(container->mainContext())
     , counting(store)
-    , hub(preferences, displayNames, watcher, counting)
-{
+    , hub(preferences, displayNames, watcher, counting) {}
+
+QStringList cellNames(const QList<LauncherItem>& items) {
+    QStringList result;
+    for (const LauncherItem& item : items)
+        result.append(item.isEmpty() ? QStringLiteral(".") : item.name());
+    return result;
+}
+
+QStringList appNames(const QList<AppInfo>& apps) {
+    QStringList result;
+    for (const AppInfo& app : apps)
+        result.append(app.name);
+    return result;
+}
+
+QStringList logLines(const QString& text) {
+    AppLog::flush();
+    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+            if (line.contains(text))
+                lines.append(line);
+    return lines;
 }

@@ -8,6 +8,8 @@
 #include "Host/UserDefaults.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
+#include <QStringList>
+
 #include <memory>
 
 // The real store, counting the saves that reach it.
@@ -46,3 +48,9 @@ struct HubFixture {
     // A 4 x 4 grid, the store over `dataStore`, the user defaults in the test configuration folder.
     explicit HubFixture(const QString& dataStore);
 };
+
+// Cell names in grid order, "." for an empty cell.
+QStringList cellNames(const QList<LauncherItem>& items);
+QStringList appNames(const QList<AppInfo>& apps);
+// The lines of the process log that contain `text`, once every queued line is written.
+QStringList logLines(const QString& text);

@@ -44,6 +44,16 @@ FolderInfo FolderLayoutEditor::createFolder(const QList<AppInfo>& apps, const QS
     return created.folder;
 }
 
+void FolderLayoutEditor::finishMoveIntoFolder() {
+    m_layout.compact();
+    effects.gridRefresh();
+    effects.filteredChanged();
+    effects.layoutMutated();
+    m_layout.removeEmptyPages();
+    m_layout.syncOpenFolder();
+    effects.saveRequested();
+}
+
 void FolderLayoutEditor::addAppToFolder(const AppInfo& app, const FolderInfo& folder) {
     if (!hasFolder(folder.id))
         return;
@@ -52,13 +62,7 @@ void FolderLayoutEditor::addAppToFolder(const AppInfo& app, const FolderInfo& fo
     m_state.setItems(added.newItems);
     m_state.setApps(added.newAllApps);
     m_state.setFolders(added.newFolders);
-    m_layout.compact();
-    effects.gridRefresh();
-    effects.filteredChanged();
-    effects.layoutMutated();
-    m_layout.removeEmptyPages();
-    m_layout.syncOpenFolder();
-    effects.saveRequested();
+    finishMoveIntoFolder();
 }
 
 void FolderLayoutEditor::moveAppToFolder(const AppInfo& app, const std::optional<FolderInfo>& source,
@@ -73,13 +77,7 @@ void FolderLayoutEditor::moveAppToFolder(const AppInfo& app, const std::optional
         MoveItemIntoFolder::moveBetweenFolders(app, *source, target, m_state.items(), m_state.folders());
     m_state.setItems(moved.newItems);
     m_state.setFolders(moved.newFolders);
-    m_layout.compact();
-    effects.gridRefresh();
-    effects.filteredChanged();
-    effects.layoutMutated();
-    m_layout.removeEmptyPages();
-    m_layout.syncOpenFolder();
-    effects.saveRequested();
+    finishMoveIntoFolder();
 }
 
 void FolderLayoutEditor::moveAppToPage(const AppInfo& app, const std::optional<FolderInfo>& source,

@@ -38,6 +38,8 @@ public:
 
 private:
     bool hasFolder(const QString& id) const;
+    // The steps after an app went into a folder: compact, redraw, report, drop empty pages, save.
+    void finishMoveIntoFolder();
     // Folder cells carry their folders' current values; fires filteredChanged when any changed.
     void syncFolderCells();
 

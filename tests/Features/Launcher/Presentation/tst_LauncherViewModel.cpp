@@ -16,28 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QStringList names(const QList<LauncherItem>& items) {
-    QStringList result;
-    for (const LauncherItem& item : items)
-        result.append(item.isEmpty() ? QStringLiteral(".") : item.name());
-    return result;
-}
-
-QStringList logLines(const QString& text) {
-    AppLog::flush();
-    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(text))
-                lines.append(line);
-    return lines;
-}
-
-} // namespace
-
 class tst_LauncherViewModel : public QObject {
     Q_OBJECT
 
@@ -80,8 +58,8 @@ private Q_SLOTS:
             QStringList expected{"Alpha", "Beta", "Gamma"};
             while (expected.size() < 16)
                 expected.append(QStringLiteral("."));
-            QCOMPARE(names(launcher.hub.state().items()), expected);
-            QCOMPARE(names(launcher.hub.state().filteredItems()), expected);
+            QCOMPARE(cellNames(launcher.hub.state().items()), expected);
+            QCOMPARE(cellNames(launcher.hub.state().filteredItems()), expected);
         }
         const QStringList stored = rows().split(u'\n');
         QCOMPARE(stored.size(), 16);
@@ -92,7 +70,7 @@ private Q_SLOTS:
         const qsizetype start = logLines(QString()).size();
         HubFixture second(dataStore);
         second.hub.configure();
-        QCOMPARE(names(second.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(cellNames(second.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
         second.hub.scan().performInitialScanIfNeeded();
         QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned: scanned=3")).size(), 2, 10000);
         const QStringList lines = logLines(QString()).mid(start);
@@ -117,13 +95,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(launcher.watcher.isWatching(), 10000);
 
         writeApps({QStringLiteral("Delta")});
-        QTRY_COMPARE_WITH_TIMEOUT(names(launcher.hub.state().items()).mid(0, 4),
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.hub.state().items()).mid(0, 4),
                                   (QStringList{"Alpha", "Beta", "Gamma", "Delta"}), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("0|3|app|%1/Delta.app").arg(appsFolder)),
                                  10000);
 
         QVERIFY(QFile::remove(appsFolder + QStringLiteral("/Beta.app/Contents/Info.plist")));
-        QTRY_COMPARE_WITH_TIMEOUT(names(launcher.hub.state().items()).mid(0, 4),
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.hub.state().items()).mid(0, 4),
                                   (QStringList{"Alpha", ".", "Gamma", "Delta"}), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("0|1|empty|")), 10000);
 
@@ -141,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(launcher.hub.state().items().isEmpty());
         QVERIFY(!launcher.hub.scan().hasAppliedOrderFromStore());
         launcher.hub.scan().performInitialScanIfNeeded();
-        QTRY_COMPARE_WITH_TIMEOUT(names(launcher.hub.state().items()).mid(0, 3),
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.hub.state().items()).mid(0, 3),
                                   (QStringList{"Alpha", "Beta", "."}), 10000);
     }
 
@@ -154,7 +132,7 @@ private Q_SLOTS:
              AppInfo{QStringLiteral("Second"), {}, path, std::nullopt}});
         QCOMPARE(launcher.hub.state().apps().size(), 1);
         QCOMPARE(launcher.hub.state().apps().first().name, QStringLiteral("First"));
-        QCOMPARE(names(launcher.hub.state().items()).first(), QStringLiteral("First"));
+        QCOMPARE(cellNames(launcher.hub.state().items()).first(), QStringLiteral("First"));
     }
 
     void reactionsCoalesceBurstsIntoOneRun() {
@@ -191,7 +169,7 @@ private Q_SLOTS:
         state.setSearchText(QStringLiteral("alp"));
         QTRY_COMPARE_WITH_TIMEOUT(filtered.count(), 1, 10000);
         QVERIFY(typing.elapsed() >= 95);
-        QCOMPARE(names(state.filteredItems()), (QStringList{"Alpha", "Alps"}));
+        QCOMPARE(cellNames(state.filteredItems()), (QStringList{"Alpha", "Alps"}));
         QTest::qWait(300);
         QCOMPARE(filtered.count(), 1);
 

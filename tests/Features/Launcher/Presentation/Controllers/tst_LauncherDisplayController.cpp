@@ -13,18 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-qsizetype logCount(const QString& text) {
-    AppLog::flush();
-    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return QString::fromUtf8(file.readAll()).count(text);
-}
-
-} // namespace
-
 class tst_LauncherDisplayController : public QObject {
     Q_OBJECT
 
@@ -68,7 +56,7 @@ private Q_SLOTS:
         HubFixture fixture(dataStore);
         fixture.hub.addCustomSearchFolders({apps});
         fixture.hub.configure();
-        const qsizetype before = logCount(QStringLiteral("scan: begin kind=order"));
+        const qsizetype before = logLines(QStringLiteral("scan: begin kind=order")).size();
         QElapsedTimer clock;
         clock.start();
         fixture.hub.display().scanIfNeededOnAppear();
@@ -76,11 +64,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.hub.state().apps().isEmpty(), 10000);
         QVERIFY(clock.elapsed() >= 470);
         QTest::qWait(200);
-        QCOMPARE(logCount(QStringLiteral("scan: begin kind=order")), before + 1);
+        QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before + 1);
 
         fixture.hub.display().scanIfNeededOnAppear(); // apps known: nothing
         QTest::qWait(700);
-        QCOMPARE(logCount(QStringLiteral("scan: begin kind=order")), before + 1);
+        QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before + 1);
     }
 
     void aFolderEditClearsTheSearchAfterATenthOfASecond() {

@@ -10,33 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QStringList names(const QList<LauncherItem>& items) {
-    QStringList result;
-    for (const LauncherItem& item : items)
-        result.append(item.isEmpty() ? QStringLiteral(".") : item.name());
-    return result;
-}
-
-QStringList names(const QList<AppInfo>& apps)
-{
-    QStringList result;
-    for (const AppInfo& app : apps)
-        result.append(app.name);
-    return result;
-}
-
-qsizetype logCount(const QString& text) {
-    AppLog::flush();
-    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return QString::fromUtf8(file.readAll()).count(text);
-}
-
-} // namespace
-
 class tst_LauncherScanPipeline : public QObject {
     Q_OBJECT
 
@@ -73,7 +46,7 @@ private Q_SLOTS:
     void aLoadStartedDuringALoadIsSkipped() {
         scannedHub().reset();
         HubFixture fixture(dataStore);
-        const qsizetype before = logCount(QStringLiteral("ERROR loadOrder: re-entered, skip"));
+        const qsizetype before = logLines(QStringLiteral("ERROR loadOrder: re-entered, skip")).size();
         fixture.hub.state().setFolders({FolderInfo{QStringLiteral("X"), QStringLiteral("X"), {}, {}}});
         bool reentered = false;
         QObject::connect(&fixture.hub.state(), &LauncherState::foldersChanged, &fixture.hub, [&] {
@@ -82,21 +55,21 @@ private Q_SLOTS:
         });
         fixture.hub.scan().loadOrder();
         QVERIFY(reentered);
-        QCOMPARE(logCount(QStringLiteral("ERROR loadOrder: re-entered, skip")), before + 1);
-        QCOMPARE(names(fixture.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(logLines(QStringLiteral("ERROR loadOrder: re-entered, skip")).size(), before + 1);
+        QCOMPARE(cellNames(fixture.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
     }
 
     void aResetLaysOutTheScanWithoutHiddenAppsAndSavesIt() {
         auto fixture = scannedHub({path(QStringLiteral("Beta"))});
         QVERIFY(fixture);
         LauncherViewModel& hub = fixture->hub;
-        QCOMPARE(names(hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Gamma", "."}));
+        QCOMPARE(cellNames(hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Gamma", "."}));
 
         hub.state().setItems({});
         hub.scan().clearPersisted();
         hub.scan().scanApplications(false);
         QVERIFY(!hub.scan().pendingFullScanLoadsOrder());
-        QTRY_COMPARE_WITH_TIMEOUT(names(hub.state().items()), (QStringList{"Alpha", "Gamma"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(hub.state().items()), (QStringList{"Alpha", "Gamma"}), 10000);
         QVERIFY(hub.scan().pendingFullScanLoadsOrder());
         QCOMPARE(
             SqliteShell::run(
@@ -106,8 +79,8 @@ private Q_SLOTS:
         // The next full scan loads that layout again instead of flattening the grid.
         hub.folderLayoutEditor().createFolder({hub.state().apps().at(0)}, QStringLiteral("Work"));
         hub.scan().scanController().scanFull();
-        QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("handleFullScan: apps=3")), 2, 10000);
-        QCOMPARE(names(hub.state().items()).mid(0, 2), (QStringList{"Work", "Gamma"}));
+        QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("handleFullScan: apps=3")).size(), 2, 10000);
+        QCOMPARE(cellNames(hub.state().items()).mid(0, 2), (QStringList{"Work", "Gamma"}));
     }
 
     void aRemovedAppLeavesAHoleAndAnUpdatedOneKeepsItsCell() {
@@ -122,7 +95,7 @@ private Q_SLOTS:
         };
 
         hub.scan().scanController().onChanges({AppChange::remove(path(QStringLiteral("Beta")))});
-        QCOMPARE(names(hub.state().items()).mid(0, 3), (QStringList{"Alpha", ".", "Gamma"}));
+        QCOMPARE(cellNames(hub.state().items()).mid(0, 3), (QStringList{"Alpha", ".", "Gamma"}));
 
         QImage pixels(8, 8, QImage::Format_ARGB32_Premultiplied);
         pixels.fill(Qt::red);
@@ -130,7 +103,7 @@ private Q_SLOTS:
                                             1);
         hub.scan().scanController().onChanges({AppChange::update(
             AppInfo{QStringLiteral("Gamma Two"), {}, path(QStringLiteral("Gamma")), std::nullopt})});
-        QCOMPARE(names(hub.state().apps()), (QStringList{"Alpha", "Gamma Two"}));
+        QCOMPARE(appNames(hub.state().apps()), (QStringList{"Alpha", "Gamma Two"}));
         QCOMPARE(hub.state().items().at(2).id(), QStringLiteral("app_") + path(QStringLiteral("Gamma")));
         QVERIFY(!IconRasterizer::shared().cached(path(QStringLiteral("Gamma")), 32, 1));
         QCOMPARE(changed, (QStringList{path(QStringLiteral("Beta")), path(QStringLiteral("Gamma"))}));
@@ -144,7 +117,7 @@ private Q_SLOTS:
         const int saves = fixture->counting.saves;
         hub.scan().scanController().onChanges({AppChange::insert(
             AppInfo{QStringLiteral("Delta"), {}, path(QStringLiteral("Delta")), std::nullopt})});
-        QCOMPARE(names(hub.state().items()).mid(0, 4), (QStringList{"Delta", "Beta", "Gamma", "."}));
+        QCOMPARE(cellNames(hub.state().items()).mid(0, 4), (QStringList{"Delta", "Beta", "Gamma", "."}));
         QCOMPARE(fixture->counting.saves, saves + 1);
     }
 };
