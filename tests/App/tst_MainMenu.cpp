@@ -1,7 +1,7 @@
 #include "App/MainMenuBuilder.h"
 #include "App/UpdateController.h"
-#include "Host/Bundle.h"
 #include "Host/MainMenu.h"
+#include "Platform/Localization/AppLocalization.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +31,7 @@ class tst_MainMenu : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanup() { Bundle::main().setChosenLanguageFolder(std::nullopt); }
+    void cleanup() { AppLocalization::apply(std::nullopt); }
 
     void titlesFollowTheLanguageAndUpdatesKeepTheirFlag() {
         MainMenuBuilder::install({}, false);
@@ -46,8 +46,7 @@ private Q_SLOTS:
         QCOMPARE(action(QStringLiteral("Settings"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QCOMPARE(action(QStringLiteral("Redo"))->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
-        Bundle::main().setChosenLanguageFolder(Bundle::main().resourcePath() +
-                                               QStringLiteral("/zh-Hans.lproj"));
+        AppLocalization::apply(QStringLiteral("zh-Hans"));
         MainMenuBuilder::install({}, false);
         QVERIFY(titles().contains(QStringLiteral("[编辑]")));
         QVERIFY(action(QStringLiteral("退出")));
