@@ -13,8 +13,8 @@
 #include "Host/UserDefaults.h"
 #include "Platform/AppLifecycle/DevLaunchFlags.h"
 #include "Platform/Gestures/InputMonitoringController.h"
-#include "Platform/LoginItem/LoginItemController.h"
 #include "Platform/Logging/AppLog.h"
+#include "Platform/LoginItem/LoginItemController.h"
 #include "Platform/Media/SystemWallpaperProvider.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
@@ -28,8 +28,7 @@ namespace {
 const QString kStandardDomain = QStringLiteral("com.korvel.app");
 
 // Deletes the program's store folder; a link in its place is removed itself, never what it points to.
-void removeStoreFolder(const QString& folder)
-{
+void removeStoreFolder(const QString& folder) {
     const QFileInfo info(folder);
     if (info.isSymLink() || info.isFile())
         QFile::remove(folder);
@@ -37,8 +36,7 @@ void removeStoreFolder(const QString& folder)
         QDir(folder).removeRecursively();
 }
 
-void removeDefaultsDomain()
-{
+void removeDefaultsDomain() {
     const QString domain = Bundle::main().bundleIdentifier().value_or(kStandardDomain);
     if (domain == kStandardDomain)
         UserDefaults::standard().removePersistentDomain();
@@ -48,18 +46,14 @@ void removeDefaultsDomain()
 
 } // namespace
 
-AppComposition::Launch AppComposition::Launch::current()
-{
+AppComposition::Launch AppComposition::Launch::current() {
     return {QCoreApplication::arguments(), qgetenv("KORVEL_DEV")};
 }
 
 AppComposition::AppComposition()
-    : AppComposition(Launch::current())
-{
-}
+    : AppComposition(Launch::current()) {}
 
-AppComposition::AppComposition(const Launch& launch)
-{
+AppComposition::AppComposition(const Launch& launch) {
     AppLog::beginSession();
     AppLog::info(QStringLiteral("AppComposition.init: begin"));
 
@@ -69,10 +63,10 @@ AppComposition::AppComposition(const Launch& launch)
     m_displayNames =
         std::make_unique<AppDisplayNames>(std::make_unique<AppDisplayNameStore>(UserDefaults::standard()));
     m_fileWatcher = std::make_unique<AppFileWatcher>();
-    m_layoutStore = std::make_unique<SwiftDataLayoutStore>(m_modelContainer ? m_modelContainer->mainContext()
-                                                                            : nullptr);
-    m_appStore = std::make_unique<LauncherViewModel>(*m_preferences, *m_displayNames, *m_fileWatcher,
-                                                     *m_layoutStore);
+    m_layoutStore =
+        std::make_unique<SwiftDataLayoutStore>(m_modelContainer ? m_modelContainer->mainContext() : nullptr);
+    m_appStore =
+        std::make_unique<LauncherViewModel>(*m_preferences, *m_displayNames, *m_fileWatcher, *m_layoutStore);
     m_backgroundImages = std::make_unique<FileBackgroundImageLibrary>();
     m_loginItemController = std::make_unique<LoginItemController>();
     m_inputMonitoringController = std::make_unique<InputMonitoringController>();
@@ -87,21 +81,22 @@ AppComposition::AppComposition(const Launch& launch)
                  QLatin1Char(')'));
 }
 
-AppComposition::~AppComposition()
-{
+AppComposition::~AppComposition() {
     AppLog::endSession();
     AppLog::flush();
 }
 
-BackgroundImageLibrary& AppComposition::backgroundImages() const { return *m_backgroundImages; }
+BackgroundImageLibrary& AppComposition::backgroundImages() const {
+    return *m_backgroundImages;
+}
 
-std::unique_ptr<ModelContainer> AppComposition::makeModelContainer(const Launch& launch)
-{
+std::unique_ptr<ModelContainer> AppComposition::makeModelContainer(const Launch& launch) {
     QString error;
     std::unique_ptr<ModelContainer> container;
     const QString support = Paths::applicationSupport();
     if (!QDir().mkpath(support)) {
-        error = QStringLiteral("The application support folder cannot be created: ") + AppLog::redactedPath(support);
+        error = QStringLiteral("The application support folder cannot be created: ") +
+                AppLog::redactedPath(support);
     } else {
         const QString folder = support + QStringLiteral("/Korvel");
         if (DevLaunchFlags::isOn(QStringLiteral("--reset"), launch.arguments, launch.devValue)) {
@@ -123,6 +118,7 @@ std::unique_ptr<ModelContainer> AppComposition::makeModelContainer(const Launch&
     AppLog::error(QStringLiteral("AppComposition.init: ModelContainer failed: ") + error);
     container = ModelContainer::openDefault(&error);
     if (!container)
-        AppLog::error(QStringLiteral("AppComposition.init: fallback ModelContainer failed; running without persistence"));
+        AppLog::error(QStringLiteral(
+            "AppComposition.init: fallback ModelContainer failed; running without persistence"));
     return container;
 }

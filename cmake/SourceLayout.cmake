@@ -13,9 +13,9 @@ set(KORVEL_UI_PATTERN
     "^App/"
     "^Window/"
     "^Features/[^/]+/Presentation/(Grid|Navigation|Workspace|Keyboard|Search|Rename|Drag|Folder|FolderPresentation|Menu|Pop)/"
-    "^Features/Launcher/Presentation/(LauncherView|LauncherBackdrop)"
+    "^Features/Launcher/Presentation/(LauncherView|LauncherBackdrop)[.+]"
     "^Features/Settings/Presentation/"
-    "^Platform/(AppKit|DesignSystem|Gestures|HotKey|Display)/"
+    "^Platform/AppKit/"
     "^Host/(StatusItem|MainMenu|PresentationOptions|DockTile)"
 )
 list(JOIN KORVEL_UI_PATTERN "|" _korvel_ui_regex)

@@ -5,6 +5,7 @@
 #include "Host/Paths.h"
 #include "Host/UserDefaults.h"
 #include "Platform/Logging/AppLog.h"
+#include "Platform/Media/SystemWallpaperProvider.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,35 +24,32 @@ class tst_AppComposition : public QObject {
     static QString logFile() { return *AppLog::fileURL(); }
 
     // The log lines written since the case began, without their time stamps.
-    QStringList newLogLines() const
-    {
+    QStringList newLogLines() const {
         AppLog::flush();
         QFile file(logFile());
         if (!file.open(QIODevice::ReadOnly))
             return {};
         file.seek(m_logStart);
         QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (const QString& line :
+             QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             lines << line.mid(line.indexOf(QLatin1String("] ")) + 2);
         return lines;
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
+    static void writeFile(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
-    static AppComposition::Launch launch(QStringList extra = {}, QByteArray dev = {})
-    {
+    static AppComposition::Launch launch(QStringList extra = {}, QByteArray dev = {}) {
         return {QStringList{QStringLiteral("Korvel")} + extra, dev};
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         m_support = Paths::applicationSupport();
         m_folder = m_support + QStringLiteral("/Korvel");
         QDir(m_support).removeRecursively();
@@ -60,8 +58,7 @@ private Q_SLOTS:
         m_logStart = QFileInfo(logFile()).size();
     }
 
-    void buildsInOrderAndOpensTheStore()
-    {
+    void buildsInOrderAndOpensTheStore() {
         {
             AppComposition composition(launch());
             QVERIFY(composition.modelContainer());
@@ -88,15 +85,13 @@ private Q_SLOTS:
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("ERROR")));
     }
 
-    void badStoreTakesTheDefaultStore_data()
-    {
+    void badStoreTakesTheDefaultStore_data() {
         QTest::addColumn<bool>("plainFileNamedKorvel");
         QTest::newRow("plain file named Korvel") << true;
         QTest::newRow("random bytes as Data.store") << false;
     }
 
-    void badStoreTakesTheDefaultStore()
-    {
+    void badStoreTakesTheDefaultStore() {
         QFETCH(bool, plainFileNamedKorvel);
         QByteArray garbage(4096, Qt::Uninitialized);
         for (char& c : garbage)
@@ -119,18 +114,16 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(m_folder + QStringLiteral("/Data.store")).size(), garbage.size());
     }
 
-    void withNoStoreAtAllItRunsWithoutPersistence()
-    {
+    void withNoStoreAtAllItRunsWithoutPersistence() {
         writeFile(m_folder, "not a folder");
         QDir().mkpath(ModelContainer::defaultStorePath());
         AppComposition composition(launch());
         QVERIFY(!composition.modelContainer());
-        QVERIFY(newLogLines().contains(
-            QStringLiteral("ERROR AppComposition.init: fallback ModelContainer failed; running without persistence")));
+        QVERIFY(newLogLines().contains(QStringLiteral(
+            "ERROR AppComposition.init: fallback ModelContainer failed; running without persistence")));
     }
 
-    void resetIsHonouredOnlyBehindTheGate_data()
-    {
+    void resetIsHonouredOnlyBehindTheGate_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("dev");
         QTest::addColumn<bool>("honoured");
@@ -140,11 +133,11 @@ private Q_SLOTS:
         QTest::newRow("gate true") << QStringList{reset} << QByteArray("true") << false;
         QTest::newRow("gate 1 and blank") << QStringList{reset} << QByteArray("1 ") << false;
         QTest::newRow("gate without switch") << QStringList{} << QByteArray("1") << false;
-        QTest::newRow("longer argument") << QStringList{QStringLiteral("--resets")} << QByteArray("1") << false;
+        QTest::newRow("longer argument")
+            << QStringList{QStringLiteral("--resets")} << QByteArray("1") << false;
     }
 
-    void resetIsHonouredOnlyBehindTheGate()
-    {
+    void resetIsHonouredOnlyBehindTheGate() {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, dev);
         QFETCH(bool, honoured);
@@ -157,15 +150,15 @@ private Q_SLOTS:
         AppComposition composition(launch(arguments, dev));
         QCOMPARE(!QFile::exists(marker), honoured);
         QCOMPARE(!UserDefaults::standard().contains(QStringLiteral("gridColumns")), honoured);
-        QCOMPARE(newLogLines().contains(QStringLiteral("INFO  AppComposition.init: --reset cleared local data")),
-                 honoured);
+        QCOMPARE(
+            newLogLines().contains(QStringLiteral("INFO  AppComposition.init: --reset cleared local data")),
+            honoured);
         QVERIFY(QFile::exists(collections));
         QVERIFY(composition.modelContainer());
         QCOMPARE(composition.modelContainer()->path(), m_folder + QStringLiteral("/Data.store"));
     }
 
-    void resetRemovesALinkNotWhatItPointsTo()
-    {
+    void resetRemovesALinkNotWhatItPointsTo() {
         QTemporaryDir elsewhere;
         const QString precious = elsewhere.filePath(QStringLiteral("precious"));
         writeFile(precious, "keep me");
