@@ -1,3 +1,6 @@
+#include "App/AppComposition.h"
+#include "App/MainMenuBuilder.h"
+#include "App/UpdateController.h"
 #include "Platform/Logging/AppLog.h"
 
 #include <QApplication>
@@ -5,7 +8,15 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    AppLog::beginSession();
+    QApplication::setApplicationName(QStringLiteral("Korvel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Korvel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The composition root lives until the process ends; a normal quit does not tear it down.
+    auto* composition = new AppComposition;
+    QApplication::setApplicationVersion(composition->appConfig().displayVersion());
+    UpdateController updates;
+    MainMenuBuilder::install({{}, [&updates] { updates.checkForUpdates(); }}, updates.isAvailable());
     const int status = app.exec();
     AppLog::flush();
     return status;
