@@ -25,7 +25,14 @@ QString IconRasterizer::entryKey(const QString& key, int pixels) {
     return key + u'#' + QString::number(pixels);
 }
 
+bool IconRasterizer::isAbsurd(const IconImage& source) {
+    const QSize largest = source.size();
+    return std::max(largest.width(), largest.height()) > maximumSourceSide;
+}
+
 QImage IconRasterizer::sourceBitmap(const IconImage& source, int pixels) {
+    if (isAbsurd(source))
+        return {};
     const QSize largest = source.size();
     QImage best = source.image(std::max(largest.width(), largest.height()));
     if (!best.isNull())
@@ -47,6 +54,8 @@ QImage IconRasterizer::rasterized(const IconImage& source, const QString& key, d
                                   double scale) {
     if (auto drawn = draw(source, key, pointSize, scale))
         return *drawn;
+    if (isAbsurd(source))
+        return {};
     return source.image(RasterScale::pixels(std::max(pointSize, 0.0), scale));
 }
 

@@ -28,12 +28,14 @@ public:
     static constexpr int trackedKeyLimit = 2048;
     // Bitmaps beyond this side are refused: no view needs them, and icons come from arbitrary bundles.
     static constexpr int maximumPixels = 4096;
+    // Sources whose largest representation is beyond this side are refused without being decoded.
+    static constexpr int maximumSourceSide = 4096;
 
     static IconRasterizer& shared();
 
     // The cached bitmap for (key, pixel size), drawn and cached on a miss. When nothing can be
     // drawn (no positive size, no usable source, no bitmap) the source's own image comes back and
-    // nothing is cached.
+    // nothing is cached; a source of absurd size gives a null image.
     QImage rasterized(const IconImage& source, const QString& key, double pointSize, double scale);
     // A lookup only; none when pointSize is not above 0 or nothing is cached.
     std::optional<QImage> cached(const QString& key, double pointSize, double scale);
@@ -49,8 +51,9 @@ public:
 
     static QString entryKey(const QString& key, int pixels);
     // The bitmap the icon is drawn from: its largest representation, else the nearest the source
-    // can give for `pixels`.
+    // can give for `pixels`; none for a source of absurd size.
     static QImage sourceBitmap(const IconImage& source, int pixels);
+    static bool isAbsurd(const IconImage& source);
 
     qsizetype cachedCount() const { return m_cache.count(); }
 

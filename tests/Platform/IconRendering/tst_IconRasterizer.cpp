@@ -98,6 +98,21 @@ private Q_SLOTS:
         QCOMPARE(rasterizer.cachedCount(), 0);
     }
 
+    void refusesSourcesOfAbsurdSizeWithoutDecodingThem() {
+        // A PNG header claiming 20000 x 20000 pixels, with no image data behind it.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Huge.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200004e2000004e200806000000e37046390000000b49"
+                                "444154789c63604005000010000139bd8f650000000049454e44ae426082"));
+        file.close();
+        const IconImage icon = IconImage::fromFile(file.fileName());
+        QCOMPARE(icon.size(), QSize(20000, 20000));
+        QVERIFY(rasterizer.rasterized(icon, QStringLiteral("/Huge.app"), 64, 2).isNull());
+        QCOMPARE(rasterizer.cachedCount(), 0);
+    }
+
     void drawsFromTheLargestRepresentation() {
         QTemporaryDir dir;
         const QString path = writeIcns(dir.path(), {{"icp5", 32, Qt::red},
