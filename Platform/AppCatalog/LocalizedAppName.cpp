@@ -1,6 +1,7 @@
 #include "Platform/AppCatalog/LocalizedAppName.h"
 
 #include "Host/Bundle.h"
+#include "Platform/Localization/AppLocalization.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -49,19 +50,11 @@ std::optional<QString> specialCaseNameIfAny(const Bundle& bundle) {
     return Bundle::main().localizedString(keys.value(*identifier));
 }
 
-// The UI language chosen in the launcher: the name of the main bundle's chosen language folder.
-std::optional<QString> uiLanguageOverride() {
-    const std::optional<QString> folder = Bundle::main().chosenLanguageFolder();
-    if (!folder)
-        return std::nullopt;
-    return QFileInfo(*folder).completeBaseName();
-}
-
 // The launcher's UI language (or the main bundle's first preferred localization), then the user's
 // preferred languages; each once, lower-cased.
 QList<PreferredLanguage> effectivePreferredLanguages() {
     QStringList candidates;
-    if (const std::optional<QString> chosen = uiLanguageOverride())
+    if (const std::optional<QString> chosen = AppLocalization::currentLanguageCode())
         candidates.append(*chosen);
     else if (const QStringList main = Bundle::main().preferredLocalizations(); !main.isEmpty())
         candidates.append(main.first());

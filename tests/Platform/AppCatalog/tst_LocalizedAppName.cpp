@@ -1,6 +1,6 @@
 #include "Platform/AppCatalog/LocalizedAppName.h"
 
-#include "Host/Bundle.h"
+#include "Platform/Localization/AppLocalization.h"
 #include "Support/BundleWriter.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ class tst_LocalizedAppName : public QObject {
 
 private Q_SLOTS:
     void cleanup() {
-        Bundle::main().setChosenLanguageFolder(std::nullopt);
+        AppLocalization::apply(std::nullopt);
         qunsetenv("LANGUAGE");
     }
 
@@ -140,8 +140,7 @@ private Q_SLOTS:
         if (!languages.isEmpty())
             qputenv("LANGUAGE", languages.toUtf8());
         if (!uiLanguage.isEmpty())
-            Bundle::main().setChosenLanguageFolder(Bundle::main().resourcePath() + u'/' + uiLanguage +
-                                                   QStringLiteral(".lproj"));
+            AppLocalization::apply(uiLanguage);
 
         QTemporaryDir dir;
         BundleWriter writer(dir.path(), QStringLiteral("Fixture"));
