@@ -1,5 +1,7 @@
 #include "Features/Launcher/Application/HiddenAppsPolicy.h"
 
+#include "Support/HubFixture.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,13 +14,6 @@ AppInfo app(const QString& name, const QString& path) {
 
 FolderInfo folder(const QString& id, const QList<AppInfo>& apps) {
     return FolderInfo{id, id, apps, QDateTime::currentDateTimeUtc()};
-}
-
-QStringList names(const QList<AppInfo>& apps) {
-    QStringList result;
-    for (const AppInfo& app : apps)
-        result.append(app.name);
-    return result;
 }
 
 QStringList ids(const QList<FolderInfo>& folders) {
@@ -106,7 +101,7 @@ private Q_SLOTS:
             "f", {app("Beta in folder", beta.url), app("Member", root.filePath("Utilities/Member.app"))})};
         const QSet<QString> hidden{hiddenOnDisk, outside, root.filePath("Gone.app")};
 
-        QCOMPARE(names(policy.hidableApps(apps, folders, hidden, searchText)), expected);
+        QCOMPARE(appNames(policy.hidableApps(apps, folders, hidden, searchText)), expected);
     }
 
     void setHidden() {

@@ -44,6 +44,17 @@ public:
     }
 };
 
+// A watcher over some folders with a recording delegate.
+struct WatchedFolders {
+    RecordingDelegate delegate;
+    AppFileWatcher watcher;
+
+    explicit WatchedFolders(const QStringList& folders) {
+        watcher.setDelegate(&delegate);
+        watcher.start(folders);
+    }
+};
+
 } // namespace
 
 class tst_AppFileWatcher : public QObject {
@@ -101,10 +112,8 @@ private Q_SLOTS:
 
     void copyingABundleInRequestsOneFullRescanAfterTheQuietPeriod() {
         QTemporaryDir root;
-        RecordingDelegate delegate;
-        AppFileWatcher watcher;
-        watcher.setDelegate(&delegate);
-        watcher.start({root.path()});
+        WatchedFolders rig({root.path()});
+        auto& [delegate, watcher] = rig;
 
         makeBundle(root.path(), QStringLiteral("New.app"));
         const qint64 copiedAt = delegate.clock.elapsed();
@@ -118,10 +127,8 @@ private Q_SLOTS:
     void filesChangedInOneBundleGiveOneDelivery() {
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
-        RecordingDelegate delegate;
-        AppFileWatcher watcher;
-        watcher.setDelegate(&delegate);
-        watcher.start({root.path()});
+        WatchedFolders rig({root.path()});
+        auto& [delegate, watcher] = rig;
 
         writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
         writeFile(bundle + QStringLiteral("/Contents/MacOS/run"), "changed");
@@ -135,10 +142,8 @@ private Q_SLOTS:
     void directoryCreatedDeepInsideABundleRequestsAFullRescan() {
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
-        RecordingDelegate delegate;
-        AppFileWatcher watcher;
-        watcher.setDelegate(&delegate);
-        watcher.start({root.path()});
+        WatchedFolders rig({root.path()});
+        auto& [delegate, watcher] = rig;
 
         QVERIFY(QDir().mkdir(bundle + QStringLiteral("/Contents/Resources/de.lproj")));
         QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
@@ -148,10 +153,8 @@ private Q_SLOTS:
     void metadataChangesDeliverNothing() {
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
-        RecordingDelegate delegate;
-        AppFileWatcher watcher;
-        watcher.setDelegate(&delegate);
-        watcher.start({root.path()});
+        WatchedFolders rig({root.path()});
+        auto& [delegate, watcher] = rig;
 
         QVERIFY(QFile::setPermissions(bundle + QStringLiteral("/Contents/MacOS/run"),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -173,10 +176,8 @@ private Q_SLOTS:
         QSet<QString> paths;
         for (int i = 0; i < bundles; ++i)
             paths.insert(makeBundle(root.path(), QStringLiteral("App%1.app").arg(i)));
-        RecordingDelegate delegate;
-        AppFileWatcher watcher;
-        watcher.setDelegate(&delegate);
-        watcher.start({root.path()});
+        WatchedFolders rig({root.path()});
+        auto& [delegate, watcher] = rig;
 
         for (const QString& bundle : std::as_const(paths))
             writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
@@ -189,10 +190,8 @@ private Q_SLOTS:
     void anArmedDeliverySurvivesStop() {
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
-        RecordingDelegate delegate;
-        AppFileWatcher watcher;
-        watcher.setDelegate(&delegate);
-        watcher.start({root.path()});
+        WatchedFolders rig({root.path()});
+        auto& [delegate, watcher] = rig;
 
         writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
         watcher.stop();
@@ -227,10 +226,8 @@ private Q_SLOTS:
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Games")));
         makeBundle(root.path() + QStringLiteral("/Games"), QStringLiteral("Chess.app"));
-        RecordingDelegate delegate;
-        AppFileWatcher watcher;
-        watcher.setDelegate(&delegate);
-        watcher.start({root.path()});
+        WatchedFolders rig({root.path()});
+        auto& [delegate, watcher] = rig;
 
         QVERIFY(QDir(root.path()).rename(QStringLiteral("Games"), QStringLiteral("Play")));
         QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);

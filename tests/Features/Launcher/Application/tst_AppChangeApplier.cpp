@@ -1,5 +1,7 @@
 #include "Features/Launcher/Application/Scanning/AppChangeApplier.h"
 
+#include "Support/HubFixture.h"
+
 #include <QTest>
 
 namespace {
@@ -10,20 +12,6 @@ AppInfo app(const QString& name, const QString& path = {}) {
 
 FolderInfo folder(const QString& id, const QList<AppInfo>& apps) {
     return FolderInfo{id, id, apps, {}};
-}
-
-QStringList describe(const QList<LauncherItem>& items) {
-    QStringList result;
-    for (const LauncherItem& item : items)
-        result.append(item.isEmpty() ? QStringLiteral("-") : item.name());
-    return result;
-}
-
-QStringList names(const QList<AppInfo>& apps) {
-    QStringList result;
-    for (const AppInfo& app : apps)
-        result.append(app.name);
-    return result;
 }
 
 } // namespace
@@ -42,10 +30,10 @@ class tst_AppChangeApplier : public QObject {
 private Q_SLOTS:
     void removals() {
         const auto result = AppChangeApplier::applyRemovals({"/A/Mail.app", "/A/Chess.app"}, lists());
-        QCOMPARE(names(result.apps), QStringList{"Notes"});
+        QCOMPARE(appNames(result.apps), QStringList{"Notes"});
         QCOMPARE(result.folders.size(), 2);
         QVERIFY(result.folders[1].apps.isEmpty());
-        QCOMPARE(describe(result.items), (QStringList{"-", "work", "-", "games"}));
+        QCOMPARE(cellNames(result.items), (QStringList{".", "work", ".", "games"}));
         QVERIFY(result.items[0].emptyToken()->size() == 36);
         QCOMPARE(*result.items[2].emptyToken(), QStringLiteral("e"));
 
@@ -61,10 +49,10 @@ private Q_SLOTS:
         const auto result = AppChangeApplier::applyUpdates(
             {app("Notes 2", "/A/Notes.app"), app("Mail 2", "/A/Mail.app"), app("Mail 3", "/A/Mail.app")},
             lists());
-        QCOMPARE(names(result.apps), (QStringList{"Mail 3", "Notes 2", "Chess"}));
-        QCOMPARE(names(result.folders[0].apps), QStringList{"Notes 2"});
+        QCOMPARE(appNames(result.apps), (QStringList{"Mail 3", "Notes 2", "Chess"}));
+        QCOMPARE(appNames(result.folders[0].apps), QStringList{"Notes 2"});
         QCOMPARE(result.folders[0].id, QStringLiteral("work"));
-        QCOMPARE(describe(result.items), (QStringList{"Mail 3", "work", "-", "games"}));
+        QCOMPARE(cellNames(result.items), (QStringList{"Mail 3", "work", ".", "games"}));
         QCOMPARE(result.items[0].appInfo()->name, QStringLiteral("Mail 3"));
     }
 
@@ -85,7 +73,7 @@ private Q_SLOTS:
         QList<AppInfo> infos;
         for (const QString& pair : inserted)
             infos.append(app(pair.section('=', 0, 0), pair.section('=', 1)));
-        QCOMPARE(names(AppChangeApplier::applyInserts(infos, {app("Beta"), app("Gamma")})), expected);
+        QCOMPARE(appNames(AppChangeApplier::applyInserts(infos, {app("Beta"), app("Gamma")})), expected);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include "Support/BundleWriter.h"
+#include "Support/HubFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,13 +22,6 @@ class tst_ScanController : public QObject {
         for (const QString& app : apps)
             BundleWriter(path, app).write();
         return path;
-    }
-
-    static QStringList names(const QList<AppInfo>& apps) {
-        QStringList result;
-        for (const AppInfo& app : apps)
-            result.append(app.name);
-        return result;
     }
 
 private Q_SLOTS:
@@ -55,7 +49,7 @@ private Q_SLOTS:
         controller.searchPathsProvider = [&] { return QStringList{folder}; };
         QList<ScanKind> delivered;
         controller.onScanned = [&](const QList<AppInfo>& apps) {
-            QCOMPARE(names(apps), QStringList{"One"});
+            QCOMPARE(appNames(apps), QStringList{"One"});
             delivered.append(ScanKind::Order);
         };
         controller.onFullScan = [&](const QList<AppInfo>&) { delivered.append(ScanKind::Full); };
@@ -75,7 +69,7 @@ private Q_SLOTS:
         QString folder = folderWith("before", {"Before"});
         controller.searchPathsProvider = [&] { return QStringList{folder}; };
         QList<QStringList> results;
-        controller.onScanned = [&](const QList<AppInfo>& apps) { results.append(names(apps)); };
+        controller.onScanned = [&](const QList<AppInfo>& apps) { results.append(appNames(apps)); };
 
         controller.scan();
         controller.scan();
@@ -140,7 +134,7 @@ private Q_SLOTS:
         ScanController controller(watcher);
         controller.searchPathsProvider = [&] { return QStringList{folder}; };
         QStringList full;
-        controller.onFullScan = [&](const QList<AppInfo>& apps) { full = names(apps); };
+        controller.onFullScan = [&](const QList<AppInfo>& apps) { full = appNames(apps); };
         controller.startWatching();
         QCOMPARE(watcher.delegate(), &controller);
         QCOMPARE(watcher.watchedPaths(), QStringList{folder});
