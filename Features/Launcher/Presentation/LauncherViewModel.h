@@ -7,6 +7,7 @@
 #include "Features/Launcher/Presentation/Controllers/LauncherSearchController.h"
 #include "Features/Launcher/Presentation/Controllers/LauncherSettingsEffects.h"
 #include "Features/Launcher/Presentation/Controllers/LayoutEditor.h"
+#include "Features/Launcher/Presentation/Controllers/LayoutTransfer.h"
 #include "Features/Launcher/Presentation/LauncherState.h"
 #include "Features/Launcher/Public/AppCollection.h"
 #include "Features/Launcher/Public/LauncherNavigationMode.h"
@@ -98,6 +99,19 @@ public:
     // A drop may always create a folder.
     bool prepareToCreateFolder() const { return true; }
     void refreshFilteredItemsForImmediateUIConsistency();
+
+    // Layout export, import, reset and re-paging (LauncherViewModel+LayoutIO.cpp).
+    // The grid as layout document text; absent when it cannot be written.
+    std::optional<QString> exportLayoutJSON() const;
+    // Replaces the layout by the document in `data`; absent, with nothing changed, when the bytes are
+    // not a readable layout document.
+    std::optional<LayoutImportSummary> importLayout(const QByteArray& data);
+    // Deletes the stored layout and lays out the apps of a fresh full scan in scan order.
+    void resetLayout();
+    // Re-pages the grid after the items per page changed, and saves it.
+    void relayoutForGridChange();
+    // Installs an applied document: called by importLayout only.
+    void applyImportedLayout(const LayoutTransfer::Result& result);
 
     LauncherPreferences& preferences() const { return m_preferences; }
     LauncherState& state() { return m_state; }
