@@ -115,8 +115,10 @@ private Q_SLOTS:
         WatchedFolders rig({root.path()});
         auto& [delegate, watcher] = rig;
 
-        makeBundle(root.path(), QStringLiteral("New.app"));
+        const QString bundle = makeBundle(root.path(), QStringLiteral("New.app"));
+        // Taken before the copy's last write, so the last event comes after it.
         const qint64 copiedAt = delegate.clock.elapsed();
+        writeFile(bundle + QStringLiteral("/Contents/PkgInfo"), "APPL????");
         QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
         QVERIFY(delegate.lastDeliveryAt - copiedAt >= 200);
         settle();
