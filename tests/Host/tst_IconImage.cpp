@@ -1,5 +1,7 @@
 #include "Host/IconImage.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,55 @@ private Q_SLOTS:
         const QImage decoded = icon.image(32);
         QCOMPARE(decoded.size(), QSize(64, 64));
         QCOMPARE(decoded.pixelColor(10, 10), QColor(Qt::red));
+    }
+
+    // An .ico file with a 16 and a 64 pixel representation, each an embedded PNG.
+    QString writeTwoSizeIco() {
+        QList<QByteArray> pngs;
+        for (auto [side, colour] : {std::pair{16, QColor(Qt::red)}, std::pair{64, QColor(Qt::blue)}}) {
+            QImage image(side, side, QImage::Format_ARGB32);
+            image.fill(colour);
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            pngs << buffer.data();
+        }
+        QByteArray file;
+        QDataStream out(&file, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint16(0) << quint16(1) << quint16(pngs.size());
+        quint32 offset = 6 + 16 * pngs.size();
+        for (int i = 0; i < pngs.size(); ++i) {
+            const quint8 side = i == 0 ? 16 : 64;
+            out << side << side << quint8(0) << quint8(0) << quint16(1) << quint16(32)
+                << quint32(pngs[i].size()) << offset;
+            offset += pngs[i].size();
+        }
+        for (const QByteArray& png : pngs)
+            out.writeRawData(png.constData(), int(png.size()));
+        const QString path = dir.filePath(QStringLiteral("two.ico"));
+        QFile ico(path);
+        if (!ico.open(QIODevice::WriteOnly))
+            return {};
+        ico.write(file);
+        return path;
+    }
+
+    void decodesTheNearestRepresentation_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("decodedSide");
+        QTest::newRow("smaller than both") << 8 << 16;
+        QTest::newRow("exactly the small one") << 16 << 16;
+        QTest::newRow("between takes the larger") << 20 << 64;
+        QTest::newRow("larger than both takes the largest") << 512 << 64;
+    }
+
+    void decodesTheNearestRepresentation() {
+        QFETCH(int, asked);
+        QFETCH(int, decodedSide);
+        const IconImage icon = IconImage::fromFile(writeTwoSizeIco());
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.image(asked).width(), decodedSide);
     }
 
     void copiesShareIdentityAndSeparateIconsDoNot() {

@@ -1,10 +1,12 @@
 #include "Features/Launcher/Public/AppInfo.h"
 
-IconImage AppInfo::displayIcon(const std::function<IconImage(const QString&)>& iconForFile) const {
+#include "Platform/IconRendering/IconSourceResolver.h"
+
+IconImage AppInfo::displayIcon() const {
     const QSize size = icon.size();
     if (size.width() > 0 && size.height() > 0)
         return icon;
-    return iconForFile(url);
+    return IconSourceResolver::shared().icon(url);
 }
 
 bool AppInfo::isAppleSystemApp() const {

@@ -5,7 +5,6 @@
 #include <QHashFunctions>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // One installed application. Its identity is the bundle path (symbolic links already resolved by
@@ -18,8 +17,8 @@ struct AppInfo {
 
     const QString& id() const { return url; }
 
-    // `icon` when it has a size; otherwise the file icon `iconForFile` gives for the bundle path.
-    IconImage displayIcon(const std::function<IconImage(const QString&)>& iconForFile) const;
+    // `icon` when it has a size; otherwise the workspace's (cached) icon for the bundle path.
+    IconImage displayIcon() const;
 
     bool isAppleSystemApp() const;
 

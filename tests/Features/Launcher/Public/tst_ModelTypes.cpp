@@ -4,6 +4,7 @@
 #include "Features/Launcher/Public/DockContainerMetrics.h"
 #include "Features/Launcher/Public/LauncherItem.h"
 #include "Features/Launcher/Public/LauncherNavigationMode.h"
+#include "Platform/IconRendering/IconSourceResolver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,19 +39,13 @@ private Q_SLOTS:
         QVERIFY(!app({}, QStringLiteral("/a")).isAppleSystemApp());
     }
 
-    void displayIconFallsBackToTheFileIconWhenTheIconHasNoSize() {
-        QImage pixels(4, 4, QImage::Format_ARGB32_Premultiplied);
-        const IconImage fileIcon = IconImage::fromImage(pixels);
-        QString askedFor;
-        const auto resolver = [&](const QString& path) {
-            askedFor = path;
-            return fileIcon;
-        };
-        AppInfo a = app(QStringLiteral("A"), QStringLiteral("/A.app"));
-        QCOMPARE(a.displayIcon(resolver), fileIcon);
-        QCOMPARE(askedFor, QStringLiteral("/A.app"));
-        a.icon = IconImage::fromImage(pixels);
-        QCOMPARE(a.displayIcon(resolver), a.icon);
+    void displayIconFallsBackToTheWorkspaceIconWhenTheIconHasNoSize() {
+        AppInfo a = app(QStringLiteral("A"), QStringLiteral("/nowhere/A.app"));
+        const IconImage fallback = a.displayIcon();
+        QVERIFY(fallback.width() > 0 && fallback.height() > 0);
+        QCOMPARE(fallback, IconSourceResolver::shared().icon(a.url));
+        a.icon = IconImage::fromImage(QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(a.displayIcon(), a.icon);
     }
 
     void itemIdsAndEquality() {
