@@ -72,12 +72,8 @@ LauncherSettingsEffects::Actions LauncherViewModel::makeSettingsActions() {
     const QPointer self(this);
     LauncherSettingsEffects::Actions actions;
     actions.relayoutForGridChange = [self] {
-        if (!self)
-            return;
-        self->m_layoutEditor.updateItemsPerPage(self->m_preferences.itemsPerPage());
-        self->search().refreshFilteredItemsImmediately();
-        self->m_display.triggerGridRefresh();
-        self->m_scan.saveOrder();
+        if (self)
+            self->relayoutForGridChange();
     };
     actions.restartAutoRescan = [self] {
         if (self)
