@@ -24,14 +24,16 @@ test: build
 bench: bootstrap
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=ON >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/benchmarks/bench_*; do [ -x "$$b" ] && tests/run-isolated "$$b"; done
+	@for b in $(BUILD)-bench/benchmarks/bench_*; do \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then tests/run-isolated "$$b" || exit 1; fi; done
 
 FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/bootstrap --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DKORVEL_TESTS=OFF -DKORVEL_FUZZERS=ON >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@for f in $(BUILD)-fuzz/fuzz/fuzz_*; do [ -x "$$f" ] && tests/run-isolated "$$f" -max_total_time=$(FUZZ_SECONDS); done
+	@for f in $(BUILD)-fuzz/fuzz/fuzz_*; do \
+		if [ -f "$$f" ] && [ -x "$$f" ]; then tests/run-isolated "$$f" -max_total_time=$(FUZZ_SECONDS) || exit 1; fi; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
