@@ -4,18 +4,16 @@
 
 namespace {
 
-template <typename T, typename Key> qsizetype indexOf(const QList<T>& list, const QString& id, Key key) {
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (key(list.at(i)) == id)
-            return i;
-    return -1;
+qsizetype indexOf(const QList<LauncherItem>& items, const QString& id) {
+    const auto found =
+        std::find_if(items.begin(), items.end(), [&id](const LauncherItem& item) { return item.hasId(id); });
+    return found == items.end() ? -1 : found - items.begin();
 }
 
-QString cellId(const LauncherItem& item) {
-    return item.id();
-}
-QString appPath(const AppInfo& app) {
-    return app.url;
+qsizetype indexOf(const QList<AppInfo>& apps, const QString& path) {
+    const auto found =
+        std::find_if(apps.begin(), apps.end(), [&path](const AppInfo& app) { return app.url == path; });
+    return found == apps.end() ? -1 : found - apps.begin();
 }
 
 // Removes the element at `from` and reinserts it at `destination` clamped to the shortened list.
@@ -42,8 +40,8 @@ LauncherReorderPlan::moveDelta(const QList<LauncherItem>& items, const QString& 
                                const QString& overId, bool placeAfter) {
     if (draggingId == overId)
         return std::nullopt;
-    const qsizetype from = indexOf(items, draggingId, cellId);
-    const qsizetype over = indexOf(items, overId, cellId);
+    const qsizetype from = indexOf(items, draggingId);
+    const qsizetype over = indexOf(items, overId);
     if (from < 0 || over < 0)
         return std::nullopt;
     return move(items, from, targetAfterRemoval(from, over, placeAfter));
@@ -52,7 +50,7 @@ LauncherReorderPlan::moveDelta(const QList<LauncherItem>& items, const QString& 
 std::optional<LauncherReorderPlan::MoveResult>
 LauncherReorderPlan::moveToSlot(const QList<LauncherItem>& items, const QString& draggingId,
                                 qsizetype slotIndex) {
-    const qsizetype from = indexOf(items, draggingId, cellId);
+    const qsizetype from = indexOf(items, draggingId);
     if (from < 0)
         return std::nullopt;
     return move(items, from, from < slotIndex ? slotIndex - 1 : slotIndex);
@@ -60,8 +58,8 @@ LauncherReorderPlan::moveToSlot(const QList<LauncherItem>& items, const QString&
 
 QList<AppInfo> LauncherReorderPlan::moveApps(const QList<AppInfo>& apps, const QString& draggingPath,
                                              const QString& overPath, bool placeAfter) {
-    const qsizetype from = indexOf(apps, draggingPath, appPath);
-    const qsizetype over = indexOf(apps, overPath, appPath);
+    const qsizetype from = indexOf(apps, draggingPath);
+    const qsizetype over = indexOf(apps, overPath);
     if (draggingPath == overPath || from < 0 || over < 0)
         return apps;
     QList<AppInfo> moved = apps;

@@ -27,6 +27,18 @@ QString LauncherItem::id() const {
     return QLatin1String("empty_") + *emptyToken();
 }
 
+bool LauncherItem::hasId(QStringView id) const {
+    const auto is = [id](QLatin1String prefix, const QString& rest) {
+        return id.size() == prefix.size() + rest.size() && id.startsWith(prefix) &&
+               id.sliced(prefix.size()) == rest;
+    };
+    if (const AppInfo* app = appInfo())
+        return is(QLatin1String("app_"), app->url);
+    if (const FolderInfo* folder = folderInfo())
+        return is(QLatin1String("folder_"), folder->id);
+    return is(QLatin1String("empty_"), *emptyToken());
+}
+
 QString LauncherItem::name() const {
     if (const AppInfo* app = appInfo())
         return app->name;

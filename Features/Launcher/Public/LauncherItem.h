@@ -4,6 +4,7 @@
 #include "Features/Launcher/Public/AppInfo.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <variant>
 
@@ -36,6 +37,8 @@ public:
 
     // "app_" + path, "folder_" + folder id, "empty_" + token.
     QString id() const;
+    // Whether `id()` equals `id`, without building it: lists are searched by id on every drag move.
+    bool hasId(QStringView id) const;
     QString name() const;
     IconImage icon() const;
 

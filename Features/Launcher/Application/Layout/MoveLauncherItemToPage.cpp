@@ -11,7 +11,7 @@ QList<LauncherItem> MoveLauncherItemToPage::execute(const LauncherItem& item, in
         return items;
     const QString id = item.id();
     const auto found =
-        std::find_if(items.begin(), items.end(), [&id](const LauncherItem& cell) { return cell.id() == id; });
+        std::find_if(items.begin(), items.end(), [&id](const LauncherItem& cell) { return cell.hasId(id); });
     if (found == items.end())
         return layout.insertAtPageEnd(items, item, page);
     const qsizetype index = found - items.begin();

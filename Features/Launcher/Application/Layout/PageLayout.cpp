@@ -1,6 +1,8 @@
 #include "Features/Launcher/Application/Layout/PageLayout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace {
 
@@ -24,14 +26,17 @@ int PageLayout::pageCount(int count) const {
 }
 
 QList<LauncherItem> PageLayout::normalizedEmptySlots(QList<LauncherItem> items) {
-    const QString prefix = QStringLiteral("empty-");
+    // Tokens are compared in a stack buffer, so holes that keep their index cost no allocation.
+    char normalized[32] = "empty-";
+    constexpr int prefixLength = 6;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString* token = items.at(i).emptyToken();
         if (!token)
             continue;
-        QString normalized = prefix + QString::number(i);
-        if (*token != normalized)
-            items[i] = LauncherItem::empty(std::move(normalized));
+        const char* end = std::to_chars(normalized + prefixLength, std::end(normalized), i).ptr;
+        const QLatin1String wanted(normalized, end - normalized);
+        if (*token != wanted)
+            items[i] = LauncherItem::empty(QString(wanted));
     }
     return items;
 }

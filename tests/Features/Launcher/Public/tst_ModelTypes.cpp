@@ -64,6 +64,26 @@ private Q_SLOTS:
         QCOMPARE(LauncherItem::folder(f).name(), QStringLiteral("F"));
     }
 
+    void hasIdAgreesWithId_data() {
+        QTest::addColumn<QString>("candidate");
+        QTest::newRow("app id") << "app_/A.app";
+        QTest::newRow("folder id") << "folder_F";
+        QTest::newRow("empty id") << "empty_empty-3";
+        QTest::newRow("prefix only") << "app_";
+        QTest::newRow("payload without prefix") << "/A.app";
+        QTest::newRow("other case's prefix") << "folder_/A.app";
+        QTest::newRow("longer") << "app_/A.app/";
+    }
+
+    void hasIdAgreesWithId() {
+        QFETCH(QString, candidate);
+        const QList<LauncherItem> items{LauncherItem::app(app(QStringLiteral("A"), QStringLiteral("/A.app"))),
+                                        LauncherItem::folder(FolderInfo{QStringLiteral("F"), {}, {}, {}}),
+                                        LauncherItem::empty(QStringLiteral("empty-3"))};
+        for (const LauncherItem& item : items)
+            QCOMPARE(item.hasId(candidate), item.id() == candidate);
+    }
+
     void foldersAndEmptyCellsShareOneTransparentIcon() {
         const IconImage icon = LauncherItem::empty(QStringLiteral("x")).icon();
         QCOMPARE(icon.size(), QSize(1, 1));
