@@ -31,7 +31,10 @@ struct IconImage::Source {
     explicit Source(QString filePath)
         : path(std::move(filePath)) {}
 
-    const std::vector<QSize>& representationSizes() {
+    // Formats that tell a representation's size only by decoding it (ICNS among them) decode each
+    // one once here; the images go to `decodedWhileSizing` when given, else they are dropped, so that
+    // an icon never keeps more than the representations asked for.
+    const std::vector<QSize>& representationSizes(std::map<int, QImage>* decodedWhileSizing = nullptr) {
         if (!sizes) {
             sizes.emplace();
             QImageReader reader(path);
@@ -41,10 +44,10 @@ struct IconImage::Source {
                     break;
                 QSize size = reader.size();
                 if (!size.isValid()) {
-                    // Some formats (ICNS among them) tell a representation's size only by decoding it.
                     QImage image = reader.read();
                     size = image.size();
-                    decoded.emplace(i, std::move(image));
+                    if (decodedWhileSizing)
+                        decodedWhileSizing->emplace(i, std::move(image));
                 }
                 sizes->push_back(size);
             }
@@ -52,8 +55,7 @@ struct IconImage::Source {
         return *sizes;
     }
 
-    int nearestRepresentation(int pixelSize) {
-        const std::vector<QSize>& all = representationSizes();
+    static int nearestRepresentation(const std::vector<QSize>& all, int pixelSize) {
         int best = -1;
         for (int i = 0; i < int(all.size()); ++i) {
             const int side = longerSide(all[i]);
@@ -106,10 +108,14 @@ QImage IconImage::image(int pixelSize) const {
     if (!d)
         return {};
     std::lock_guard guard(d->lock);
-    const int index = d->nearestRepresentation(pixelSize);
+    std::map<int, QImage> decodedWhileSizing;
+    const int index = Source::nearestRepresentation(d->representationSizes(&decodedWhileSizing), pixelSize);
     auto found = d->decoded.find(index);
-    if (found == d->decoded.end())
-        found = d->decoded.emplace(index, d->decode(index)).first;
+    if (found == d->decoded.end()) {
+        const auto sized = decodedWhileSizing.find(index);
+        QImage image = sized != decodedWhileSizing.end() ? std::move(sized->second) : d->decode(index);
+        found = d->decoded.emplace(index, std::move(image)).first;
+    }
     return found->second;
 }
 
