@@ -1,14 +1,6 @@
-#include "Features/Launcher/Application/AppDisplayNames.h"
-#include "Features/Launcher/Data/AppDisplayNameStore.h"
-#include "Features/Launcher/Data/SwiftDataLayoutStore.h"
-#include "Features/Launcher/Presentation/LauncherViewModel.h"
-#include "Features/Settings/Data/LauncherPreferencesStore.h"
-#include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/ModelContainer.h"
 #include "Host/Paths.h"
-#include "Host/UserDefaults.h"
-#include "Platform/SystemAppWatcher/AppFileWatcher.h"
 #include "Support/BundleWriter.h"
+#include "Support/HubFixture.h"
 #include "Support/SqliteShell.h"
 
 #include <QDir>
@@ -19,28 +11,6 @@
 #include <QTest>
 
 namespace {
-
-// A launcher over a real Data.store with a 4 x 4 grid.
-struct Launcher {
-    UserDefaults defaults;
-    bool smallGrid;
-    LauncherPreferences preferences;
-    AppDisplayNames displayNames;
-    AppFileWatcher watcher;
-    std::unique_ptr<ModelContainer> container;
-    SwiftDataLayoutStore store;
-    LauncherViewModel hub;
-
-    explicit Launcher(const QString& dataStore)
-        : defaults(Paths::configHome() + QStringLiteral("/Korvel/layoutio.json"))
-        , smallGrid(defaults.setInteger(QStringLiteral("gridColumns"), 4) &&
-                    defaults.setInteger(QStringLiteral("gridRows"), 4))
-        , preferences(std::make_unique<LauncherPreferencesStore>(defaults))
-        , displayNames(std::make_unique<AppDisplayNameStore>(defaults))
-        , container(ModelContainer::open(dataStore))
-        , store(container->mainContext())
-        , hub(preferences, displayNames, watcher, store) {}
-};
 
 AppInfo app(const QString& name) {
     return AppInfo{.name = name, .icon = {}, .url = "/Applications/" + name + ".app", .bundleIdentifier = {}};
@@ -74,13 +44,6 @@ QString cells(const QList<LauncherItem>& items, int perPage = 16) {
         text += items[i].isEmpty() ? QStringLiteral(".") : items[i].name();
     }
     return text;
-}
-
-QStringList names(const QList<AppInfo>& apps) {
-    QStringList result;
-    for (const AppInfo& a : apps)
-        result.append(a.name);
-    return result;
 }
 
 QJsonObject appCell(const AppInfo& a) {
@@ -132,11 +95,11 @@ private Q_SLOTS:
         QVERIFY(SqliteShell::isAvailable());
         dataStore = root.path() + "/Data.store";
         QFile::remove(dataStore);
-        UserDefaults(Paths::configHome() + "/Korvel/layoutio.json").removePersistentDomain();
+        UserDefaults(Paths::configHome() + "/Korvel/hub.json").removePersistentDomain();
     }
 
     void exportThenImportGivesTheCompactedGridWithItsFolders() {
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         LauncherViewModel& hub = launcher.hub;
         showFixture(hub);
         const std::optional<QString> exported = hub.exportLayoutJSON();
@@ -157,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(state.folders().size(), 1);
         QCOMPARE(state.folders().first().id, "WORK-ID");
         QCOMPARE(state.items()[1].id(), "folder_WORK-ID");
-        QCOMPARE(names(state.apps()), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(appNames(state.apps()), (QStringList{"Alpha", "Beta", "Gamma"}));
         QCOMPARE(cells(state.filteredItems()), cells(state.items()));
         QVERIFY(!state.openFolder());
         QCOMPARE(state.currentPage(), 0);
@@ -170,7 +133,7 @@ private Q_SLOTS:
     }
 
     void appsTheDocumentPlacesNowhereTakeHoles() {
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         LauncherViewModel& hub = launcher.hub;
         showFixture(hub);
         // Beta moved and is found by name; Gamma, and the members of the folder the document does not
@@ -188,9 +151,9 @@ private Q_SLOTS:
         const LauncherState& state = hub.state();
         QCOMPARE(cells(state.items()), "Beta Gamma Pair Maps . . . . . . . . . . . .");
         QCOMPARE(state.folders().size(), 1);
-        QCOMPARE(names(state.folders().first().apps), (QStringList{"Alpha", "Mail"}));
+        QCOMPARE(appNames(state.folders().first().apps), (QStringList{"Alpha", "Mail"}));
         QVERIFY(state.folders().first().id != "WORK-ID");
-        QCOMPARE(names(state.apps()), (QStringList{"Beta", "Gamma", "Maps"}));
+        QCOMPARE(appNames(state.apps()), (QStringList{"Beta", "Gamma", "Maps"}));
     }
 
     void unreadableDocumentsChangeNothing_data() {
@@ -214,7 +177,7 @@ private Q_SLOTS:
 
     void unreadableDocumentsChangeNothing() {
         QFETCH(QByteArray, data);
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         LauncherViewModel& hub = launcher.hub;
         showFixture(hub);
         const LauncherState& state = hub.state();
@@ -247,7 +210,7 @@ private Q_SLOTS:
 
     void olderVersionsAreRead() {
         QFETCH(QByteArray, data);
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         showFixture(launcher.hub);
 
         QCOMPARE(launcher.hub.importLayout(data),
@@ -262,7 +225,7 @@ private Q_SLOTS:
         QDir(appsFolder).removeRecursively();
         for (const char* name : {"Gamma", "Alpha", "Beta"})
             QVERIFY(!BundleWriter(appsFolder, name).write().isEmpty());
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         LauncherViewModel& hub = launcher.hub;
         hub.addCustomSearchFolders({appsFolder});
         hub.configure();
@@ -284,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(hub.state().currentPage(), 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(!hub.state().items().isEmpty(), 10000);
-        QCOMPARE(cells(hub.state().items()), names(hub.state().apps()).join(' '));
+        QCOMPARE(cells(hub.state().items()), appNames(hub.state().apps()).join(' '));
         QCOMPARE(hub.state().items().size(), 3);
         QVERIFY(hub.state().folders().isEmpty());
         QStringList expectedRows;
@@ -294,7 +257,7 @@ private Q_SLOTS:
     }
 
     void gridSizeChangeRepagesAndSaves() {
-        Launcher launcher(dataStore);
+        HubFixture launcher(dataStore);
         LauncherViewModel& hub = launcher.hub;
         showFixture(hub);
         hub.state().setSearchText("");
