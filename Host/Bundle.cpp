@@ -15,6 +15,7 @@ struct Bundle::State {
     QString path;
     bool isFlat = false;
     QVariantMap info;
+    bool hasInfo = false;
 
     mutable std::mutex mutex;
     mutable QHash<QString, std::optional<QVariantMap>> tables;
@@ -71,8 +72,10 @@ Bundle::Bundle(const QString& path)
     m_state->path = QDir::cleanPath(QDir(path).absolutePath());
     m_state->isFlat = !QFileInfo(m_state->path + QStringLiteral("/Contents")).isDir();
     const std::optional<QVariant> info = PropertyList::read(contentsPath() + QStringLiteral("/Info.plist"));
-    if (info && info->typeId() == QMetaType::QVariantMap)
+    if (info && info->typeId() == QMetaType::QVariantMap) {
         m_state->info = info->toMap();
+        m_state->hasInfo = true;
+    }
 }
 
 Bundle Bundle::main() {
@@ -156,13 +159,18 @@ QString Bundle::resourcePath() const {
     return m_state->isFlat ? m_state->path : m_state->path + QStringLiteral("/Contents/Resources");
 }
 
+bool Bundle::hasInfoDictionary() const {
+    return m_state->hasInfo;
+}
+
 QVariantMap Bundle::infoDictionary() const {
     return m_state->info;
 }
 QVariantMap Bundle::localizedInfoDictionary() const {
     QVariantMap info = m_state->info;
     for (const QString& localization : preferredLocalizations()) {
-        if (const std::optional<QVariantMap> strings = stringsTable(QStringLiteral("InfoPlist"), localization)) {
+        if (const std::optional<QVariantMap> strings =
+                stringsTable(QStringLiteral("InfoPlist"), localization)) {
             info.insert(*strings);
             break;
         }

@@ -43,6 +43,8 @@ public:
 
     // The Info.plist dictionary; empty when missing or not a dictionary.
     QVariantMap infoDictionary() const;
+    // True when the Info.plist was read and holds a dictionary (an empty one included).
+    bool hasInfoDictionary() const;
     // The Info.plist dictionary overlaid by the InfoPlist.strings of the first preferred localization
     // that has one.
     QVariantMap localizedInfoDictionary() const;

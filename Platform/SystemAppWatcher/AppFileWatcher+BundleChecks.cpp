@@ -1,7 +1,6 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include "Host/Bundle.h"
-#include "Host/PropertyList.h"
 #include "Host/Workspace.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/AppCatalog/LocalizedAppName.h"
@@ -34,23 +33,24 @@ bool hasEntries(const QString& folder) {
 } // namespace
 
 bool AppFileWatcher::isValidApp(const QString& bundlePath) {
-    if (!QFileInfo::exists(bundlePath) || !Workspace::isFilePackage(bundlePath))
+    return isValidApp(Bundle(bundlePath));
+}
+
+bool AppFileWatcher::isValidApp(const Bundle& bundle) {
+    const QString path = bundle.bundlePath();
+    // A bundle opened without a Contents folder reads its Info.plist from the top: not an app's.
+    if (!QFileInfo::exists(path) || !Workspace::isFilePackage(path) || bundle.contentsPath() == path ||
+        !bundle.hasInfoDictionary())
         return false;
-    QFile file(bundlePath + QStringLiteral("/Contents/Info.plist"));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const std::optional<QVariant> info = PropertyList::parse(file.readAll());
-    if (!info || info->typeId() != QMetaType::QVariantMap)
-        return false;
-    const QVariant executable = info->toMap().value(QStringLiteral("CFBundleExecutable"));
-    const QString name = executable.typeId() == QMetaType::QString ? executable.toString() : QString();
-    if (!name.isEmpty()) {
+    const std::optional<QString> executable = bundle.infoString(QStringLiteral("CFBundleExecutable"));
+    if (executable && !executable->isEmpty()) {
         // An executable named by a path could lie outside the bundle: not an app.
+        const QString& name = *executable;
         if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
             return false;
-        return QFileInfo::exists(bundlePath + QStringLiteral("/Contents/MacOS/") + name);
+        return QFileInfo::exists(path + QStringLiteral("/Contents/MacOS/") + name);
     }
-    return hasEntries(bundlePath + QStringLiteral("/Contents/MacOS"));
+    return hasEntries(path + QStringLiteral("/Contents/MacOS"));
 }
 
 bool AppFileWatcher::isInsideAnotherApp(const QString& bundlePath) {
@@ -79,7 +79,10 @@ QString AppFileWatcher::resolvingSymlinks(const QString& path) {
 }
 
 InstalledAppDescriptor AppFileWatcher::descriptor(const QString& bundlePath) {
-    const Bundle bundle(bundlePath);
-    return InstalledAppDescriptor{localizedAppName(bundle), Workspace::iconForBundle(bundle), bundlePath,
-                                  bundle.bundleIdentifier()};
+    return descriptor(Bundle(bundlePath));
+}
+
+InstalledAppDescriptor AppFileWatcher::descriptor(const Bundle& bundle) {
+    return InstalledAppDescriptor{localizedAppName(bundle), Workspace::iconForBundle(bundle),
+                                  bundle.bundlePath(), bundle.bundleIdentifier()};
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+class Bundle;
 struct InstalledAppDescriptor;
 
 // Watches the search folders and tells its delegate, at most once per quiet period of 0.2 s, which
@@ -52,12 +53,14 @@ public:
 
     // A package folder with a readable Info.plist dictionary and its executable in Contents/MacOS.
     static bool isValidApp(const QString& bundlePath);
+    static bool isValidApp(const Bundle& bundle);
     // More than one component of the path ends in ".app".
     static bool isInsideAnotherApp(const QString& bundlePath);
     // The path with symbolic links resolved in the part of it that exists; the rest kept as written.
     static QString resolvingSymlinks(const QString& path);
     // The bundle's name, icon and location.
     static InstalledAppDescriptor descriptor(const QString& bundlePath);
+    static InstalledAppDescriptor descriptor(const Bundle& bundle);
 
 private:
     void handleEvents(const QList<FileEventStream::Event>& events);

@@ -1,6 +1,7 @@
 #include "Features/Launcher/Application/Scanning/AppScanner.h"
 
 #include "Features/Launcher/Public/AppNameOrder.h"
+#include "Host/Bundle.h"
 #include "Host/Workspace.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
@@ -71,12 +72,14 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
             if (!path.endsWith(QLatin1String(".app")))
                 return;
             const QString resolved = isSymLink ? AppFileWatcher::resolvingSymlinks(path) : path;
-            if (!AppFileWatcher::isValidApp(resolved) || AppFileWatcher::isInsideAnotherApp(resolved))
+            // The cheap tests first; the bundle is opened once for its checks and its description.
+            if (taken.contains(resolved) || AppFileWatcher::isInsideAnotherApp(resolved))
                 return;
-            if (taken.contains(resolved))
+            const Bundle bundle(resolved);
+            if (!AppFileWatcher::isValidApp(bundle))
                 return;
             taken.insert(resolved);
-            apps.append(AppFileWatcher::descriptor(resolved).appInfo());
+            apps.append(AppFileWatcher::descriptor(bundle).appInfo());
         });
     }
     AppNameOrder::sort(apps);
