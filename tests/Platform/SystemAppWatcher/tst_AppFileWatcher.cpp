@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,7 @@ QString makeBundle(const QString& folder, const QString& name) {
     QDir().mkpath(bundle + QStringLiteral("/Contents/Resources"));
     writeFile(bundle + QStringLiteral("/Contents/Info.plist"));
     writeFile(bundle + QStringLiteral("/Contents/MacOS/run"));
+    writeFile(bundle + QStringLiteral("/Contents/Resources/icon.png"));
     return bundle;
 }
 
@@ -126,15 +128,28 @@ private Q_SLOTS:
         QVERIFY(delegate.changed.isEmpty());
     }
 
+    void filesChangedInOneBundleGiveOneDelivery_data() {
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("written") << false;
+        QTest::newRow("touched") << true;
+    }
+
     void filesChangedInOneBundleGiveOneDelivery() {
+        QFETCH(bool, touch);
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
         WatchedFolders rig({root.path()});
         auto& [delegate, watcher] = rig;
 
-        writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
-        writeFile(bundle + QStringLiteral("/Contents/MacOS/run"), "changed");
-        writeFile(bundle + QStringLiteral("/Contents/Resources/icon.png"), "new");
+        const QStringList files{bundle + QStringLiteral("/Contents/Info.plist"),
+                                bundle + QStringLiteral("/Contents/MacOS/run"),
+                                bundle + QStringLiteral("/Contents/Resources/icon.png")};
+        if (touch) {
+            QCOMPARE(QProcess::execute(QStringLiteral("touch"), files), 0);
+        } else {
+            for (const QString& file : files)
+                writeFile(file, "changed");
+        }
         QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
         QCOMPARE(delegate.changed.first(), QSet<QString>{bundle});
         settle();
