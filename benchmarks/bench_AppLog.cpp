@@ -52,5 +52,3 @@ void BM_LogCallerCost(benchmark::State& state) {
 BENCHMARK(BM_LogCallerCost);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -54,5 +54,3 @@ void BM_Import12000x8000(benchmark::State& state) {
 BENCHMARK(BM_Import12000x8000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-BENCHMARK_MAIN();

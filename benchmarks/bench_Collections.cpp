@@ -30,5 +30,3 @@ void BM_AssignRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_AssignRoundTrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -134,11 +134,3 @@ void immediateRefreshWithAQueuedIndexBuild(benchmark::State& state) {
 BENCHMARK(immediateRefreshWithAQueuedIndexBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

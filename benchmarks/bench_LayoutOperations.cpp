@@ -93,5 +93,3 @@ void BM_RebuildItems(benchmark::State& state) {
 BENCHMARK(BM_RebuildItems)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -4,7 +4,6 @@
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 #include "Host/ModelContainer.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -119,12 +118,3 @@ void load2000RowsWith100Folders(benchmark::State& state) {
 BENCHMARK(load2000RowsWith100Folders)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The SQL driver is a plugin, and Qt loads plugins only with an application object.
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -91,5 +91,3 @@ void BM_MaterialOpacityDragFileStaysValid(benchmark::State& state) {
 // of one assignment is 1 / items_per_second.
 BENCHMARK(BM_MaterialOpacityDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MaterialOpacityDragFileStaysValid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-BENCHMARK_MAIN();

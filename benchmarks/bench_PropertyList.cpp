@@ -37,5 +37,3 @@ void BM_ParseStringsUtf16(benchmark::State& state) {
 BENCHMARK(BM_ParseStringsUtf16);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -117,5 +117,3 @@ void BM_FullScan(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FullScan)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-BENCHMARK_MAIN();

@@ -55,5 +55,3 @@ BENCHMARK_CAPTURE(BM_Refilter, one_letter, "s")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Refilter, five_letters, "safar")->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -102,11 +102,3 @@ void BM_WatcherBurst(benchmark::State& state) {
 
 BENCHMARK(BM_WatcherSetUp)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatcherBurst)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
