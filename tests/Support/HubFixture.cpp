@@ -32,13 +32,3 @@ QStringList appNames(const QList<AppInfo>& apps) {
     return result;
 }
 
-QStringList logLines(const QString& text) {
-    AppLog::flush();
-    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-            if (line.contains(text))
-                lines.append(line);
-    return lines;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LogText.h"
+
 #include "Features/Launcher/Application/AppDisplayNames.h"
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
@@ -52,5 +54,3 @@ struct HubFixture {
 // Cell names in grid order, "." for an empty cell.
 QStringList cellNames(const QList<LauncherItem>& items);
 QStringList appNames(const QList<AppInfo>& apps);
-// The lines of the process log that contain `text`, once every queued line is written.
-QStringList logLines(const QString& text);

@@ -1,6 +1,6 @@
 #include "Platform/AppLifecycle/ApplicationRestarter.h"
 #include "Platform/AppLifecycle/DevLaunchFlags.h"
-#include "Platform/Logging/AppLog.h"
+#include "Support/LogText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,12 +9,6 @@
 
 class tst_AppLifecycle : public QObject {
     Q_OBJECT
-
-    static QString logText() {
-        AppLog::flush();
-        QFile file(*AppLog::fileURL());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
 
 private Q_SLOTS:
     void devFlags_data() {

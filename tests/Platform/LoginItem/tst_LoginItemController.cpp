@@ -1,4 +1,4 @@
-#include "Platform/Logging/AppLog.h"
+#include "Support/LogText.h"
 #include "Platform/LoginItem/LoginItemController.h"
 
 #include <QFile>
@@ -8,12 +8,6 @@
 
 class tst_LoginItemController : public QObject {
     Q_OBJECT
-
-    static QString logText() {
-        AppLog::flush();
-        QFile file(*AppLog::fileURL());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
 
 private Q_SLOTS:
     void switchingOnAndOffWritesAndRemovesTheEntry() {

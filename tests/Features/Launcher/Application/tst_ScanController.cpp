@@ -1,5 +1,5 @@
 #include "Features/Launcher/Application/Scanning/ScanController.h"
-#include "Platform/Logging/AppLog.h"
+#include "Support/LogText.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include "Support/BundleWriter.h"
@@ -91,11 +91,7 @@ private Q_SLOTS:
         };
         controller.scanFull();
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-        AppLog::flush();
-        QVERIFY(AppLog::fileURL());
-        QFile log(*AppLog::fileURL());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(log.readAll());
+        const QString text = logText();
         QVERIFY2(text.contains(R"(INFO  scan: begin kind=full paths=["/nowhere", "~/Applications"])"),
                  qPrintable(text));
         QVERIFY(text.contains("INFO  scan: scanned found=0 unique=0"));

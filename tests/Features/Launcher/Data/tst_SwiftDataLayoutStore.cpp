@@ -2,7 +2,7 @@
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 #include "Host/ModelContainer.h"
 #include "Host/Paths.h"
-#include "Platform/Logging/AppLog.h"
+#include "Support/LogText.h"
 #include "Support/SqliteLock.h"
 #include "Support/SqliteShell.h"
 
@@ -42,20 +42,6 @@ QStringList urls(const QList<AppInfo>& apps) {
     for (const AppInfo& info : apps)
         result.append(info.url);
     return result;
-}
-
-// The lines of the process log that hold `text`, once every queued line is on disk.
-QStringList logLines(const QString& text) {
-    AppLog::flush();
-    QFile file(Paths::stateHome() + QStringLiteral("/Korvel/Korvel.log"));
-    QStringList lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.contains(text))
-            lines.append(line);
-    }
-    return lines;
 }
 
 QDateTime at(int second) {

@@ -1,7 +1,7 @@
 #include "Features/Settings/Data/FileBackgroundImageLibrary.h"
 #include "Features/Settings/Data/NoBackgroundImageLibrary.h"
 #include "Host/NotificationCenter.h"
-#include "Platform/Logging/AppLog.h"
+#include "Support/LogText.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -188,11 +188,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
 
-        AppLog::flush();
-        QFile log(*AppLog::fileURL());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray text = log.readAll();
-        QCOMPARE(text.count("ERROR background.import: downsample failed\n"), 2);
+        const QString text = logText();
+        QCOMPARE(text.count(QStringLiteral("ERROR background.import: downsample failed\n")), 2);
         QVERIFY(text.contains("INFO  background.import: ok version=1\n"));
     }
 
