@@ -1,5 +1,6 @@
 #include "Host/UserDefaults.h"
 
+#include "Host/JsonValue.h"
 #include "Host/Paths.h"
 #include "Platform/Logging/AppLog.h"
 
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QTemporaryFile>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -121,54 +121,23 @@ bool UserDefaults::contains(const QString& key) const
     return m_values.contains(key);
 }
 
-std::optional<bool> UserDefaults::boolValue(const QString& key) const
-{
-    const QJsonValue v = value(key);
-    if (!v.isBool())
-        return std::nullopt;
-    return v.toBool();
-}
+std::optional<bool> UserDefaults::boolValue(const QString& key) const { return JsonValue::boolean(value(key)); }
 
 std::optional<qint64> UserDefaults::integerValue(const QString& key) const
 {
-    const QJsonValue v = value(key);
-    if (!v.isDouble())
-        return std::nullopt;
-    const double d = v.toDouble();
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
-    if (!std::isfinite(d) || d != std::trunc(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-        return std::nullopt;
-    return qint64(d);
+    return JsonValue::integer<qint64>(value(key));
 }
 
-std::optional<double> UserDefaults::doubleValue(const QString& key) const
-{
-    const QJsonValue v = value(key);
-    if (!v.isDouble())
-        return std::nullopt;
-    return v.toDouble();
-}
+std::optional<double> UserDefaults::doubleValue(const QString& key) const { return JsonValue::number(value(key)); }
 
 std::optional<QString> UserDefaults::stringValue(const QString& key) const
 {
-    const QJsonValue v = value(key);
-    if (!v.isString())
-        return std::nullopt;
-    return v.toString();
+    return JsonValue::string(value(key));
 }
 
 std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const
 {
-    const QJsonValue v = value(key);
-    if (!v.isArray())
-        return std::nullopt;
-    QStringList list;
-    for (const QJsonValue& element : v.toArray()) {
-        if (!element.isString())
-            return std::nullopt;
-        list.append(element.toString());
-    }
-    return list;
+    return JsonValue::stringList(value(key));
 }
 
 std::optional<QJsonObject> UserDefaults::dictionaryValue(const QString& key) const

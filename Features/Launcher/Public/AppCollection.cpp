@@ -1,6 +1,7 @@
 #include "Features/Launcher/Public/AppCollection.h"
 
 #include "Features/Launcher/Public/LocalizedTitle.h"
+#include "Host/JsonValue.h"
 
 #include <QJsonArray>
 
@@ -21,15 +22,10 @@ bool readStrings(const QJsonObject& object, QLatin1String key, QStringList& targ
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull())
         return true;
-    if (!value.isArray())
+    const std::optional<QStringList> strings = JsonValue::stringList(value);
+    if (!strings)
         return false;
-    const QJsonArray array = value.toArray();
-    target.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        if (!element.isString())
-            return false;
-        target.append(element.toString());
-    }
+    target = *strings;
     return true;
 }
 

@@ -1,13 +1,12 @@
 #include "Features/Launcher/Application/Layout/LayoutDocument.h"
 
 #include "Features/Launcher/Application/Layout/LegacyLayoutDocument.h"
+#include "Host/JsonValue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 
-#include <cmath>
-#include <limits>
 #include <type_traits>
 
 namespace {
@@ -15,40 +14,11 @@ namespace {
 using Page = LayoutDocument::Page;
 using ReadError = LayoutDocument::ReadError;
 
-std::optional<QString> asString(const QJsonValue& value) {
-    if (!value.isString())
-        return std::nullopt;
-    return value.toString();
-}
-
-// An integer is a JSON number with an integral value that fits the field.
-std::optional<int> asInt(const QJsonValue& value) {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(number);
-}
-
-std::optional<bool> asBool(const QJsonValue& value) {
-    if (!value.isBool())
-        return std::nullopt;
-    return value.toBool();
-}
-
-std::optional<QStringList> asStrings(const QJsonValue& value) {
-    if (!value.isArray())
-        return std::nullopt;
-    QStringList strings;
-    for (const QJsonValue& element : value.toArray()) {
-        if (!element.isString())
-            return std::nullopt;
-        strings.append(element.toString());
-    }
-    return strings;
-}
+// Strict readers: an integer is a JSON number with an integral value that fits the field.
+constexpr auto asString = &JsonValue::string;
+constexpr auto asInt = &JsonValue::integer<int>;
+constexpr auto asBool = &JsonValue::boolean;
+constexpr auto asStrings = &JsonValue::stringList;
 
 std::optional<std::optional<QStringList>> asOptionalStrings(const QJsonValue& value) {
     if (auto strings = asStrings(value))
