@@ -2,19 +2,8 @@
 // temporary SQLite file: 2,000 cells (100 folders of 5 apps, 1,400 free apps, 500 empty cells) in
 // pages of 35. An import reads the text, applies it, installs it in the state and saves it; the
 // imports alternate between two documents so that every save has rows to write.
-#include "Features/Launcher/Application/AppDisplayNames.h"
-#include "Features/Launcher/Data/AppDisplayNameStore.h"
-#include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 #include "Features/Launcher/Presentation/Controllers/LauncherLayoutIO.h"
-#include "Features/Launcher/Presentation/LauncherViewModel.h"
-#include "Features/Settings/Data/LauncherPreferencesStore.h"
-#include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/ModelContainer.h"
-#include "Host/UserDefaults.h"
-#include "Platform/SystemAppWatcher/AppFileWatcher.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include "benchmarks/Support/BenchHub.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,16 +47,7 @@ struct Catalog {
     }
 };
 
-struct Hub {
-    QTemporaryDir dir;
-    UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
-    LauncherPreferences preferences{std::make_unique<LauncherPreferencesStore>(defaults)};
-    AppDisplayNames displayNames{std::make_unique<AppDisplayNameStore>(defaults)};
-    AppFileWatcher watcher;
-    std::unique_ptr<ModelContainer> container =
-        ModelContainer::open(dir.filePath(QStringLiteral("Data.store")));
-    SwiftDataLayoutStore store{container->mainContext()};
-    LauncherViewModel hub{preferences, displayNames, watcher, store};
+struct Hub : BenchHub {
     Catalog catalog;
 
     Hub() {
@@ -76,8 +56,6 @@ struct Hub {
         hub.state().setItems(catalog.items);
         hub.scan().saveOrder();
     }
-
-    void settle() { QCoreApplication::processEvents(); }
 };
 
 void exportLayout(benchmark::State& state) {
