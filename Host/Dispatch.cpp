@@ -14,17 +14,13 @@
 #include <pthread.h>
 
 DispatchWorkItem::DispatchWorkItem(std::function<void()> block)
-    : m_block(std::move(block))
-{
-}
+    : m_block(std::move(block)) {}
 
-std::shared_ptr<DispatchWorkItem> DispatchWorkItem::make(std::function<void()> block)
-{
+std::shared_ptr<DispatchWorkItem> DispatchWorkItem::make(std::function<void()> block) {
     return std::make_shared<DispatchWorkItem>(std::move(block));
 }
 
-void DispatchWorkItem::perform()
-{
+void DispatchWorkItem::perform() {
     if (!isCancelled() && m_block)
         m_block();
 }
@@ -33,14 +29,12 @@ namespace {
 
 thread_local const DispatchQueue* t_currentSerialQueue = nullptr;
 
-bool onMainThread()
-{
+bool onMainThread() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
 
-std::function<void()> performing(const DispatchWorkItemRef& item)
-{
+std::function<void()> performing(const DispatchWorkItemRef& item) {
     return [item] { item->perform(); };
 }
 
@@ -56,8 +50,7 @@ struct DispatchQueue::Serial {
     bool stopping = false;
     std::thread worker;
 
-    void run(const DispatchQueue* owner)
-    {
+    void run(const DispatchQueue* owner) {
         t_currentSerialQueue = owner;
         std::unique_lock lock(mutex);
         for (;;) {
@@ -85,14 +78,11 @@ struct DispatchQueue::Serial {
 };
 
 DispatchQueue::DispatchQueue(QString label)
-    : DispatchQueue(Kind::Serial, std::move(label))
-{
-}
+    : DispatchQueue(Kind::Serial, std::move(label)) {}
 
 DispatchQueue::DispatchQueue(Kind kind, QString label)
     : m_kind(kind)
-    , m_label(std::move(label))
-{
+    , m_label(std::move(label)) {
     if (m_kind != Kind::Serial)
         return;
     m_serial = std::make_unique<Serial>();
@@ -102,8 +92,7 @@ DispatchQueue::DispatchQueue(Kind kind, QString label)
     pthread_setname_np(m_serial->worker.native_handle(), name.constData());
 }
 
-DispatchQueue::~DispatchQueue()
-{
+DispatchQueue::~DispatchQueue() {
     if (!m_serial)
         return;
     {
@@ -117,20 +106,17 @@ DispatchQueue::~DispatchQueue()
         m_serial->worker.join();
 }
 
-DispatchQueue& DispatchQueue::main()
-{
+DispatchQueue& DispatchQueue::main() {
     static DispatchQueue queue(Kind::Main, QStringLiteral("com.apple.main-thread"));
     return queue;
 }
 
-DispatchQueue& DispatchQueue::global()
-{
+DispatchQueue& DispatchQueue::global() {
     static DispatchQueue queue(Kind::Global, QStringLiteral("global"));
     return queue;
 }
 
-void DispatchQueue::async(std::function<void()> block)
-{
+void DispatchQueue::async(std::function<void()> block) {
     switch (m_kind) {
     case Kind::Main:
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(block), Qt::QueuedConnection);
@@ -147,10 +133,11 @@ void DispatchQueue::async(std::function<void()> block)
     }
 }
 
-void DispatchQueue::async(const DispatchWorkItemRef& item) { async(performing(item)); }
+void DispatchQueue::async(const DispatchWorkItemRef& item) {
+    async(performing(item));
+}
 
-void DispatchQueue::asyncAfter(Duration delay, std::function<void()> block)
-{
+void DispatchQueue::asyncAfter(Duration delay, std::function<void()> block) {
     if (m_kind == Kind::Serial) {
         {
             std::lock_guard lock(m_serial->mutex);
@@ -176,13 +163,11 @@ void DispatchQueue::asyncAfter(Duration delay, std::function<void()> block)
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(startTimer), Qt::QueuedConnection);
 }
 
-void DispatchQueue::asyncAfter(Duration delay, const DispatchWorkItemRef& item)
-{
+void DispatchQueue::asyncAfter(Duration delay, const DispatchWorkItemRef& item) {
     asyncAfter(delay, performing(item));
 }
 
-void DispatchQueue::sync(const std::function<void()>& block)
-{
+void DispatchQueue::sync(const std::function<void()>& block) {
     if (isCurrent()) {
         block();
         return;
@@ -211,8 +196,7 @@ void DispatchQueue::sync(const std::function<void()>& block)
     }
 }
 
-bool DispatchQueue::isCurrent() const
-{
+bool DispatchQueue::isCurrent() const {
     switch (m_kind) {
     case Kind::Main:
         return onMainThread();

@@ -2,28 +2,25 @@
 
 #include <algorithm>
 
-NotificationCenter& NotificationCenter::defaultCenter()
-{
+NotificationCenter& NotificationCenter::defaultCenter() {
     static NotificationCenter center;
     return center;
 }
 
-NotificationCenter::Token NotificationCenter::addObserver(const QString& name, QObject* context, Handler handler)
-{
+NotificationCenter::Token NotificationCenter::addObserver(const QString& name, QObject* context,
+                                                          Handler handler) {
     std::lock_guard lock(m_mutex);
     const Token token = m_nextToken++;
     m_observers.push_back({token, name, context != nullptr, context, std::move(handler)});
     return token;
 }
 
-void NotificationCenter::removeObserver(Token token)
-{
+void NotificationCenter::removeObserver(Token token) {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_observers, [token](const Observer& o) { return o.token == token; });
 }
 
-void NotificationCenter::post(const QString& name, QObject* object, const QVariantMap& userInfo)
-{
+void NotificationCenter::post(const QString& name, QObject* object, const QVariantMap& userInfo) {
     std::vector<Observer> matching;
     {
         std::lock_guard lock(m_mutex);

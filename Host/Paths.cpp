@@ -8,8 +8,7 @@
 namespace {
 
 // An XDG variable counts only when it holds an absolute path; otherwise the default applies.
-QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
-{
+QString xdgFolder(const char* variable, const QString& fallbackUnderHome) {
     const QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);
@@ -20,8 +19,7 @@ QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
 
 namespace Paths {
 
-QString home()
-{
+QString home() {
     const QString value = qEnvironmentVariable("HOME");
     if (!value.isEmpty())
         return QDir::cleanPath(value);
@@ -30,10 +28,20 @@ QString home()
     return QDir::homePath();
 }
 
-QString applicationSupport() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
-QString configHome() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
-QString stateHome() { return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")); }
-QString cacheHome() { return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache")); }
-QString temporary() { return QDir::tempPath(); }
+QString applicationSupport() {
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+QString configHome() {
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+QString stateHome() {
+    return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state"));
+}
+QString cacheHome() {
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral(".cache"));
+}
+QString temporary() {
+    return QDir::tempPath();
+}
 
 } // namespace Paths

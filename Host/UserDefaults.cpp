@@ -18,19 +18,16 @@ namespace {
 
 const QString kDataTag = QStringLiteral("$data");
 
-QString& standardDomain()
-{
+QString& standardDomain() {
     static QString domain = QStringLiteral("com.korvel.app");
     return domain;
 }
 
-QJsonValue encodedData(const QByteArray& data)
-{
+QJsonValue encodedData(const QByteArray& data) {
     return QJsonObject{{kDataTag, QString::fromLatin1(data.toBase64())}};
 }
 
-std::optional<QByteArray> decodedData(const QJsonValue& v)
-{
+std::optional<QByteArray> decodedData(const QJsonValue& v) {
     if (!v.isObject())
         return std::nullopt;
     const QJsonObject o = v.toObject();
@@ -45,27 +42,25 @@ std::optional<QByteArray> decodedData(const QJsonValue& v)
 
 } // namespace
 
-QString UserDefaults::domainFilePath(const QString& domain)
-{
+QString UserDefaults::domainFilePath(const QString& domain) {
     return Paths::configHome() + QStringLiteral("/Korvel/") + domain + QStringLiteral(".json");
 }
 
-UserDefaults& UserDefaults::standard()
-{
+UserDefaults& UserDefaults::standard() {
     static UserDefaults defaults(domainFilePath(standardDomain()));
     return defaults;
 }
 
-void UserDefaults::setStandardDomain(const QString& domain) { standardDomain() = domain; }
+void UserDefaults::setStandardDomain(const QString& domain) {
+    standardDomain() = domain;
+}
 
 UserDefaults::UserDefaults(QString filePath)
-    : m_filePath(std::move(filePath))
-{
+    : m_filePath(std::move(filePath)) {
     load();
 }
 
-void UserDefaults::load()
-{
+void UserDefaults::load() {
     QFile file(m_filePath);
     if (!file.exists())
         return;
@@ -93,8 +88,7 @@ void UserDefaults::load()
 // reader, or the program crashing mid-write, sees the old file or the new one, never a part of one.
 // There is no wait for the disk: settings change at every step of a slider drag, and a sync each
 // time would stall the main thread for milliseconds.
-bool UserDefaults::writeLocked()
-{
+bool UserDefaults::writeLocked() {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QTemporaryFile file(m_filePath + QStringLiteral(".XXXXXX"));
     if (!file.open())
@@ -103,55 +97,55 @@ bool UserDefaults::writeLocked()
     if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(m_filePath).constData()) != 0)
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(m_filePath).constData()) != 0)
         return false;
     file.setAutoRemove(false);
     return true;
 }
 
-QJsonValue UserDefaults::value(const QString& key) const
-{
+QJsonValue UserDefaults::value(const QString& key) const {
     std::lock_guard lock(m_mutex);
     return m_values.value(key);
 }
 
-bool UserDefaults::contains(const QString& key) const
-{
+bool UserDefaults::contains(const QString& key) const {
     std::lock_guard lock(m_mutex);
     return m_values.contains(key);
 }
 
-std::optional<bool> UserDefaults::boolValue(const QString& key) const { return JsonValue::boolean(value(key)); }
+std::optional<bool> UserDefaults::boolValue(const QString& key) const {
+    return JsonValue::boolean(value(key));
+}
 
-std::optional<qint64> UserDefaults::integerValue(const QString& key) const
-{
+std::optional<qint64> UserDefaults::integerValue(const QString& key) const {
     return JsonValue::integer<qint64>(value(key));
 }
 
-std::optional<double> UserDefaults::doubleValue(const QString& key) const { return JsonValue::number(value(key)); }
+std::optional<double> UserDefaults::doubleValue(const QString& key) const {
+    return JsonValue::number(value(key));
+}
 
-std::optional<QString> UserDefaults::stringValue(const QString& key) const
-{
+std::optional<QString> UserDefaults::stringValue(const QString& key) const {
     return JsonValue::string(value(key));
 }
 
-std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const
-{
+std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const {
     return JsonValue::stringList(value(key));
 }
 
-std::optional<QJsonObject> UserDefaults::dictionaryValue(const QString& key) const
-{
+std::optional<QJsonObject> UserDefaults::dictionaryValue(const QString& key) const {
     const QJsonValue v = value(key);
     if (!v.isObject() || (v.toObject().size() == 1 && v.toObject().contains(kDataTag)))
         return std::nullopt;
     return v.toObject();
 }
 
-std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const { return decodedData(value(key)); }
+std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const {
+    return decodedData(value(key));
+}
 
-std::optional<QList<QByteArray>> UserDefaults::dataListValue(const QString& key) const
-{
+std::optional<QList<QByteArray>> UserDefaults::dataListValue(const QString& key) const {
     const QJsonValue v = value(key);
     if (!v.isArray())
         return std::nullopt;
@@ -165,8 +159,7 @@ std::optional<QList<QByteArray>> UserDefaults::dataListValue(const QString& key)
     return list;
 }
 
-bool UserDefaults::setValue(const QString& key, const QJsonValue& value)
-{
+bool UserDefaults::setValue(const QString& key, const QJsonValue& value) {
     std::lock_guard lock(m_mutex);
     if (value.isUndefined())
         m_values.remove(key);
@@ -175,32 +168,32 @@ bool UserDefaults::setValue(const QString& key, const QJsonValue& value)
     return writeLocked();
 }
 
-bool UserDefaults::setStringList(const QString& key, const QStringList& value)
-{
+bool UserDefaults::setStringList(const QString& key, const QStringList& value) {
     return setValue(key, QJsonArray::fromStringList(value));
 }
 
-bool UserDefaults::setData(const QString& key, const QByteArray& value) { return setValue(key, encodedData(value)); }
+bool UserDefaults::setData(const QString& key, const QByteArray& value) {
+    return setValue(key, encodedData(value));
+}
 
-bool UserDefaults::setDataList(const QString& key, const QList<QByteArray>& value)
-{
+bool UserDefaults::setDataList(const QString& key, const QList<QByteArray>& value) {
     QJsonArray array;
     for (const QByteArray& data : value)
         array.append(encodedData(data));
     return setValue(key, array);
 }
 
-bool UserDefaults::remove(const QString& key) { return setValue(key, QJsonValue(QJsonValue::Undefined)); }
+bool UserDefaults::remove(const QString& key) {
+    return setValue(key, QJsonValue(QJsonValue::Undefined));
+}
 
-void UserDefaults::removePersistentDomain()
-{
+void UserDefaults::removePersistentDomain() {
     std::lock_guard lock(m_mutex);
     m_values = {};
     QFile::remove(m_filePath);
 }
 
-QJsonObject UserDefaults::snapshot() const
-{
+QJsonObject UserDefaults::snapshot() const {
     std::lock_guard lock(m_mutex);
     return m_values;
 }

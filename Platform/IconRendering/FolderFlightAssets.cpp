@@ -8,8 +8,7 @@
 #include <QPalette>
 
 FolderFlightAssets FolderFlightAssets::make(const QList<Member>& members, double targetIcon,
-                                            const FolderGridLayout::CellSpec& cell, double scale)
-{
+                                            const FolderGridLayout::CellSpec& cell, double scale) {
     FolderFlightAssets assets;
     if (members.isEmpty())
         return assets;
@@ -22,10 +21,10 @@ FolderFlightAssets FolderFlightAssets::make(const QList<Member>& members, double
         // A label shows when labels are on and the name is not empty (never while renaming, which
         // the flight does not do).
         const bool showsLabel = cell.showsLabel && !member.name.isEmpty();
-        assets.items.append(
-            Item{member.id, IconRasterizer::shared().cached(member.id, targetIcon, scale),
-                 showsLabel ? FolderLabelRasterizer::shared().cached(member.name, font, color, labelBox, scale)
-                            : std::nullopt});
+        assets.items.append(Item{
+            member.id, IconRasterizer::shared().cached(member.id, targetIcon, scale),
+            showsLabel ? FolderLabelRasterizer::shared().cached(member.name, font, color, labelBox, scale)
+                       : std::nullopt});
     }
     return assets;
 }

@@ -16,8 +16,7 @@ class tst_Dispatch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void serialQueueRunsBlocksInOrderOnOneThread()
-    {
+    void serialQueueRunsBlocksInOrderOnOneThread() {
         DispatchQueue queue(QStringLiteral("test.serial"));
         std::vector<int> order;
         std::set<std::thread::id> threads;
@@ -34,8 +33,7 @@ private Q_SLOTS:
         QVERIFY(*threads.begin() != std::this_thread::get_id());
     }
 
-    void syncFromManyThreadsSeesEveryEarlierBlock()
-    {
+    void syncFromManyThreadsSeesEveryEarlierBlock() {
         DispatchQueue queue(QStringLiteral("test.sync"));
         std::atomic<int> counter = 0;
         std::vector<std::thread> posters;
@@ -53,8 +51,7 @@ private Q_SLOTS:
         QCOMPARE(counter.load(), 800);
     }
 
-    void syncOnItsOwnQueueRunsInline()
-    {
+    void syncOnItsOwnQueueRunsInline() {
         DispatchQueue queue(QStringLiteral("test.reentrant"));
         bool inner = false;
         queue.sync([&] {
@@ -65,20 +62,31 @@ private Q_SLOTS:
         QVERIFY(!queue.isCurrent());
     }
 
-    void delayedBlocksRunByDeadlineNotByQueueOrder()
-    {
+    void delayedBlocksRunByDeadlineNotByQueueOrder() {
         DispatchQueue queue(QStringLiteral("test.delayed"));
         std::mutex m;
         std::vector<int> order;
-        queue.asyncAfter(300ms, [&] { std::lock_guard l(m); order.push_back(2); });
-        queue.asyncAfter(50ms, [&] { std::lock_guard l(m); order.push_back(1); });
-        queue.async([&] { std::lock_guard l(m); order.push_back(0); });
-        QTRY_VERIFY_WITH_TIMEOUT(([&] { std::lock_guard l(m); return order.size() == 3; }()), 10000);
+        queue.asyncAfter(300ms, [&] {
+            std::lock_guard l(m);
+            order.push_back(2);
+        });
+        queue.asyncAfter(50ms, [&] {
+            std::lock_guard l(m);
+            order.push_back(1);
+        });
+        queue.async([&] {
+            std::lock_guard l(m);
+            order.push_back(0);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     std::lock_guard l(m);
+                                     return order.size() == 3;
+                                 }()),
+                                 10000);
         QCOMPARE(order, (std::vector<int>{0, 1, 2}));
     }
 
-    void cancelledWorkItemNeverRuns()
-    {
+    void cancelledWorkItemNeverRuns() {
         DispatchQueue queue(QStringLiteral("test.cancel"));
         std::atomic<bool> ranCancelled = false;
         std::atomic<bool> ranKept = false;
@@ -91,8 +99,7 @@ private Q_SLOTS:
         QVERIFY(!ranCancelled.load());
     }
 
-    void mainQueueRunsOnTheMainThreadOnALaterTurn()
-    {
+    void mainQueueRunsOnTheMainThreadOnALaterTurn() {
         bool ran = false;
         bool onMain = false;
         DispatchQueue::main().async([&] {
@@ -104,8 +111,7 @@ private Q_SLOTS:
         QVERIFY(onMain);
     }
 
-    void backgroundHandsResultBackToMain()
-    {
+    void backgroundHandsResultBackToMain() {
         DispatchQueue queue(QStringLiteral("test.handback"));
         std::atomic<bool> delivered = false;
         bool deliveredOnMain = false;
@@ -119,8 +125,7 @@ private Q_SLOTS:
         QVERIFY(deliveredOnMain);
     }
 
-    void destructionRunsQueuedBlocksAndDropsFutureOnes()
-    {
+    void destructionRunsQueuedBlocksAndDropsFutureOnes() {
         std::atomic<int> immediate = 0;
         std::atomic<bool> future = false;
         {

@@ -6,8 +6,7 @@ class tst_NotificationCenter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void deliversByNameUntilTheContextDies()
-    {
+    void deliversByNameUntilTheContextDies() {
         NotificationCenter center;
         auto context = std::make_unique<QObject>();
         QStringList seen;
@@ -22,11 +21,11 @@ private Q_SLOTS:
         QCOMPARE(seen.size(), 1);
     }
 
-    void removedObserverIsNotCalled()
-    {
+    void removedObserverIsNotCalled() {
         NotificationCenter center;
         int calls = 0;
-        const auto token = center.addObserver(QStringLiteral("A"), nullptr, [&](const Notification&) { ++calls; });
+        const auto token =
+            center.addObserver(QStringLiteral("A"), nullptr, [&](const Notification&) { ++calls; });
         center.post(QStringLiteral("A"));
         center.removeObserver(token);
         center.post(QStringLiteral("A"));

@@ -10,31 +10,29 @@
 class tst_UserDefaults : public QObject {
     Q_OBJECT
 
-    static QJsonObject readFile(const QString& path)
-    {
+    static QJsonObject readFile(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QJsonDocument::fromJson(file.readAll()).object();
     }
 
-    static void writeFile(const QString& path, const QByteArray& bytes)
-    {
+    static void writeFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
 private Q_SLOTS:
-    void everySetIsOnDiskWithItsType()
-    {
+    void everySetIsOnDiskWithItsType() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("nested/domain.json"));
         UserDefaults defaults(path);
         QVERIFY(defaults.setBool(QStringLiteral("flag"), true));
         QCOMPARE(readFile(path).value(QStringLiteral("flag")), QJsonValue(true));
         QVERIFY(defaults.setInteger(QStringLiteral("columns"), 7));
-        QVERIFY(defaults.setStringList(QStringLiteral("folders"), {QStringLiteral("/a"), QStringLiteral("/b")}));
+        QVERIFY(
+            defaults.setStringList(QStringLiteral("folders"), {QStringLiteral("/a"), QStringLiteral("/b")}));
         QVERIFY(defaults.setData(QStringLiteral("blob"), QByteArray("\x00\x01\xff", 3)));
 
         const QJsonObject onDisk = readFile(path);
@@ -46,15 +44,15 @@ private Q_SLOTS:
         QCOMPARE(reread.integerValue(QStringLiteral("columns")), std::optional<qint64>(7));
         QCOMPARE(reread.stringListValue(QStringLiteral("folders")),
                  std::optional<QStringList>({QStringLiteral("/a"), QStringLiteral("/b")}));
-        QCOMPARE(reread.dataValue(QStringLiteral("blob")), std::optional<QByteArray>(QByteArray("\x00\x01\xff", 3)));
+        QCOMPARE(reread.dataValue(QStringLiteral("blob")),
+                 std::optional<QByteArray>(QByteArray("\x00\x01\xff", 3)));
         QVERIFY(!reread.dictionaryValue(QStringLiteral("blob")));
 
         QVERIFY(reread.remove(QStringLiteral("flag")));
         QVERIFY(!readFile(path).contains(QStringLiteral("flag")));
     }
 
-    void typedReadsRefuseOtherTypes_data()
-    {
+    void typedReadsRefuseOtherTypes_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("isBool");
         QTest::addColumn<bool>("isInteger");
@@ -66,13 +64,13 @@ private Q_SLOTS:
         QTest::newRow("fraction") << QByteArray("5.5") << false << false << false << false << false;
         QTest::newRow("numeric string") << QByteArray("\"6\"") << false << false << true << false << false;
         QTest::newRow("array of numbers") << QByteArray("[1]") << false << false << false << false << false;
-        QTest::newRow("array of strings") << QByteArray("[\"x\"]") << false << false << false << true << false;
+        QTest::newRow("array of strings")
+            << QByteArray("[\"x\"]") << false << false << false << true << false;
         QTest::newRow("dictionary") << QByteArray("{\"a\":1}") << false << false << false << false << true;
         QTest::newRow("too large") << QByteArray("1e300") << false << false << false << false << false;
     }
 
-    void typedReadsRefuseOtherTypes()
-    {
+    void typedReadsRefuseOtherTypes() {
         QFETCH(QByteArray, json);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.json"));
@@ -86,16 +84,14 @@ private Q_SLOTS:
         QTEST(defaults.dictionaryValue(k).has_value(), "isDictionary");
     }
 
-    void corruptFileIsKeptAsideAndTheDomainStartsEmpty_data()
-    {
+    void corruptFileIsKeptAsideAndTheDomainStartsEmpty_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not json") << QByteArray("{not json");
         QTest::newRow("array") << QByteArray("[1,2]");
         QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01garbage", 11);
     }
 
-    void corruptFileIsKeptAsideAndTheDomainStartsEmpty()
-    {
+    void corruptFileIsKeptAsideAndTheDomainStartsEmpty() {
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.json"));
@@ -112,8 +108,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(path).value(QStringLiteral("x")), QJsonValue(false));
     }
 
-    void unwritableFolderKeepsValuesInMemory()
-    {
+    void unwritableFolderKeepsValuesInMemory() {
         QTemporaryDir dir;
         const QString blocker = dir.filePath(QStringLiteral("blocker"));
         writeFile(blocker, "plain file where a folder belongs");

@@ -31,4 +31,3 @@ QStringList appNames(const QList<AppInfo>& apps) {
         result.append(app.name);
     return result;
 }
-

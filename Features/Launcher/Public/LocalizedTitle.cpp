@@ -2,4 +2,6 @@
 
 #include "Host/Bundle.h"
 
-QString localizedTitle(const QString& key) { return Bundle::main().localizedString(key); }
+QString localizedTitle(const QString& key) {
+    return Bundle::main().localizedString(key);
+}

@@ -9,8 +9,7 @@
 class tst_FolderFlightAssets : public QObject {
     Q_OBJECT
 
-    FolderGridLayout::CellSpec cell()
-    {
+    FolderGridLayout::CellSpec cell() {
         FolderGridLayout::CellSpec spec;
         spec.cellWidth = 80;
         spec.labelHeight = 16;
@@ -19,8 +18,7 @@ class tst_FolderFlightAssets : public QObject {
         return spec;
     }
 
-    QFont labelFont()
-    {
+    QFont labelFont() {
         QFont font = QGuiApplication::font();
         font.setPointSizeF(12);
         font.setWeight(QFont::DemiBold);
@@ -28,23 +26,21 @@ class tst_FolderFlightAssets : public QObject {
     }
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         IconRasterizer::shared().clear();
         FolderLabelRasterizer::shared().clear();
     }
 
-    void collectsOnlyWhatIsCached()
-    {
+    void collectsOnlyWhatIsCached() {
         QImage pixels(64, 64, QImage::Format_ARGB32_Premultiplied);
         pixels.fill(Qt::blue);
         IconRasterizer::shared().rasterized(IconImage::fromImage(pixels), QStringLiteral("/A.app"), 60, 2);
         const QColor color = QGuiApplication::palette().color(QPalette::WindowText);
         FolderLabelRasterizer::shared().label(QStringLiteral("Alpha"), labelFont(), color, {80, 16}, 2);
 
-        const auto assets = FolderFlightAssets::make(
-            {{QStringLiteral("/A.app"), QStringLiteral("Alpha")}, {QStringLiteral("/B.app"), QStringLiteral("Beta")}},
-            60, cell(), 2);
+        const auto assets = FolderFlightAssets::make({{QStringLiteral("/A.app"), QStringLiteral("Alpha")},
+                                                      {QStringLiteral("/B.app"), QStringLiteral("Beta")}},
+                                                     60, cell(), 2);
         QCOMPARE(assets.items.size(), 2);
         QCOMPARE(assets.items[0].id, QStringLiteral("/A.app"));
         QVERIFY(assets.items[0].expanded);
@@ -55,16 +51,17 @@ private Q_SLOTS:
         QCOMPARE(FolderLabelRasterizer::shared().cachedCount(), 1); // nothing was drawn
     }
 
-    void labelsAreLeftOutWhenHiddenOrUnnamed()
-    {
+    void labelsAreLeftOutWhenHiddenOrUnnamed() {
         const QColor color = QGuiApplication::palette().color(QPalette::WindowText);
         FolderLabelRasterizer::shared().label(QStringLiteral("Alpha"), labelFont(), color, {80, 16}, 1);
         FolderGridLayout::CellSpec hidden = cell();
         hidden.showsLabel = false;
-        QVERIFY(!FolderFlightAssets::make({{QStringLiteral("/A.app"), QStringLiteral("Alpha")}}, 60, hidden, 1)
-                     .items[0]
-                     .label);
-        QVERIFY(!FolderFlightAssets::make({{QStringLiteral("/A.app"), QString()}}, 60, cell(), 1).items[0].label);
+        QVERIFY(
+            !FolderFlightAssets::make({{QStringLiteral("/A.app"), QStringLiteral("Alpha")}}, 60, hidden, 1)
+                 .items[0]
+                 .label);
+        QVERIFY(
+            !FolderFlightAssets::make({{QStringLiteral("/A.app"), QString()}}, 60, cell(), 1).items[0].label);
         QVERIFY(FolderFlightAssets::make({}, 60, cell(), 1).items.isEmpty());
 
         FolderFlightAssetsBox box;

@@ -1,5 +1,5 @@
-#include "Support/LogText.h"
 #include "Platform/LoginItem/LoginItemController.h"
+#include "Support/LogText.h"
 
 #include <QFile>
 #include <QSignalSpy>

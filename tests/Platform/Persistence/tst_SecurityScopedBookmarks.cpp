@@ -7,31 +7,28 @@ class tst_SecurityScopedBookmarks : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void bookmarkResolvesToItsPathAndIsNeverStale_data()
-    {
+    void bookmarkResolvesToItsPathAndIsNeverStale_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("plain") << "/home/user/Applications";
         QTest::newRow("spaces and non-ASCII") << "/Volumes/My Disk/Programme/Übersicht 应用";
         QTest::newRow("root") << "/";
     }
 
-    void bookmarkResolvesToItsPathAndIsNeverStale()
-    {
+    void bookmarkResolvesToItsPathAndIsNeverStale() {
         QFETCH(QString, path);
         const std::optional<QByteArray> bookmark = SecurityScopedBookmarks::makeBookmark(path);
         QVERIFY(bookmark);
-        QCOMPARE(SecurityScopedBookmarks::resolve(*bookmark), (SecurityScopedBookmarks::Resolved{path, false}));
+        QCOMPARE(SecurityScopedBookmarks::resolve(*bookmark),
+                 (SecurityScopedBookmarks::Resolved{path, false}));
     }
 
-    void noBookmarkForAnEmptyOrRelativePath()
-    {
+    void noBookmarkForAnEmptyOrRelativePath() {
         QVERIFY(!SecurityScopedBookmarks::makeBookmark(QString()));
         QVERIFY(!SecurityScopedBookmarks::makeBookmark(QStringLiteral("Applications")));
         QVERIFY(!SecurityScopedBookmarks::makeBookmark(QStringLiteral("./Applications")));
     }
 
-    void malformedBlobsResolveToNothing_data()
-    {
+    void malformedBlobsResolveToNothing_data() {
         QTest::addColumn<QByteArray>("blob");
         const QByteArray valid = *SecurityScopedBookmarks::makeBookmark(QStringLiteral("/Applications"));
         QTest::newRow("empty") << QByteArray();
@@ -46,24 +43,23 @@ private Q_SLOTS:
         QTest::newRow("a foreign blob") << QByteArray("book\x00\x00\x00\x00mark\x00\x00\x00\x00", 16);
     }
 
-    void malformedBlobsResolveToNothing()
-    {
+    void malformedBlobsResolveToNothing() {
         QFETCH(QByteArray, blob);
         QVERIFY(!SecurityScopedBookmarks::resolve(blob));
     }
 
-    void accessStaysBalanced()
-    {
+    void accessStaysBalanced() {
         QStringList started;
         QStringList stopped;
         const QString refused = QStringLiteral("/refused");
-        SecurityScopedAccess access(SecurityScopedAccess::Grant{[&](const QString& path) {
-                                                                    if (path == refused)
-                                                                        return false;
-                                                                    started.append(path);
-                                                                    return true;
-                                                                },
-                                                                [&](const QString& path) { stopped.append(path); }});
+        SecurityScopedAccess access(
+            SecurityScopedAccess::Grant{[&](const QString& path) {
+                                            if (path == refused)
+                                                return false;
+                                            started.append(path);
+                                            return true;
+                                        },
+                                        [&](const QString& path) { stopped.append(path); }});
 
         access.stopAll();
         QVERIFY(stopped.isEmpty());
@@ -84,8 +80,7 @@ private Q_SLOTS:
         QVERIFY(!stopped.contains(refused));
     }
 
-    void withoutASandboxEveryAbsolutePathIsGranted()
-    {
+    void withoutASandboxEveryAbsolutePathIsGranted() {
         SecurityScopedAccess access;
         access.startAccess({QStringLiteral("/a"), QStringLiteral("relative"), QString()});
         QCOMPARE(access.accessedPaths(), QStringList{QStringLiteral("/a")});

@@ -1,6 +1,6 @@
 #include "Features/Launcher/Application/Scanning/ScanController.h"
-#include "Support/LogText.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
+#include "Support/LogText.h"
 
 #include "Support/BundleWriter.h"
 #include "Support/HubFixture.h"
