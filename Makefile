@@ -1,15 +1,19 @@
 # make run   builds the program and starts it
-# make test  builds everything and runs every test through ctest
+# make test  builds everything and runs every test through ctest (the format check among them)
+# make format rewrites every tracked C++ file with clang-format
 # make bench builds and runs the benchmarks (not part of CI)
 # make fuzz  builds the fuzz targets with clang and runs each for a bounded time (not part of CI)
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build bootstrap bench fuzz clean
+.PHONY: run test build bootstrap format bench fuzz clean
 
 bootstrap:
 	@scripts/bootstrap
+
+format: bootstrap
+	@scripts/format
 
 build: bootstrap
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
