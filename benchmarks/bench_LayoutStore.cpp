@@ -1,8 +1,8 @@
 // Layout store on a real SQLite file: a cold save of 350 cells, a save after one cell changed (the
 // "statements" counter is the row statements written per save), a save of an unchanged grid (no
 // statement, no write), and a load of 2,000 rows with 100 folders.
+#include "Features/Launcher/Data/ModelContainer.h"
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
-#include "Host/ModelContainer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,11 +5,11 @@
 // time spent saving counted.
 #include "Features/Launcher/Application/AppDisplayNames.h"
 #include "Features/Launcher/Data/AppDisplayNameStore.h"
+#include "Features/Launcher/Data/ModelContainer.h"
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Settings/Data/LauncherPreferencesStore.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/ModelContainer.h"
 #include "Host/UserDefaults.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 

@@ -1,7 +1,7 @@
 #include "App/AppComposition.h"
 
+#include "Features/Launcher/Data/ModelContainer.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/ModelContainer.h"
 #include "Host/Paths.h"
 #include "Host/UserDefaults.h"
 #include "Platform/Logging/AppLog.h"

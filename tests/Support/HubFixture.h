@@ -3,10 +3,10 @@
 #include "LogText.h"
 
 #include "Features/Launcher/Application/AppDisplayNames.h"
+#include "Features/Launcher/Data/ModelContainer.h"
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/ModelContainer.h"
 #include "Host/UserDefaults.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 

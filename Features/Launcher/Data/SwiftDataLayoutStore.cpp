@@ -1,7 +1,7 @@
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 
+#include "Features/Launcher/Data/ModelContext.h"
 #include "Features/Launcher/Data/SlotDescriptor.h"
-#include "Host/ModelContext.h"
 #include "Platform/Logging/AppLog.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
+#include "Features/Launcher/Data/ModelContainer.h"
 #include "Features/Launcher/Data/NoopLayoutStore.h"
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
-#include "Host/ModelContainer.h"
 #include "Host/Paths.h"
 #include "Support/LogText.h"
 #include "Support/SqliteLock.h"

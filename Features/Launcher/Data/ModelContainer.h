@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Host/ModelContext.h"
+#include "Features/Launcher/Data/ModelContext.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "Host/ModelContainer.h"
+#include "Features/Launcher/Data/ModelContainer.h"
 #include "Host/Paths.h"
 #include "Support/SqliteLock.h"
 #include "Support/SqliteShell.h"

@@ -1,4 +1,4 @@
-#include "Host/ModelContext.h"
+#include "Features/Launcher/Data/ModelContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
