@@ -1,13 +1,55 @@
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
 
+#include "Host/HotKeyRegistrar.h"
+#include "Host/NotificationCenter.h"
+#include "Platform/Logging/AppLog.h"
+
 GlobalHotKeyCenter& GlobalHotKeyCenter::shared() {
-    static GlobalHotKeyCenter instance;
+    static GlobalHotKeyCenter instance(&HotKeyRegistrar::makeForSession);
     return instance;
+}
+
+GlobalHotKeyCenter::GlobalHotKeyCenter(RegistrarFactory makeRegistrar)
+    : m_makeRegistrar(std::move(makeRegistrar)) {}
+
+GlobalHotKeyCenter::~GlobalHotKeyCenter() = default;
+
+HotKeyRegistrar* GlobalHotKeyCenter::registrar() {
+    if (!m_didMakeRegistrar) {
+        m_didMakeRegistrar = true;
+        m_registrar = m_makeRegistrar();
+        if (m_registrar) {
+            m_registrar->onPressed = [this] {
+                if (onTrigger)
+                    onTrigger();
+            };
+        }
+    }
+    return m_registrar.get();
 }
 
 void GlobalHotKeyCenter::update(qint64 keyCode, qint64 modifiers) {
     if (keyCode == m_keyCode && modifiers == m_modifiers)
         return;
-    m_keyCode = keyCode;
-    m_modifiers = modifiers;
+    if (m_isRegistered) {
+        m_registrar->unregisterHotKey();
+        m_isRegistered = false;
+    }
+    HotKeyRegistrar* target = keyCode < 0 || modifiers == 0 ? nullptr : registrar();
+    if (!target) {
+        // No shortcut asked for, or none possible in this session (logged when the registrar was made).
+        m_keyCode = keyCode;
+        m_modifiers = modifiers;
+        return;
+    }
+    const int status = target->registerHotKey(keyCode, modifiers);
+    AppLog::info(QStringLiteral("hotkey: register status=%1 keyCode=%2 modifiers=%3")
+                     .arg(status)
+                     .arg(keyCode)
+                     .arg(modifiers));
+    m_isRegistered = status == HotKeyRegistrar::success;
+    m_keyCode = m_isRegistered ? keyCode : -1;
+    m_modifiers = m_isRegistered ? modifiers : 0;
+    if (!m_isRegistered)
+        NotificationCenter::defaultCenter().post(registrationFailedNotification);
 }

@@ -1,27 +1,48 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
-// The process-wide global shortcut. This build has no system hot-key registrar yet: the centre
-// keeps the shortcut it was given, so that callers and later registration see one consistent
-// value, and never fires `onTrigger`. Main thread only.
+class HotKeyRegistrar;
+
+// The process-wide global shortcut: registers the stored key code and modifier mask with the
+// window system, runs `onTrigger` on each press and reports a shortcut the system refuses by posting
+// "KorvelHotKeyRegistrationFailed". Main thread only.
 class GlobalHotKeyCenter {
 public:
+    using RegistrarFactory = std::function<std::unique_ptr<HotKeyRegistrar>()>;
+
+    static inline const QString registrationFailedNotification =
+        QStringLiteral("KorvelHotKeyRegistrationFailed");
+
     static GlobalHotKeyCenter& shared();
+
+    // The registrar is made by `makeRegistrar` at the first registration; the shared centre uses
+    // the session's (none where the window system has no global shortcuts).
+    explicit GlobalHotKeyCenter(RegistrarFactory makeRegistrar);
+    ~GlobalHotKeyCenter();
 
     std::function<void()> onTrigger;
 
-    // Does nothing for the shortcut already held; otherwise holds the new key code and modifiers
-    // (a key code below 0 or no modifiers means no shortcut).
+    // Makes the pair the registered shortcut. The pair already held does nothing; a key code below 0
+    // or an empty mask leaves no shortcut registered. A refused pair leaves none registered and holds
+    // (-1, 0), so a later update with the previous pair registers that one again.
     void update(qint64 keyCode, qint64 modifiers);
 
     qint64 keyCode() const { return m_keyCode; }
     qint64 modifiers() const { return m_modifiers; }
+    bool isRegistered() const { return m_isRegistered; }
 
 private:
-    GlobalHotKeyCenter() = default;
+    HotKeyRegistrar* registrar();
+
+    RegistrarFactory m_makeRegistrar;
+    std::unique_ptr<HotKeyRegistrar> m_registrar;
+    bool m_didMakeRegistrar = false;
+    bool m_isRegistered = false;
     qint64 m_keyCode = -1;
     qint64 m_modifiers = 0;
 };
