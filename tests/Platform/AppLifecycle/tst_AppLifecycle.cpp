@@ -41,7 +41,7 @@ private Q_SLOTS:
         const QString script = dir.filePath(QStringLiteral("child.sh"));
         QFile file(script);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho $$ > \"$1\"\n");
+        file.write("#!/bin/sh\necho $$ $KORVEL_RESTARTED_FROM > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\n");
         file.close();
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
 
@@ -51,9 +51,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker) && QFileInfo(marker).size() > 0, 10000);
         QFile pidFile(marker);
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const qint64 childPid = pidFile.readAll().trimmed().toLongLong();
-        QVERIFY(childPid > 0);
-        QVERIFY(childPid != QCoreApplication::applicationPid());
+        const QList<QByteArray> pids = pidFile.readAll().trimmed().split(' ');
+        QCOMPARE(pids.size(), 2);
+        QVERIFY(pids[0].toLongLong() > 0);
+        QVERIFY(pids[0].toLongLong() != QCoreApplication::applicationPid());
+        // The new instance knows which one it replaces, so it does not hand itself over to it.
+        QCOMPARE(pids[1].toLongLong(), QCoreApplication::applicationPid());
     }
 
     void failedRestartLogsAndKeepsRunning() {
