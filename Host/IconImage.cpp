@@ -1,5 +1,8 @@
 #include "Host/IconImage.h"
 
+#include "Host/GuardedFile.h"
+
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <atomic>
@@ -19,6 +22,17 @@ int longerSide(QSize size) {
     return qMax(size.width(), size.height());
 }
 
+// A reader of an icon file opened through the guard: the path may come from another program's
+// bundle and name a FIFO, a device or a huge file. A file the guard refuses reads as undecodable.
+struct GuardedImageReader {
+    std::unique_ptr<QFile> file;
+    QImageReader reader;
+
+    explicit GuardedImageReader(const QString& path)
+        : file(GuardedFile::open(path, GuardedFile::iconLimit))
+        , reader(file.get(), QFileInfo(path).suffix().toLatin1()) {}
+};
+
 } // namespace
 
 struct IconImage::Source {
@@ -37,7 +51,8 @@ struct IconImage::Source {
     const std::vector<QSize>& representationSizes(std::map<int, QImage>* decodedWhileSizing = nullptr) {
         if (!sizes) {
             sizes.emplace();
-            QImageReader reader(path);
+            GuardedImageReader guarded(path);
+            QImageReader& reader = guarded.reader;
             const int count = qMax(1, reader.imageCount());
             for (int i = 0; i < count; ++i) {
                 if (i > 0 && !reader.jumpToImage(i))
@@ -72,7 +87,8 @@ struct IconImage::Source {
     }
 
     QImage decode(int index) {
-        QImageReader reader(path);
+        GuardedImageReader guarded(path);
+        QImageReader& reader = guarded.reader;
         if (index > 0 && !reader.jumpToImage(index))
             return {};
         return reader.read();

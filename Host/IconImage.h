@@ -9,8 +9,10 @@
 // An app icon as the model carries it: immutable and implicitly shared, holding its source (an icon
 // file, or an image already rendered) rather than pixels. Nothing is decoded until a pixel size is
 // asked for; then the representation nearest that size is decoded once, through QImageReader (and so
-// under its allocation limit), and kept. Safe to copy and to read from any thread. Copies share one
-// identity, `cacheKey()`; two icons made separately never compare equal, even from the same file.
+// under its allocation limit) from a file opened by GuardedFile (a regular file of at most
+// GuardedFile::iconLimit; anything else reads as undecodable), and kept. Safe to copy and to read
+// from any thread. Copies share one identity, `cacheKey()`; two icons made separately never compare
+// equal, even from the same file.
 class IconImage {
 public:
     IconImage() = default;

@@ -1,7 +1,8 @@
 #include "Host/PropertyList.h"
 
+#include "Host/GuardedFile.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimeZone>
@@ -357,10 +358,10 @@ std::optional<QVariant> parse(const QByteArray& bytes) {
 }
 
 std::optional<QVariant> read(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = GuardedFile::read(path, GuardedFile::propertyListLimit);
+    if (!bytes)
         return std::nullopt;
-    return parse(file.readAll());
+    return parse(*bytes);
 }
 
 QByteArray serialize(const QVariant& value, Format format) {
@@ -398,17 +399,16 @@ std::optional<QVariantMap> parseStrings(const QByteArray& bytes) {
 }
 
 std::optional<QVariantMap> readStringsFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = GuardedFile::read(path, GuardedFile::propertyListLimit);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (startsLikePlist(bytes)) {
-        const std::optional<QVariant> root = parse(bytes);
+    if (startsLikePlist(*bytes)) {
+        const std::optional<QVariant> root = parse(*bytes);
         if (!root || root->typeId() != QMetaType::QVariantMap)
             return std::nullopt;
         return root->toMap();
     }
-    return parseStrings(bytes);
+    return parseStrings(*bytes);
 }
 
 } // namespace PropertyList

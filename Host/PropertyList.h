@@ -17,6 +17,8 @@ enum class Format { Xml, Binary };
 
 // An XML or binary property list; none when the bytes are neither.
 std::optional<QVariant> parse(const QByteArray& bytes);
+// The file read through GuardedFile (a regular file of at most propertyListLimit); none when it
+// cannot be read or parsed.
 std::optional<QVariant> read(const QString& path);
 
 // The plist form of `value`; empty when a value has no plist type.
@@ -31,7 +33,7 @@ bool write(const QString& path, const QVariant& value, Format format);
 std::optional<QVariantMap> parseStrings(const QByteArray& bytes);
 
 // A strings file: an XML or binary plist dictionary when the bytes are one, else the old-style text.
-// None when the file is missing, unreadable or malformed.
+// None when the file is missing, unreadable (GuardedFile refuses it) or malformed.
 std::optional<QVariantMap> readStringsFile(const QString& path);
 
 } // namespace PropertyList

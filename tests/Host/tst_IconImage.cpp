@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 class tst_IconImage : public QObject {
     Q_OBJECT
 
@@ -106,6 +108,18 @@ private Q_SLOTS:
         file.write("\x89PNG\r\n\x1a\n not really");
         file.close();
         QVERIFY(IconImage::fromFile(garbage).image(64).isNull());
+
+        // An icon path from another program's bundle may name a FIFO (open() would block) or a
+        // device (reading would not end).
+        const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString zero = dir.filePath(QStringLiteral("zero.icns"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+        for (const QString& path : {fifo, zero}) {
+            const IconImage icon = IconImage::fromFile(path);
+            QVERIFY(icon.size().isEmpty());
+            QVERIFY(icon.image(64).isNull());
+        }
     }
 
     void anImageSourceNeedsNoFile() {

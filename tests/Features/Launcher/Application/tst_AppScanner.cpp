@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // One fixture tree in two search folders, covering the validity, nesting, link, hidden-entry and
 // ordering rules of a scan.
 class tst_AppScanner : public QObject {
@@ -117,6 +119,36 @@ private Q_SLOTS:
         QCOMPARE(Workspace::iconForFile(bundle), Workspace::genericApplicationIcon());
         const QString plain = BundleWriter(dir.path(), "Plain").icon("Shape").write();
         QCOMPARE(Workspace::iconForFile(plain).sourcePath(), plain + "/Contents/Resources/Shape.png");
+    }
+
+    // Files an outside bundle can put where Info.plist or a strings table belongs: each bundle that
+    // has one is skipped or listed without its table, the rest of the folder is listed, and the scan
+    // returns at all (a FIFO blocked it in open(), /dev/zero exhausted memory).
+    void hostileFilesLeaveTheRestOfTheFolderListed() {
+        QTemporaryDir dir;
+        QVERIFY(!BundleWriter(dir.path(), "Plain").write().isEmpty());
+        const QString fifo = BundleWriter(dir.path(), "Fifo").write();
+        const QString zero = BundleWriter(dir.path(), "Zero").write();
+        const QString strings = BundleWriter(dir.path(), "Strings")
+                                    .info("CFBundleDevelopmentRegion", "en")
+                                    .strings("en", {{"CFBundleName", "Localized"}})
+                                    .write();
+        QVERIFY(QFile::remove(fifo + "/Contents/Info.plist"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo + "/Contents/Info.plist").constData(), 0600), 0);
+        QVERIFY(QFile::remove(zero + "/Contents/Info.plist"));
+        QVERIFY(QFile::link("/dev/zero", zero + "/Contents/Info.plist"));
+        const auto names = [&] {
+            QStringList found;
+            for (const AppInfo& app : AppScanner::scan({dir.path()}))
+                found << app.name;
+            return found;
+        };
+        // The table is read while it is a file.
+        QCOMPARE(names(), QStringList({"Localized", "Plain"}));
+        const QString table = strings + "/Contents/Resources/en.lproj/InfoPlist.strings";
+        QVERIFY(QFile::remove(table));
+        QVERIFY(QFile::link("/dev/zero", table));
+        QCOMPARE(names(), QStringList({"Plain", "Strings"}));
     }
 
     void nestingIsCountedByComponents_data() {
