@@ -1,9 +1,10 @@
 #include "Host/Dispatch.h"
 
+#include "Host/MainClock.h"
+
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <condition_variable>
 #include <deque>
@@ -146,25 +147,51 @@ void DispatchQueue::asyncAfter(Duration delay, std::function<void()> block) {
         m_serial->wake.notify_one();
         return;
     }
-    // The main thread's timers measure the delay; the global pool is handed the block when it is due.
-    auto startTimer = [this, delay, block = std::move(block)]() mutable {
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay);
-        QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(),
-                           [this, block = std::move(block)]() mutable {
-                               if (m_kind == Kind::Main)
-                                   block();
-                               else
-                                   QThreadPool::globalInstance()->start(std::move(block));
-                           });
-    };
-    if (onMainThread())
-        startTimer();
-    else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(startTimer), Qt::QueuedConnection);
+    // The main clock measures the delay; the global pool is handed the block when it is due.
+    if (m_kind == Kind::Global)
+        block = [block = std::move(block)]() mutable {
+            QThreadPool::globalInstance()->start(std::move(block));
+        };
+    if (onMainThread()) {
+        MainClock::current().schedule(delay, nullptr, std::move(block));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [delay, block = std::move(block)]() mutable {
+            MainClock::current().schedule(delay, nullptr, std::move(block));
+        },
+        Qt::QueuedConnection);
 }
 
 void DispatchQueue::asyncAfter(Duration delay, const DispatchWorkItemRef& item) {
     asyncAfter(delay, performing(item));
+}
+
+void DispatchQueue::async(const QObject* context, std::function<void()> block) {
+    Q_ASSERT(isOwnedWorkAllowed(context));
+    // Queued calls to a receiver are dropped with it; all of the main thread's posted calls keep one
+    // order whatever their receiver.
+    QObject* receiver = context ? const_cast<QObject*>(context) : QCoreApplication::instance();
+    QMetaObject::invokeMethod(receiver, std::move(block), Qt::QueuedConnection);
+}
+
+void DispatchQueue::async(const QObject* context, const DispatchWorkItemRef& item) {
+    async(context, performing(item));
+}
+
+void DispatchQueue::asyncAfter(Duration delay, const QObject* context, std::function<void()> block) {
+    Q_ASSERT(isOwnedWorkAllowed(context));
+    MainClock::current().schedule(delay, context, std::move(block));
+}
+
+void DispatchQueue::asyncAfter(Duration delay, const QObject* context, const DispatchWorkItemRef& item) {
+    asyncAfter(delay, context, performing(item));
+}
+
+bool DispatchQueue::isOwnedWorkAllowed(const QObject* context) const {
+    return m_kind == Kind::Main && onMainThread() &&
+           (!context || context->thread() == QThread::currentThread());
 }
 
 void DispatchQueue::sync(const std::function<void()>& block) {

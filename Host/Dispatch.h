@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -29,6 +31,26 @@ using DispatchWorkItemRef = std::shared_ptr<DispatchWorkItem>;
 
 // Queues of work: the main queue (the Qt event loop of the main thread), named serial queues (one
 // worker thread each, blocks run one at a time in the order queued) and the global concurrent pool.
+//
+// Work bound to an owner: on the main thread, async(context, ...) and asyncAfter(delay, context, ...)
+// tie a main-queue block to a main-thread object and drop it when the object is destroyed first, the
+// way QMetaObject::invokeMethod(context, ...) and QTimer::singleShot(ms, context, ...) do. The block
+// needs no guard of its own:
+//
+//     DispatchQueue::main().asyncAfter(100ms, this, [this] { runFilter(); });
+//
+// Time: delayed work of the main and global queues waits on MainClock::current() (Host/MainClock.h),
+// the real clock unless a test installs another. A test moves time with the manual clock from
+// tests/Support/ManualClock.h, constructed before the work is scheduled:
+//
+//     ManualClock clock;                 // installed until it goes out of scope
+//     watcher.noteChange();              // asyncAfter(200ms, ...) waits on the manual clock
+//     clock.advance(199ms);              // nothing due: nothing runs
+//     clock.advance(1ms);                // runs the block now, on this thread, in due order
+//
+// Blocks queued with async() (the next turn of the main loop) do not wait on the clock; the test lets
+// the event loop run for them as it would without the manual clock. Serial queues keep their own
+// steady-clock timers on their worker threads.
 class DispatchQueue {
 public:
     using Duration = std::chrono::nanoseconds;
@@ -49,10 +71,19 @@ public:
 
     const QString& label() const { return m_label; }
 
+    // Blocks queued with async() run in the order queued; on the main queue, on a later turn of the
+    // event loop, owned blocks and others alike.
     void async(std::function<void()> block);
     void async(const DispatchWorkItemRef& item);
     void asyncAfter(Duration delay, std::function<void()> block);
     void asyncAfter(Duration delay, const DispatchWorkItemRef& item);
+
+    // Main queue only, called on the main thread with a main-thread `context`: dropped when the
+    // context is destroyed before the block runs. A null context owns nothing.
+    void async(const QObject* context, std::function<void()> block);
+    void async(const QObject* context, const DispatchWorkItemRef& item);
+    void asyncAfter(Duration delay, const QObject* context, std::function<void()> block);
+    void asyncAfter(Duration delay, const QObject* context, const DispatchWorkItemRef& item);
 
     // Runs the block on the queue and waits for it. Called from the queue itself, it runs at once
     // instead of deadlocking.
@@ -66,6 +97,7 @@ private:
     enum class Kind { Main, Global, Serial };
     struct Serial;
     DispatchQueue(Kind kind, QString label);
+    bool isOwnedWorkAllowed(const QObject* context) const;
 
     Kind m_kind;
     QString m_label;

@@ -1,4 +1,5 @@
 #include "Host/Dispatch.h"
+#include "Support/ManualClock.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -6,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -136,6 +138,86 @@ private Q_SLOTS:
         }
         QCOMPARE(immediate.load(), 50);
         QVERIFY(!future.load());
+    }
+
+    void ownedBlocksKeepTheQueueOrderAndGoWithTheirOwner() {
+        std::vector<int> order;
+        auto kept = std::make_unique<QObject>();
+        auto gone = std::make_unique<QObject>();
+        DispatchQueue& main = DispatchQueue::main();
+        main.async([&] { order.push_back(0); });
+        main.async(kept.get(), [&] { order.push_back(1); });
+        main.async(gone.get(), [&] { order.push_back(-1); });
+        main.async([&] { order.push_back(2); });
+        main.async(kept.get(), DispatchWorkItem::make([&] { order.push_back(3); }));
+        main.asyncAfter(0ms, gone.get(), [&] { order.push_back(-2); });
+        gone.reset();
+        QTRY_COMPARE(order.size(), size_t(4));
+        QCOMPARE(order, (std::vector<int>{0, 1, 2, 3}));
+    }
+
+    void manualClockRunsWhatFallsDueInDueOrder() {
+        ManualClock clock;
+        QCOMPARE(&MainClock::current(), &clock);
+        // Which block ran, at which time in milliseconds.
+        std::vector<std::pair<int, qint64>> ran;
+        auto elapsedMs = [&] {
+            return qint64(
+                std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch())
+                    .count());
+        };
+        auto record = [&](int id) { return [&, id] { ran.emplace_back(id, elapsedMs()); }; };
+        auto gone = std::make_unique<QObject>();
+        QObject owner;
+        DispatchQueue& main = DispatchQueue::main();
+        main.asyncAfter(300ms, record(3));
+        main.asyncAfter(100ms, &owner, record(1));
+        main.asyncAfter(100ms, record(2));
+        main.asyncAfter(50ms, gone.get(), record(-1));
+        const auto cancelled = DispatchWorkItem::make(record(-2));
+        main.asyncAfter(60ms, cancelled);
+        cancelled->cancel();
+        main.asyncAfter(200ms, [&] {
+            ran.emplace_back(4, elapsedMs());
+            main.asyncAfter(0ms, record(5));
+            main.asyncAfter(150ms, record(6));
+        });
+        gone.reset();
+
+        QCoreApplication::processEvents();
+        clock.advance(99ms);
+        QVERIFY(ran.empty());
+        clock.advance(1ms);
+        QCOMPARE(ran, (decltype(ran){{1, 100}, {2, 100}}));
+        clock.advance(200ms);
+        QCOMPARE(ran, (decltype(ran){{1, 100}, {2, 100}, {4, 200}, {5, 200}, {3, 300}}));
+        QCOMPARE(elapsedMs(), 300);
+        QCOMPARE(clock.pendingCount(), 1);
+        clock.advance(50ms);
+        QCOMPARE(ran.back(), (std::pair<int, qint64>{6, 350}));
+        QCOMPARE(clock.pendingCount(), 0);
+    }
+
+    void manualClockTimesWorkQueuedFromOtherThreadsAndTheGlobalPool() {
+        std::optional<ManualClock> clock(std::in_place);
+        DispatchQueue queue(QStringLiteral("test.manual"));
+        std::atomic<bool> fromWorker = false;
+        std::atomic<bool> onPool = false;
+        queue.sync([&] { DispatchQueue::main().asyncAfter(200ms, [&] { fromWorker = true; }); });
+        DispatchQueue::global().asyncAfter(200ms, [&] { onPool = !DispatchQueue::main().isCurrent(); });
+        // The worker's block reaches the clock on the main loop's next turn.
+        QTRY_COMPARE(clock->pendingCount(), 2);
+        clock->advance(199ms);
+        QVERIFY(!fromWorker.load());
+        clock->advance(1ms);
+        QVERIFY(fromWorker.load());
+        QTRY_VERIFY(onPool.load());
+
+        clock.reset();
+        bool real = false;
+        QVERIFY(dynamic_cast<ManualClock*>(&MainClock::current()) == nullptr);
+        DispatchQueue::main().asyncAfter(1ms, [&] { real = true; });
+        QTRY_VERIFY(real);
     }
 };
 
