@@ -4,8 +4,6 @@
 #include "Host/ListenEventAccess.h"
 #include "Host/UserDefaults.h"
 
-#include <QPointer>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -65,14 +63,11 @@ void InputMonitoringController::requestIfNeeded(std::function<void()> onGranted)
 void InputMonitoringController::pollUntilGranted(int remaining, std::function<void()> onGranted) {
     if (remaining < 1)
         return;
-    DispatchQueue::main().asyncAfter(500ms,
-                                     [self = QPointer(this), remaining, onGranted = std::move(onGranted)] {
-                                         if (!self)
-                                             return;
-                                         self->refresh();
-                                         if (self->m_isGranted)
-                                             onGranted();
-                                         else
-                                             self->pollUntilGranted(remaining - 1, onGranted);
-                                     });
+    DispatchQueue::main().asyncAfter(500ms, this, [this, remaining, onGranted = std::move(onGranted)] {
+        refresh();
+        if (m_isGranted)
+            onGranted();
+        else
+            pollUntilGranted(remaining - 1, onGranted);
+    });
 }

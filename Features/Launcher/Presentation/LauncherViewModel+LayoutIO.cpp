@@ -3,8 +3,6 @@
 #include "Features/Launcher/Presentation/Controllers/LauncherLayoutIO.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 
-#include <QPointer>
-
 #include <chrono>
 
 namespace {
@@ -14,10 +12,8 @@ constexpr std::chrono::milliseconds folderFollowUpDelay{200};
 // The display controller's follow-up after a folder change, once the state has settled; dropped when
 // the hub is gone by then.
 void followUpAfterFolderChange(LauncherViewModel* hub) {
-    DispatchQueue::main().asyncAfter(folderFollowUpDelay, [hub = QPointer(hub)] {
-        if (hub)
-            hub->display().handleFolderOperation();
-    });
+    DispatchQueue::main().asyncAfter(folderFollowUpDelay, hub,
+                                     [hub] { hub->display().handleFolderOperation(); });
 }
 
 } // namespace

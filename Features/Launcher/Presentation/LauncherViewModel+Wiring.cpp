@@ -7,23 +7,17 @@
 #include "Platform/Localization/String+AppLanguageCode.h"
 #include "Platform/Logging/AppLog.h"
 
-#include <QPointer>
-
+// The callbacks below live in the hub's own controllers, so they never outlive it.
 void LauncherViewModel::configureCollaborators() {
-    const QPointer self(this);
-    m_catalog.isReady = [self] { return self && self->m_isConfigured; };
-    m_scan.setSearchPathsProvider(
-        [self] { return self ? self->m_catalog.effectiveApplicationSearchPaths() : QStringList(); });
-    m_scan.setExistingPathsProvider([self] {
+    m_catalog.isReady = [this] { return m_isConfigured; };
+    m_scan.setSearchPathsProvider([this] { return m_catalog.effectiveApplicationSearchPaths(); });
+    m_scan.setExistingPathsProvider([this] {
         QSet<QString> paths;
-        if (self)
-            for (const AppInfo& app : self->m_state.apps())
-                paths.insert(app.url);
+        for (const AppInfo& app : m_state.apps())
+            paths.insert(app.url);
         return paths;
     });
-    m_layoutEditor.hiddenPathsProvider = [self] {
-        return self ? self->effectiveHiddenPaths() : QSet<QString>();
-    };
+    m_layoutEditor.hiddenPathsProvider = [this] { return effectiveHiddenPaths(); };
 
     const LayoutSideEffects effects = makeSideEffects();
     m_layoutEditor.effects = effects;
@@ -31,75 +25,39 @@ void LauncherViewModel::configureCollaborators() {
     m_catalog.onSaveRequested = effects.saveRequested;
     m_scan.onFilteredChanged = effects.filteredChanged;
     m_scan.onGridRefresh = effects.gridRefresh;
-    m_scan.onAppsChanged = [self](const QStringList& paths) {
-        if (self)
-            self->m_display.invalidateIconRasters(paths);
-    };
-    m_settingsEffects.configure(makeSettingsActions());
+    m_scan.onAppsChanged = [this](const QStringList& paths) { m_display.invalidateIconRasters(paths); };
+    m_settingsEffects.configure(this, makeSettingsActions());
 }
 
 LayoutSideEffects LauncherViewModel::makeSideEffects() {
-    const QPointer self(this);
     LayoutSideEffects effects;
-    effects.filteredChanged = [self] {
-        if (self)
-            self->search().refreshFilteredItemsImmediately();
+    effects.filteredChanged = [this] { search().refreshFilteredItemsImmediately(); };
+    effects.gridRefresh = [this] { m_display.triggerGridRefresh(); };
+    effects.layoutMutated = [this] { m_display.handleFolderOperation(); };
+    effects.deferredCompact = [this] {
+        m_layoutEditor.compact();
+        search().refreshFilteredItemsImmediately();
+        m_display.triggerGridRefresh();
     };
-    effects.gridRefresh = [self] {
-        if (self)
-            self->m_display.triggerGridRefresh();
-    };
-    effects.layoutMutated = [self] {
-        if (self)
-            self->m_display.handleFolderOperation();
-    };
-    effects.deferredCompact = [self] {
-        if (self)
-            self->m_layoutEditor.compact();
-        if (self)
-            self->search().refreshFilteredItemsImmediately();
-        if (self)
-            self->m_display.triggerGridRefresh();
-    };
-    effects.saveRequested = [self] {
-        if (self)
-            self->m_scan.saveOrder();
-    };
+    effects.saveRequested = [this] { m_scan.saveOrder(); };
     return effects;
 }
 
 LauncherSettingsEffects::Actions LauncherViewModel::makeSettingsActions() {
-    const QPointer self(this);
     LauncherSettingsEffects::Actions actions;
-    actions.relayoutForGridChange = [self] {
-        if (self)
-            self->relayoutForGridChange();
-    };
-    actions.restartAutoRescan = [self] {
-        if (self)
-            self->m_scan.restartWatching();
-    };
-    actions.removeEmptyPages = [self] {
-        if (self)
-            self->m_layoutEditor.removeEmptyPages();
-    };
-    actions.applyHiddenApps = [self] {
-        if (self)
-            self->m_catalog.applyHiddenApps();
-    };
-    actions.isConfigured = [self] { return self && self->m_isConfigured; };
+    actions.relayoutForGridChange = [this] { relayoutForGridChange(); };
+    actions.restartAutoRescan = [this] { m_scan.restartWatching(); };
+    actions.removeEmptyPages = [this] { m_layoutEditor.removeEmptyPages(); };
+    actions.applyHiddenApps = [this] { m_catalog.applyHiddenApps(); };
+    actions.isConfigured = [this] { return m_isConfigured; };
     actions.updateHotKey = [](qint64 keyCode, qint64 modifiers) {
         GlobalHotKeyCenter::shared().update(keyCode, modifiers);
     };
-    actions.applyAppearance = [self](AppearancePreference appearance) {
+    actions.applyAppearance = [this](AppearancePreference appearance) {
         AppearancePreference::apply(appearance);
-        if (self)
-            self->m_display.invalidateAllIconRasters();
+        m_display.invalidateAllIconRasters();
     };
-    actions.cleanupAfterFolderClose = [self] {
-        if (self)
-            self->cleanupAfterFolderClose();
-    };
+    actions.cleanupAfterFolderClose = [this] { cleanupAfterFolderClose(); };
     return actions;
 }
 
@@ -121,18 +79,15 @@ void LauncherViewModel::observe(QList<StateSignal> tracked, std::function<void()
     // One firing per arming: the first change ends the scope and queues the action for the next
     // turn of the main loop, which re-arms afterwards.
     auto connections = std::make_shared<QList<QMetaObject::Connection>>();
-    auto fire = [self = QPointer(this), connections, tracked, action] {
+    auto fire = [this, connections, tracked, action] {
         if (connections->isEmpty())
             return;
         for (const QMetaObject::Connection& connection : std::as_const(*connections))
             QObject::disconnect(connection);
         connections->clear();
-        DispatchQueue::main().async([self, tracked, action] {
-            if (!self)
-                return;
+        DispatchQueue::main().async(this, [this, tracked, action] {
             action();
-            if (self)
-                self->observe(tracked, action);
+            observe(tracked, action);
         });
     };
     for (StateSignal signal : tracked)
@@ -140,23 +95,14 @@ void LauncherViewModel::observe(QList<StateSignal> tracked, std::function<void()
 }
 
 void LauncherViewModel::observeStateReactions() {
-    const QPointer self(this);
-    observe({&LauncherState::appsChanged}, [self] {
-        if (self && !self->m_state.apps().isEmpty())
-            self->m_scan.attemptPostScanOrderLoad();
+    observe({&LauncherState::appsChanged}, [this] {
+        if (!m_state.apps().isEmpty())
+            m_scan.attemptPostScanOrderLoad();
     });
-    observe({&LauncherState::appsChanged, &LauncherState::foldersChanged}, [self] {
-        if (self)
-            self->search().buildIndex();
-    });
-    observe({&LauncherState::itemsChanged, &LauncherState::searchTextChanged}, [self] {
-        if (self)
-            self->scheduleFilterRebuild();
-    });
-    observe({&LauncherState::openFolderChanged}, [self] {
-        if (self)
-            self->scheduleSettingsEffects();
-    });
+    observe({&LauncherState::appsChanged, &LauncherState::foldersChanged}, [this] { search().buildIndex(); });
+    observe({&LauncherState::itemsChanged, &LauncherState::searchTextChanged},
+            [this] { scheduleFilterRebuild(); });
+    observe({&LauncherState::openFolderChanged}, [this] { scheduleSettingsEffects(); });
     m_cancellables.append(connect(&m_preferences, &LauncherPreferences::objectWillChange, this,
                                   &LauncherViewModel::scheduleSettingsEffects));
 }
@@ -169,22 +115,17 @@ void LauncherViewModel::scheduleFilterRebuild() {
         m_filterWorkItem.reset();
         return;
     }
-    m_filterWorkItem = DispatchWorkItem::make([self = QPointer(this)] {
-        if (self)
-            self->search().runAsyncFilter();
-    });
-    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(filterDebounceMs), m_filterWorkItem);
+    m_filterWorkItem = DispatchWorkItem::make([this] { search().runAsyncFilter(); });
+    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(filterDebounceMs), this, m_filterWorkItem);
 }
 
 void LauncherViewModel::scheduleSettingsEffects() {
     if (m_pendingSettingsSync)
         return;
     m_pendingSettingsSync = true;
-    DispatchQueue::main().async([self = QPointer(this)] {
-        if (!self)
-            return;
-        self->m_pendingSettingsSync = false;
-        self->m_settingsEffects.handle(self->m_state, self->m_preferences);
+    DispatchQueue::main().async(this, [this] {
+        m_pendingSettingsSync = false;
+        m_settingsEffects.handle(m_state, m_preferences);
     });
 }
 

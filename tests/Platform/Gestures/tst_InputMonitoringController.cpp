@@ -1,9 +1,11 @@
-#include "Host/Dispatch.h"
 #include "Host/UserDefaults.h"
 #include "Platform/Gestures/InputMonitoringController.h"
+#include "Support/ManualClock.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 class tst_InputMonitoringController : public QObject {
     Q_OBJECT
@@ -72,20 +74,25 @@ private Q_SLOTS:
         QTemporaryDir dir;
         UserDefaults defaults(dir.filePath(QStringLiteral("d.json")));
         Fake fake;
+        ManualClock clock;
         auto controller = std::make_unique<InputMonitoringController>(fake.access(), defaults);
         controller->requestIfNeeded([] { QFAIL("never granted"); });
         const int afterRequest = fake.preflights;
-        // Twelve polls, each reading the access once, then silence.
-        QTRY_COMPARE_WITH_TIMEOUT(fake.preflights, afterRequest + 12, 20000);
+        // Twelve polls half a second apart, each reading the access once, then silence.
+        for (int poll = 1; poll <= 12; ++poll) {
+            clock.advance(499ms);
+            QCOMPARE(fake.preflights, afterRequest + poll - 1);
+            clock.advance(1ms);
+            QCOMPARE(fake.preflights, afterRequest + poll);
+        }
+        clock.advance(10s);
+        QCOMPARE(fake.preflights, afterRequest + 12);
 
         auto second = std::make_unique<InputMonitoringController>(fake.access(), defaults);
         second->requestIfNeeded([] { QFAIL("owner gone"); });
         const int before = fake.preflights;
         second.reset();
-        // A marker queued after the first poll would have run: once it has, nothing polled.
-        bool markerRan = false;
-        DispatchQueue::main().asyncAfter(std::chrono::milliseconds(700), [&] { markerRan = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(markerRan, 10000);
+        clock.advance(10s);
         QCOMPARE(fake.preflights, before);
     }
 };

@@ -1,11 +1,14 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
+#include "Support/ManualClock.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -30,24 +33,24 @@ class RecordingDelegate : public AppFileWatcherDelegate {
 public:
     QList<QSet<QString>> changed;
     int fullRescans = 0;
-    QElapsedTimer clock;
-    qint64 lastDeliveryAt = -1;
 
-    RecordingDelegate() { clock.start(); }
     int deliveries() const { return int(changed.size()) + fullRescans; }
 
-    void fileWatcherDidDetectChangedAppPaths(const QSet<QString>& paths) override {
-        changed.append(paths);
-        lastDeliveryAt = clock.elapsed();
-    }
-    void fileWatcherDidRequestFullRescan() override {
-        ++fullRescans;
-        lastDeliveryAt = clock.elapsed();
-    }
+    void fileWatcherDidDetectChangedAppPaths(const QSet<QString>& paths) override { changed.append(paths); }
+    void fileWatcherDidRequestFullRescan() override { ++fullRescans; }
 };
 
-// A watcher over some folders with a recording delegate.
+// Hands every event of the changes made so far to the watcher and its armed delivery to the clock:
+// stopping reads and handles what the kernel has queued, and the main loop's posted calls then put
+// the delivery on the clock. After this, nothing but the clock moves the watcher.
+void drain(AppFileWatcher& watcher) {
+    watcher.stop();
+    QCoreApplication::sendPostedEvents();
+}
+
+// A watcher over some folders with a recording delegate; its deliveries wait on a manual clock.
 struct WatchedFolders {
+    ManualClock clock;
     RecordingDelegate delegate;
     AppFileWatcher watcher;
 
@@ -61,9 +64,6 @@ struct WatchedFolders {
 
 class tst_AppFileWatcher : public QObject {
     Q_OBJECT
-
-    // Long enough for any late event of a test's changes to have been delivered.
-    static void settle() { QTest::qWait(600); }
 
 private Q_SLOTS:
     void canonicalAppBundlePath_data() {
@@ -115,15 +115,16 @@ private Q_SLOTS:
     void copyingABundleInRequestsOneFullRescanAfterTheQuietPeriod() {
         QTemporaryDir root;
         WatchedFolders rig({root.path()});
-        auto& [delegate, watcher] = rig;
+        auto& [clock, delegate, watcher] = rig;
 
         const QString bundle = makeBundle(root.path(), QStringLiteral("New.app"));
-        // Taken before the copy's last write, so the last event comes after it.
-        const qint64 copiedAt = delegate.clock.elapsed();
         writeFile(bundle + QStringLiteral("/Contents/PkgInfo"), "APPL????");
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
-        QVERIFY(delegate.lastDeliveryAt - copiedAt >= 200);
-        settle();
+        drain(watcher);
+        clock.advance(AppFileWatcher::debounceInterval - 1ms);
+        QCOMPARE(delegate.deliveries(), 0);
+        clock.advance(1ms);
+        QCOMPARE(delegate.fullRescans, 1);
+        clock.advance(1s);
         QCOMPARE(delegate.fullRescans, 1);
         QVERIFY(delegate.changed.isEmpty());
     }
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
         WatchedFolders rig({root.path()});
-        auto& [delegate, watcher] = rig;
+        auto& [clock, delegate, watcher] = rig;
 
         const QStringList files{bundle + QStringLiteral("/Contents/Info.plist"),
                                 bundle + QStringLiteral("/Contents/MacOS/run"),
@@ -150,9 +151,11 @@ private Q_SLOTS:
             for (const QString& file : files)
                 writeFile(file, "changed");
         }
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        drain(watcher);
+        clock.advance(AppFileWatcher::debounceInterval);
+        QCOMPARE(delegate.changed.size(), 1);
         QCOMPARE(delegate.changed.first(), QSet<QString>{bundle});
-        settle();
+        clock.advance(1s);
         QCOMPARE(delegate.deliveries(), 1);
     }
 
@@ -160,10 +163,12 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
         WatchedFolders rig({root.path()});
-        auto& [delegate, watcher] = rig;
+        auto& [clock, delegate, watcher] = rig;
 
         QVERIFY(QDir().mkdir(bundle + QStringLiteral("/Contents/Resources/de.lproj")));
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
+        drain(watcher);
+        clock.advance(AppFileWatcher::debounceInterval);
+        QCOMPARE(delegate.fullRescans, 1);
         QVERIFY(delegate.changed.isEmpty());
     }
 
@@ -171,11 +176,12 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
         WatchedFolders rig({root.path()});
-        auto& [delegate, watcher] = rig;
+        auto& [clock, delegate, watcher] = rig;
 
         QVERIFY(QFile::setPermissions(bundle + QStringLiteral("/Contents/MacOS/run"),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        settle();
+        drain(watcher);
+        clock.advance(1s);
         QCOMPARE(delegate.deliveries(), 0);
     }
 
@@ -194,11 +200,13 @@ private Q_SLOTS:
         for (int i = 0; i < bundles; ++i)
             paths.insert(makeBundle(root.path(), QStringLiteral("App%1.app").arg(i)));
         WatchedFolders rig({root.path()});
-        auto& [delegate, watcher] = rig;
+        auto& [clock, delegate, watcher] = rig;
 
         for (const QString& bundle : std::as_const(paths))
             writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.deliveries(), 1, 10000);
+        drain(watcher);
+        clock.advance(AppFileWatcher::debounceInterval);
+        QCOMPARE(delegate.deliveries(), 1);
         QCOMPARE(delegate.fullRescans, fullRescan ? 1 : 0);
         if (!fullRescan)
             QCOMPARE(delegate.changed.first(), paths);
@@ -208,12 +216,14 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QString bundle = makeBundle(root.path(), QStringLiteral("Foo.app"));
         WatchedFolders rig({root.path()});
-        auto& [delegate, watcher] = rig;
+        auto& [clock, delegate, watcher] = rig;
 
         writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
         watcher.stop();
         QVERIFY(!watcher.isWatching());
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        QCoreApplication::sendPostedEvents();
+        clock.advance(AppFileWatcher::debounceInterval);
+        QCOMPARE(delegate.changed.size(), 1);
         QCOMPARE(delegate.changed.first(), QSet<QString>{bundle});
     }
 
@@ -221,6 +231,7 @@ private Q_SLOTS:
         QTemporaryDir first, second;
         const QString oldBundle = makeBundle(first.path(), QStringLiteral("Old.app"));
         const QString newBundle = makeBundle(second.path(), QStringLiteral("New.app"));
+        ManualClock clock;
         RecordingDelegate delegate;
         AppFileWatcher watcher;
         watcher.setDelegate(&delegate);
@@ -235,7 +246,9 @@ private Q_SLOTS:
         QCOMPARE(watcher.watchedPaths(), QStringList{second.path()});
         writeFile(oldBundle + QStringLiteral("/Contents/Info.plist"), "changed");
         writeFile(newBundle + QStringLiteral("/Contents/Info.plist"), "changed");
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        drain(watcher);
+        clock.advance(AppFileWatcher::debounceInterval);
+        QCOMPARE(delegate.changed.size(), 1);
         QCOMPARE(delegate.changed.first(), QSet<QString>{newBundle});
     }
 
@@ -244,14 +257,18 @@ private Q_SLOTS:
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Games")));
         makeBundle(root.path() + QStringLiteral("/Games"), QStringLiteral("Chess.app"));
         WatchedFolders rig({root.path()});
-        auto& [delegate, watcher] = rig;
+        auto& [clock, delegate, watcher] = rig;
 
         QVERIFY(QDir(root.path()).rename(QStringLiteral("Games"), QStringLiteral("Play")));
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.fullRescans, 1, 10000);
+        // Still watching: the rename's delivery comes once its events have reached the watcher.
+        QTRY_COMPARE_WITH_TIMEOUT((clock.advance(AppFileWatcher::debounceInterval), delegate.fullRescans), 1,
+                                  10000);
 
         const QString moved = root.path() + QStringLiteral("/Play/Chess.app");
         writeFile(moved + QStringLiteral("/Contents/Info.plist"), "changed");
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.changed.size(), 1, 10000);
+        drain(watcher);
+        clock.advance(AppFileWatcher::debounceInterval);
+        QCOMPARE(delegate.changed.size(), 1);
         QCOMPARE(delegate.changed.first(), QSet<QString>{moved});
     }
 };

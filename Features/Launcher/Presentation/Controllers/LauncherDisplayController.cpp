@@ -9,7 +9,6 @@
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
 
-#include <QPointer>
 #include <QSet>
 
 LauncherDisplayController::LauncherDisplayController(LauncherState& state, LauncherScanPipeline& scan,
@@ -24,11 +23,9 @@ LauncherDisplayController::LauncherDisplayController(LauncherState& state, Launc
 void LauncherDisplayController::triggerGridRefresh() {
     if (m_gridRefreshWorkItem)
         m_gridRefreshWorkItem->cancel();
-    m_gridRefreshWorkItem = DispatchWorkItem::make([self = QPointer(this)] {
-        if (self)
-            self->m_state.setGridRefreshTrigger(QUuid::createUuid());
-    });
-    DispatchQueue::main().async(m_gridRefreshWorkItem);
+    m_gridRefreshWorkItem =
+        DispatchWorkItem::make([this] { m_state.setGridRefreshTrigger(QUuid::createUuid()); });
+    DispatchQueue::main().async(this, m_gridRefreshWorkItem);
 }
 
 void LauncherDisplayController::refresh() {
@@ -63,20 +60,15 @@ void LauncherDisplayController::resetForNextShow() {
 void LauncherDisplayController::scanIfNeededOnAppear() {
     if (!m_state.apps().isEmpty())
         return;
-    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(initialScanDelayMs), [self = QPointer(this)] {
-        if (self)
-            self->m_scan.performInitialScanIfNeeded();
-    });
+    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(initialScanDelayMs), this,
+                                     [this] { m_scan.performInitialScanIfNeeded(); });
 }
 
 void LauncherDisplayController::handleFolderOperation() {
     if (m_state.searchText().isEmpty())
         return;
-    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(folderSearchClearDelayMs),
-                                     [self = QPointer(this)] {
-                                         if (self)
-                                             self->m_state.setSearchText(QString());
-                                     });
+    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(folderSearchClearDelayMs), this,
+                                     [this] { m_state.setSearchText(QString()); });
 }
 
 void LauncherDisplayController::invalidateIconRasters(const QStringList& paths) {

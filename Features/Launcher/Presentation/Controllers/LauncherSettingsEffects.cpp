@@ -38,6 +38,6 @@ void LauncherSettingsEffects::handle(const LauncherState& state, const LauncherP
 
 void LauncherSettingsEffects::scheduleRemoveEmptyPages(int delayMs) const {
     DispatchQueue::main().asyncAfter(
-        std::chrono::milliseconds(delayMs),
+        std::chrono::milliseconds(delayMs), m_owner,
         [removeEmptyPages = m_actions->removeEmptyPages] { removeEmptyPages(); });
 }

@@ -2,6 +2,8 @@
 
 #include "Features/Launcher/Presentation/Controllers/SettingsSync.h"
 
+class QObject;
+
 #include <functional>
 #include <optional>
 
@@ -24,7 +26,11 @@ public:
     static constexpr int defaultPathsCleanupDelayMs = 200;
     static constexpr int customPathsCleanupDelayMs = 500;
 
-    void configure(Actions actions) { m_actions = std::move(actions); }
+    // `owner` (a main-thread object the actions belong to) ends the delayed clean-ups with it.
+    void configure(const QObject* owner, Actions actions) {
+        m_owner = owner;
+        m_actions = std::move(actions);
+    }
     // The current values count as handled; fires nothing.
     void reset(const LauncherState& state, const LauncherPreferences& preferences);
     void handle(const LauncherState& state, const LauncherPreferences& preferences);
@@ -33,5 +39,6 @@ private:
     void scheduleRemoveEmptyPages(int delayMs) const;
 
     SettingsSync m_sync;
+    const QObject* m_owner = nullptr;
     std::optional<Actions> m_actions;
 };

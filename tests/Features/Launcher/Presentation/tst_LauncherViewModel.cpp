@@ -8,13 +8,15 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 #include "Support/BundleWriter.h"
 #include "Support/HubFixture.h"
+#include "Support/ManualClock.h"
 #include "Support/SqliteShell.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 class tst_LauncherViewModel : public QObject {
     Q_OBJECT
@@ -162,16 +164,22 @@ private Q_SLOTS:
         // Three keystrokes within 0.1 s: one filter, not before 0.1 s after the last.
         QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned")).size() >= 1, 10000);
         QSignalSpy filtered(&state, &LauncherState::filteredItemsChanged);
-        QElapsedTimer typing;
-        typing.start();
-        state.setSearchText(QStringLiteral("a"));
-        state.setSearchText(QStringLiteral("al"));
-        state.setSearchText(QStringLiteral("alp"));
-        QTRY_COMPARE_WITH_TIMEOUT(filtered.count(), 1, 10000);
-        QVERIFY(typing.elapsed() >= 95);
-        QCOMPARE(cellNames(state.filteredItems()), (QStringList{"Alpha", "Alps"}));
-        QTest::qWait(300);
-        QCOMPARE(filtered.count(), 1);
+        {
+            ManualClock clock;
+            state.setSearchText(QStringLiteral("a"));
+            state.setSearchText(QStringLiteral("al"));
+            state.setSearchText(QStringLiteral("alp"));
+            // The reaction arms the debounce on the next turn.
+            QTRY_COMPARE_WITH_TIMEOUT(clock.pendingCount(), 1, 10000);
+            clock.advance(99ms);
+            QCOMPARE(filtered.count(), 0);
+            clock.advance(1ms);
+            QTRY_COMPARE_WITH_TIMEOUT(filtered.count(), 1, 10000);
+            QCOMPARE(cellNames(state.filteredItems()), (QStringList{"Alpha", "Alps"}));
+            QCOMPARE(clock.pendingCount(), 0);
+            clock.advance(1s);
+            QCOMPARE(filtered.count(), 1);
+        }
 
         // Clearing the search while a result shows runs the filter once and restores the grid.
         state.setSearchText(QString());

@@ -6,12 +6,14 @@
 #include "Platform/Logging/AppLog.h"
 #include "Support/BundleWriter.h"
 #include "Support/HubFixture.h"
+#include "Support/ManualClock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 class tst_LauncherDisplayController : public QObject {
     Q_OBJECT
@@ -57,17 +59,18 @@ private Q_SLOTS:
         fixture.hub.addCustomSearchFolders({apps});
         fixture.hub.configure();
         const qsizetype before = logLines(QStringLiteral("scan: begin kind=order")).size();
-        QElapsedTimer clock;
-        clock.start();
+        ManualClock clock;
         fixture.hub.display().scanIfNeededOnAppear();
         fixture.hub.display().scanIfNeededOnAppear();
+        clock.advance(499ms);
+        QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before);
+        clock.advance(1ms);
         QTRY_VERIFY_WITH_TIMEOUT(!fixture.hub.state().apps().isEmpty(), 10000);
-        QVERIFY(clock.elapsed() >= 470);
-        QTest::qWait(200);
+        clock.advance(1s);
         QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before + 1);
 
         fixture.hub.display().scanIfNeededOnAppear(); // apps known: nothing
-        QTest::qWait(700);
+        clock.advance(1s);
         QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before + 1);
     }
 
@@ -75,17 +78,17 @@ private Q_SLOTS:
         HubFixture fixture(dataStore);
         LauncherState& state = fixture.hub.state();
         QSignalSpy spy(&state, &LauncherState::searchTextChanged);
+        ManualClock clock;
         fixture.hub.display().handleFolderOperation();
-        QTest::qWait(200);
+        clock.advance(1s);
         QCOMPARE(spy.count(), 0);
 
         state.setSearchText(QStringLiteral("ab"));
-        QElapsedTimer clock;
-        clock.start();
         fixture.hub.display().handleFolderOperation();
+        clock.advance(99ms);
         QVERIFY(!state.searchText().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(state.searchText().isEmpty(), 10000);
-        QVERIFY(clock.elapsed() >= 90);
+        clock.advance(1ms);
+        QVERIFY(state.searchText().isEmpty());
     }
 
     void iconInvalidationDropsTheChangedPathsOrEverything() {

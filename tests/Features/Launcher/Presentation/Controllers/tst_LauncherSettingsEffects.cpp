@@ -4,9 +4,11 @@
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Paths.h"
 #include "Host/UserDefaults.h"
+#include "Support/ManualClock.h"
 
-#include <QElapsedTimer>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 using Change = std::function<void(LauncherPreferences&, LauncherState&)>;
 Q_DECLARE_METATYPE(Change)
@@ -19,7 +21,7 @@ class tst_LauncherSettingsEffects : public QObject {
     LauncherState state;
     LauncherSettingsEffects effects;
     QStringList fired;
-    QElapsedTimer clock;
+    // Times of the clean-ups on the main clock, in milliseconds.
     QList<qint64> cleanupTimes;
 
     LauncherSettingsEffects::Actions recordingActions() {
@@ -28,7 +30,9 @@ class tst_LauncherSettingsEffects : public QObject {
         actions.restartAutoRescan = [this] { fired.append(QStringLiteral("restart")); };
         actions.removeEmptyPages = [this] {
             fired.append(QStringLiteral("removeEmptyPages"));
-            cleanupTimes.append(clock.elapsed());
+            cleanupTimes.append(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    MainClock::current().now().time_since_epoch())
+                                    .count());
         };
         actions.applyHiddenApps = [this] { fired.append(QStringLiteral("hidden")); };
         actions.isConfigured = [] { return true; };
@@ -50,7 +54,7 @@ private Q_SLOTS:
             std::make_unique<LauncherPreferences>(std::make_unique<LauncherPreferencesStore>(*defaults));
         state.setOpenFolder(std::nullopt);
         effects = LauncherSettingsEffects();
-        effects.configure(recordingActions());
+        effects.configure(this, recordingActions());
         effects.reset(state, *preferences);
         fired.clear();
         cleanupTimes.clear();
@@ -117,20 +121,32 @@ private Q_SLOTS:
     void searchFolderChangesRestartTheWatcherAndRemoveEmptyPagesLater() {
         preferences->setDefaultSearchPaths({QStringLiteral("/Other")});
         preferences->setCustomSearchPaths({QStringLiteral("/Mine")});
-        clock.start();
+        ManualClock clock;
         effects.handle(state, *preferences);
         QCOMPARE(fired, (QStringList{"restart", "restart"}));
-        QTRY_COMPARE_WITH_TIMEOUT(fired.size(), 4, 10000);
-        QCOMPARE(fired.mid(2), (QStringList{"removeEmptyPages", "removeEmptyPages"}));
         // Not before their delays of 0.2 s and 0.5 s.
-        QVERIFY(cleanupTimes[0] >= 180);
-        QVERIFY(cleanupTimes[1] >= 470);
+        clock.advance(199ms);
+        QCOMPARE(fired.size(), 2);
+        clock.advance(1s);
+        QCOMPARE(fired.mid(2), (QStringList{"removeEmptyPages", "removeEmptyPages"}));
+        QCOMPARE(cleanupTimes, (QList<qint64>{200, 500}));
+    }
+
+    void cleanUpsGoWithTheirOwner() {
+        auto owner = std::make_unique<QObject>();
+        effects.configure(owner.get(), recordingActions());
+        preferences->setCustomSearchPaths({QStringLiteral("/Mine")});
+        ManualClock clock;
+        effects.handle(state, *preferences);
+        owner.reset();
+        clock.advance(1s);
+        QCOMPARE(fired, QStringList{"restart"});
     }
 
     void searchFolderChangesWaitForConfiguration() {
         auto actions = recordingActions();
         actions.isConfigured = [] { return false; };
-        effects.configure(actions);
+        effects.configure(this, actions);
         preferences->setCustomSearchPaths({QStringLiteral("/Mine")});
         effects.handle(state, *preferences);
         QCOMPARE(fired, QStringList{});
@@ -141,7 +157,7 @@ private Q_SLOTS:
         bare.reset(state, *preferences);
         preferences->setGridColumns(9);
         bare.handle(state, *preferences);
-        bare.configure(recordingActions());
+        bare.configure(this, recordingActions());
         bare.handle(state, *preferences);
         QCOMPARE(fired, QStringList{});
     }
