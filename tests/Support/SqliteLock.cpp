@@ -14,10 +14,6 @@ SqliteLock::SqliteLock(const QString& path, Kind kind) {
         return;
     QSqlQuery query(db);
     switch (kind) {
-    case Kind::read:
-        m_held = query.exec(QStringLiteral("BEGIN")) &&
-                 query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && query.next();
-        break;
     case Kind::write:
         m_held = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
         break;

@@ -7,11 +7,9 @@
 class SqliteLock {
 public:
     enum class Kind {
-        // A read transaction: others may read and write, but cannot commit.
-        read,
         // The write lock: others may still read.
         write,
-        // Others can neither read nor write.
+        // Others cannot write; without a write-ahead log they cannot read either.
         exclusive,
     };
 

@@ -127,6 +127,21 @@ bool validate(QSqlDatabase& db, QString* error) {
     return false;
 }
 
+// Commits append to a log beside the file instead of rewriting it, and only checkpoints wait for the
+// disk: a crash or power cut can lose the last commits but never leaves a damaged file. Switched on
+// after the checks, so a file that fails them is left as it was.
+bool useWriteAheadLog(QSqlDatabase& db, QString* error) {
+    QSqlQuery query(db);
+    if (!exec(query, QStringLiteral("PRAGMA journal_mode = WAL"), "switching to the write-ahead log", error))
+        return false;
+    const QString mode = query.next() ? query.value(0).toString() : QString();
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        *error = QStringLiteral("the write-ahead log is not available (journal mode %1)").arg(mode);
+        return false;
+    }
+    return exec(query, QStringLiteral("PRAGMA synchronous = NORMAL"), "setting the sync level", error);
+}
+
 void closeConnection(const QString& name) {
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -156,7 +171,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path, QStrin
         else if (!db.open())
             reason = QStringLiteral("cannot open the store file: %1").arg(db.lastError().text());
         else
-            opened = validate(db, &reason);
+            opened = validate(db, &reason) && useWriteAheadLog(db, &reason);
     }
     if (!opened) {
         closeConnection(name);

@@ -7,8 +7,9 @@
 #include <memory>
 
 // The persistent container of the layout rows: one SQLite file holding the table PageEntryData and
-// the schema version. Opening checks the file at once (a SQLite database of this schema, or a new
-// one, that can be written), so a bad store fails here and the caller can take its fallback.
+// the schema version, written through a write-ahead log (the files "-wal" and "-shm" beside it while
+// it is open). Opening checks the file at once (a SQLite database of this schema, or a new one, that
+// can be written), so a bad store fails here and the caller can take its fallback.
 class ModelContainer {
 public:
     // The schema version kept in the file (SQLite's user_version).

@@ -90,6 +90,7 @@ ModelContext::~ModelContext() {
     m_insertQuery.reset();
     m_updateQuery.reset();
     m_deleteQuery.reset();
+    m_dataVersionQuery.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -114,6 +115,15 @@ std::optional<QList<PageEntryData>> ModelContext::fetchAll(Order order, QString*
         return std::nullopt;
     }
     return rows;
+}
+
+std::optional<qint64> ModelContext::dataVersion() {
+    QSqlQuery* query = prepared(m_dataVersionQuery, "PRAGMA data_version", nullptr);
+    if (!query || !query->exec() || !query->next())
+        return std::nullopt;
+    const qint64 version = query->value(0).toLongLong();
+    query->finish();
+    return version;
 }
 
 void ModelContext::insert(PageEntryData row) {

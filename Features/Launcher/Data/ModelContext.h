@@ -32,6 +32,10 @@ public:
     // Every saved row; absent with the error text in `error` when the read fails.
     std::optional<QList<PageEntryData>> fetchAll(Order order, QString* error = nullptr);
 
+    // A number that changes whenever another connection commits to the file (SQLite's data
+    // version); absent when it cannot be read.
+    std::optional<qint64> dataVersion();
+
     void insert(PageEntryData row);
     // Replaces the content and dates of the saved row with the same slot id.
     void update(PageEntryData row);
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<QSqlQuery> m_insertQuery;
     std::unique_ptr<QSqlQuery> m_updateQuery;
     std::unique_ptr<QSqlQuery> m_deleteQuery;
+    std::unique_ptr<QSqlQuery> m_dataVersionQuery;
     QList<PageEntryData> m_inserts;
     QList<PageEntryData> m_updates;
     QStringList m_removals;

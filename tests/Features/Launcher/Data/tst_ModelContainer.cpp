@@ -25,6 +25,12 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The write-ahead log files SQLite keeps beside `path` while a connection has it open.
+bool hasLogFiles(const QString& path) {
+    return QFileInfo::exists(path + QStringLiteral("-wal")) ||
+           QFileInfo::exists(path + QStringLiteral("-shm"));
+}
+
 bool canAppend(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Append);
@@ -76,10 +82,13 @@ private Q_SLOTS:
             QVERIFY2(container, qPrintable(error));
             QCOMPARE(container->path(), path);
             QCOMPARE(container->mainContext()->fetchAll(ModelContext::Order::bySlot)->size(), 0);
+            QVERIFY(hasLogFiles(path));
         }
         QVERIFY(QFileInfo::exists(path));
+        QVERIFY(!hasLogFiles(path));
         if (SqliteShell::isAvailable()) {
             QCOMPARE(SqliteShell::run(path, QStringLiteral("PRAGMA user_version")), QStringLiteral("1"));
+            QCOMPARE(SqliteShell::run(path, QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
             QCOMPARE(
                 SqliteShell::run(path, QStringLiteral("SELECT name FROM pragma_table_info('PageEntryData')")),
                 QStringLiteral("slotId\npageIndex\nposition\nkind\nappPath\nfolderId\nfolderName\nappPaths\n"
@@ -89,9 +98,15 @@ private Q_SLOTS:
         auto first = ModelContainer::open(path, &error);
         auto second = ModelContainer::open(path, &error);
         QVERIFY(first && second);
+        const std::optional<qint64> firstVersion = first->mainContext()->dataVersion();
+        const std::optional<qint64> secondVersion = second->mainContext()->dataVersion();
+        QVERIFY(firstVersion && secondVersion);
         first->mainContext()->insert(row(QStringLiteral("page-0-pos-0"), QStringLiteral("empty")));
         QVERIFY(first->mainContext()->save(&error));
         QCOMPARE(second->mainContext()->fetchAll(ModelContext::Order::unsorted)->size(), 1);
+        // Only the other connection sees the commit change the data version.
+        QCOMPARE(first->mainContext()->dataVersion(), firstVersion);
+        QVERIFY(second->mainContext()->dataVersion() != secondVersion);
     }
 
     void badStoresFailAtOpenAndStayUntouched_data() {
@@ -128,6 +143,7 @@ private Q_SLOTS:
         QVERIFY(!ModelContainer::open(path, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(path), before);
+        QVERIFY(!hasLogFiles(path));
         // The default store still opens, so the program keeps its layout there.
         QVERIFY2(ModelContainer::openDefault(&error), qPrintable(error));
     }
@@ -253,13 +269,13 @@ private Q_SLOTS:
     }
 
     void failedSaveWritesNothingOfIt_data() {
-        QTest::addColumn<bool>("readerBlocksCommit");
+        QTest::addColumn<bool>("writerBlocks");
         QTest::newRow("last statement refused") << false;
-        QTest::newRow("commit blocked by a reader") << true;
+        QTest::newRow("writes blocked by another writer") << true;
     }
 
     void failedSaveWritesNothingOfIt() {
-        QFETCH(bool, readerBlocksCommit);
+        QFETCH(bool, writerBlocks);
         if (!SqliteShell::isAvailable())
             QSKIP("the sqlite3 tool is not installed");
         QTemporaryDir dir;
@@ -270,11 +286,11 @@ private Q_SLOTS:
         QVERIFY(context->save());
         const QList<PageEntryData> before = *context->fetchAll(ModelContext::Order::bySlot);
 
-        // Another program makes the last insert of the next save fail, or keeps it from committing.
-        std::optional<SqliteLock> reader;
-        if (readerBlocksCommit) {
-            reader.emplace(path, SqliteLock::Kind::read);
-            QVERIFY(reader->isHeld());
+        // Another program makes the last insert of the next save fail, or holds the write lock.
+        std::optional<SqliteLock> writer;
+        if (writerBlocks) {
+            writer.emplace(path, SqliteLock::Kind::write);
+            QVERIFY(writer->isHeld());
         } else {
             QCOMPARE(
                 SqliteShell::run(path, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PageEntryData "
@@ -288,14 +304,14 @@ private Q_SLOTS:
         context->insert(row(QStringLiteral("page-0-pos-2"), QStringLiteral("empty")));
         QString error;
         QVERIFY(!context->save(&error));
-        QVERIFY2(error.contains(readerBlocksCommit ? QLatin1String("locked") : QLatin1String("refused")),
+        QVERIFY2(error.contains(writerBlocks ? QLatin1String("locked") : QLatin1String("refused")),
                  qPrintable(error));
         QVERIFY(!context->hasChanges());
         QCOMPARE(*context->fetchAll(ModelContext::Order::bySlot), before);
 
         // The next save carries only its own changes.
-        if (readerBlocksCommit)
-            reader.reset();
+        if (writerBlocks)
+            writer.reset();
         else
             QCOMPARE(SqliteShell::run(path, QStringLiteral("DROP TRIGGER refuse")), QString());
         context->insert(row(QStringLiteral("page-0-pos-3"), QStringLiteral("empty")));
