@@ -116,8 +116,14 @@ std::optional<LayoutOrder> SwiftDataLayoutStore::loadFromPageEntries(const QList
                                                                      const AppInfoResolver& resolveAppInfo) {
     if (!m_modelContext)
         return std::nullopt;
+    const std::optional<qint64> version = m_modelContext->dataVersion();
     const std::optional<QList<PageEntryData>> rows = m_modelContext->fetchAll(ModelContext::Order::bySlot);
-    if (!rows || rows->isEmpty())
+    if (!rows) {
+        m_stored.reset();
+        return std::nullopt;
+    }
+    remember(*rows, version);
+    if (rows->isEmpty())
         return std::nullopt;
 
     const AppFinder finder(apps, resolveAppInfo);

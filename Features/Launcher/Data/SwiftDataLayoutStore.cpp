@@ -1,21 +1,14 @@
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
 
 #include "Features/Launcher/Data/ModelContext.h"
-#include "Features/Launcher/Data/SlotDescriptor.h"
+#include "Features/Launcher/Data/StoredSlots.h"
 #include "Platform/Logging/AppLog.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
 namespace {
-
-// One wanted row of a save: its slot and its content.
-struct WantedSlot {
-    QString slotId;
-    SlotDescriptor descriptor;
-};
 
 SlotDescriptor describe(const LauncherItem& item, const QHash<QString, const FolderInfo*>& folderByID) {
     SlotDescriptor descriptor;
@@ -56,42 +49,6 @@ QList<WantedSlot> wantedSlots(const QList<LauncherItem>& items, const QList<Fold
     return wanted;
 }
 
-// Deletes the rows of slots no longer wanted, changes the rows whose content differs (their
-// `updatedAt` moves to `now`) and inserts rows for new slots; rows that match stay untouched.
-void stageChanges(ModelContext& context, const QList<WantedSlot>& wanted, const QList<PageEntryData>& rows,
-                  const QDateTime& now) {
-    QHash<QString, const PageEntryData*> rowBySlot;
-    rowBySlot.reserve(rows.size());
-    for (const PageEntryData& row : rows)
-        rowBySlot.insert(row.slotId, &row);
-    QSet<QString> wantedIDs;
-    wantedIDs.reserve(wanted.size());
-    for (const WantedSlot& slot : wanted)
-        wantedIDs.insert(slot.slotId);
-
-    for (const PageEntryData& row : rows) {
-        if (!wantedIDs.contains(row.slotId))
-            context.remove(row.slotId);
-    }
-    for (const WantedSlot& slot : wanted) {
-        if (const PageEntryData* stored = rowBySlot.value(slot.slotId)) {
-            if (SlotDescriptor(*stored) == slot.descriptor)
-                continue;
-            PageEntryData changed = *stored;
-            slot.descriptor.applyTo(changed);
-            changed.updatedAt = now;
-            context.update(std::move(changed));
-        } else {
-            PageEntryData inserted;
-            inserted.slotId = slot.slotId;
-            slot.descriptor.applyTo(inserted);
-            inserted.createdAt = now;
-            inserted.updatedAt = now;
-            context.insert(std::move(inserted));
-        }
-    }
-}
-
 const QString saveFailure = QStringLiteral("SwiftDataLayoutStore.saveOrder failed: ");
 const QString clearFailure = QStringLiteral("SwiftDataLayoutStore.clearAll failed: ");
 
@@ -111,11 +68,11 @@ void SwiftDataLayoutStore::saveOrder(const QList<LauncherItem>& items, const QLi
                                      int itemsPerPage) {
     if (items.isEmpty() || !m_modelContext)
         return;
-    const std::optional<QList<PageEntryData>> rows = fetchRows(saveFailure);
-    if (!rows)
+    StoredSlots* stored = storedSlots(saveFailure);
+    if (!stored)
         return;
-    stageChanges(*m_modelContext, wantedSlots(items, folders, itemsPerPage), *rows, m_now());
-    if (m_modelContext->hasChanges() && commit(saveFailure))
+    const SlotChanges changes = stored->changesTo(wantedSlots(items, folders, itemsPerPage), m_now());
+    if (!changes.isEmpty() && commit(changes, saveFailure))
         AppLog::info(
             QStringLiteral("layout.save: items=%1 folders=%2").arg(items.size()).arg(folders.size()));
 }
@@ -123,27 +80,40 @@ void SwiftDataLayoutStore::saveOrder(const QList<LauncherItem>& items, const QLi
 void SwiftDataLayoutStore::clearAll() {
     if (!m_modelContext)
         return;
-    const std::optional<QList<PageEntryData>> rows = fetchRows(clearFailure);
-    if (!rows)
-        return;
-    for (const PageEntryData& row : *rows)
-        m_modelContext->remove(row.slotId);
-    commit(clearFailure);
+    if (StoredSlots* stored = storedSlots(clearFailure))
+        commit(stored->removalOfAll(), clearFailure);
 }
 
-std::optional<QList<PageEntryData>> SwiftDataLayoutStore::fetchRows(const QString& failure) {
+StoredSlots* SwiftDataLayoutStore::storedSlots(const QString& failure) {
+    if (m_stored && m_storedVersion && m_modelContext->dataVersion() == m_storedVersion)
+        return &*m_stored;
+    m_stored.reset();
+    const std::optional<qint64> version = m_modelContext->dataVersion();
     QString error;
-    std::optional<QList<PageEntryData>> rows =
+    const std::optional<QList<PageEntryData>> rows =
         m_modelContext->fetchAll(ModelContext::Order::unsorted, &error);
-    if (!rows)
+    if (!rows) {
         AppLog::error(failure + error);
-    return rows;
+        return nullptr;
+    }
+    remember(*rows, version);
+    return &*m_stored;
 }
 
-bool SwiftDataLayoutStore::commit(const QString& failure) {
+void SwiftDataLayoutStore::remember(const QList<PageEntryData>& rows, std::optional<qint64> version) {
+    m_stored.emplace(rows);
+    m_storedVersion = version;
+}
+
+bool SwiftDataLayoutStore::commit(const SlotChanges& changes, const QString& failure) {
+    changes.stage(*m_modelContext);
     QString error;
-    if (m_modelContext->save(&error))
+    if (m_modelContext->save(&error)) {
+        m_stored->apply(changes);
         return true;
+    }
+    // The transaction was rolled back: what the file holds is read again before the next save.
+    m_stored.reset();
     AppLog::error(failure + error);
     return false;
 }

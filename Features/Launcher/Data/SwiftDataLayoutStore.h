@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Launcher/Data/LayoutPersisting.h"
+#include "Features/Launcher/Data/StoredSlots.h"
 
 #include <QDateTime>
 
@@ -8,11 +9,12 @@
 #include <memory>
 
 class ModelContext;
-struct PageEntryData;
 
 // The layout store over the persistent container: one PageEntryData row per grid cell, keyed by
-// slot. A save writes only the rows whose content changed, in one transaction. Without a context
-// (the program runs without persistence) it loads nothing and saves nothing. Main thread only.
+// slot. A save writes only the rows whose content changed, in one transaction, found by comparing
+// with the rows as last loaded or written; the table is read again only after a failed save or when
+// another connection changed the file. Without a context (the program runs without persistence) it
+// loads nothing and saves nothing. Main thread only.
 class SwiftDataLayoutStore final : public LayoutPersisting {
 public:
     // The time stamp given to inserted and changed rows.
@@ -30,11 +32,16 @@ private:
     std::optional<LayoutOrder> loadFromPageEntries(const QList<AppInfo>& apps,
                                                    const AppHiddenPredicate& isAppHidden,
                                                    const AppInfoResolver& resolveAppInfo);
-    // The stored rows; on failure logs `failure` + the error and gives none.
-    std::optional<QList<PageEntryData>> fetchRows(const QString& failure);
-    // Saves the pending changes; on failure logs `failure` + the error.
-    bool commit(const QString& failure);
+    // The stored rows, read again from the file when they are not known or another connection has
+    // committed since; on a failed read logs `failure` + the error and gives none.
+    StoredSlots* storedSlots(const QString& failure);
+    // Takes `rows`, read at the file's data `version`, as what the file holds.
+    void remember(const QList<PageEntryData>& rows, std::optional<qint64> version);
+    // Writes `changes` in one transaction; on failure logs `failure` + the error and forgets the rows.
+    bool commit(const SlotChanges& changes, const QString& failure);
 
     std::shared_ptr<ModelContext> m_modelContext;
     Clock m_now;
+    std::optional<StoredSlots> m_stored;
+    std::optional<qint64> m_storedVersion;
 };

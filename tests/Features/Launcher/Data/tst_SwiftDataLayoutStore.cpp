@@ -5,6 +5,7 @@
 #include "Support/LogText.h"
 #include "Support/SqliteLock.h"
 #include "Support/SqliteShell.h"
+#include "Support/SqliteStatementLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,27 @@ PageEntryData storedRow(int position, const QString& spec) {
     row.createdAt = at(position);
     row.updatedAt = at(position);
     return row;
+}
+
+// The statements of `log` that read or write the layout rows, with BEGIN and COMMIT.
+QStringList rowStatements(const SqliteStatementLog& log) {
+    QStringList found;
+    for (const QString& sql : log.statements()) {
+        if (sql.contains(QLatin1String("PageEntryData")) || sql == QLatin1String("BEGIN") ||
+            sql == QLatin1String("COMMIT"))
+            found.append(sql.section(QLatin1Char(' '), 0, 0) + sql.section(QLatin1String("WHERE"), 1));
+    }
+    return found;
+}
+
+// Ten apps, then two holes.
+QList<LauncherItem> tenAppsAndTwoHoles() {
+    QList<LauncherItem> items;
+    for (int i = 0; i < 10; ++i)
+        items.append(LauncherItem::app(app(QStringLiteral("/Apps/%1.app").arg(i))));
+    items.append(LauncherItem::empty(QStringLiteral("a")));
+    items.append(LauncherItem::empty(QStringLiteral("b")));
+    return items;
 }
 
 } // namespace
@@ -413,6 +435,78 @@ private Q_SLOTS:
             35);
         QCOMPARE(rows().size(), 2);
         QCOMPARE(rows()[0].kind, QStringLiteral("app"));
+    }
+
+    void moveAfterALoadWritesOnlyItsRowsWithoutReadingTheTable() {
+        QList<LauncherItem> items = tenAppsAndTwoHoles();
+        m_store->saveOrder(items, {}, 35);
+        // The program starts again: it loads the grid, then the user drags one app into a hole.
+        m_store = std::make_unique<SwiftDataLayoutStore>(context(), [this] { return m_now; });
+        QList<AppInfo> installed;
+        for (const LauncherItem& item : std::as_const(items)) {
+            if (const AppInfo* info = item.appInfo())
+                installed.append(*info);
+        }
+        const std::optional<LayoutOrder> order = load(installed);
+        QVERIFY(order);
+        items = order->items;
+        SqliteStatementLog log(m_path);
+        QVERIFY(log.isAttached());
+        items.swapItemsAt(3, 10);
+        m_store->saveOrder(items, {}, 35);
+        QCOMPARE(rowStatements(log),
+                 (QStringList{QStringLiteral("BEGIN"), QStringLiteral("UPDATE slotId = 'page-0-pos-3'"),
+                              QStringLiteral("UPDATE slotId = 'page-0-pos-10'"), QStringLiteral("COMMIT")}));
+
+        log.clear();
+        m_store->saveOrder(items, {}, 35);
+        QCOMPARE(rowStatements(log), QStringList());
+        QCOMPARE(rows()[10].appPath, std::optional<QString>(QStringLiteral("/Apps/3.app")));
+    }
+
+    void failedSaveReadsTheRowsAgainBeforeTheNextOne() {
+        QList<LauncherItem> items = tenAppsAndTwoHoles();
+        m_store->saveOrder(items, {}, 35);
+        items.swapItemsAt(0, 11);
+        {
+            SqliteLock lock(m_path, SqliteLock::Kind::write);
+            QVERIFY(lock.isHeld());
+            m_store->saveOrder(items, {}, 35);
+        }
+        QCOMPARE(rows()[0].appPath, std::optional<QString>(QStringLiteral("/Apps/0.app")));
+
+        SqliteStatementLog log(m_path);
+        QVERIFY(log.isAttached());
+        items.removeAt(5);
+        m_store->saveOrder(items, {}, 35);
+        const QStringList statements = rowStatements(log);
+        QVERIFY2(statements.first().startsWith(QLatin1String("SELECT")), qPrintable(statements.join('\n')));
+        QCOMPARE(statements.size(), 1 + 2 + 8); // the read, BEGIN and COMMIT, the rows of 0 and 5-11
+        QStringList stored;
+        for (const PageEntryData& row : rows())
+            stored.append(row.appPath ? QFileInfo(*row.appPath).completeBaseName() : row.kind);
+        QCOMPARE(stored, (QStringList{QStringLiteral("empty"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("6"),
+                                      QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                                      QStringLiteral("empty"), QStringLiteral("0")}));
+    }
+
+    void rowsChangedByAnotherProgramAreReadBeforeTheNextSave() {
+        if (!SqliteShell::isAvailable())
+            QSKIP("the sqlite3 tool is not installed");
+        const QList<LauncherItem> items = tenAppsAndTwoHoles();
+        m_store->saveOrder(items, {}, 35);
+        QCOMPARE(SqliteShell::run(m_path, QStringLiteral("UPDATE PageEntryData SET kind = 'empty', "
+                                                         "appPath = NULL WHERE slotId = 'page-0-pos-4'; "
+                                                         "DELETE FROM PageEntryData WHERE position > 9")),
+                 QString());
+
+        m_now = at(60);
+        m_store->saveOrder(items, {}, 35);
+        QCOMPARE(rows().size(), 12);
+        QCOMPARE(rows()[4].appPath, std::optional<QString>(QStringLiteral("/Apps/4.app")));
+        QCOMPARE(rows()[4].updatedAt, at(60));
+        QCOMPARE(rows()[11].kind, QStringLiteral("empty"));
     }
 };
 
