@@ -1,5 +1,5 @@
-// Layout store on a real SQLite file: a cold save of 350 cells, a save after one cell changed (the
-// "statements" counter is the row statements written per save), a save of an unchanged grid (no
+// Layout store on a real SQLite file: a cold save of 350 cells, a save after one app moved into a hole
+// (the "statements" counter is the row statements written per save), a save of an unchanged grid (no
 // statement, no write), and a load of 2,000 rows with 100 folders.
 #include "Features/Launcher/Data/ModelContainer.h"
 #include "Features/Launcher/Data/SwiftDataLayoutStore.h"
@@ -69,26 +69,24 @@ void saveCold(benchmark::State& state) {
 }
 BENCHMARK(saveCold)->Unit(benchmark::kMillisecond);
 
-void saveOneCellChanged(benchmark::State& state) {
-    Grid grid(350, 35);
+// An app moved into a hole and back, at 350 and 1,000 cells: two rows change per save.
+void saveOneCellMoved(benchmark::State& state) {
+    Grid grid(int(state.range(0)), int(state.range(0) / 10));
     OpenStore open;
     open.store.saveOrder(grid.items, grid.folders, itemsPerPage);
-    const LauncherItem original = grid.items[101];
     const qint64 before = open.container->mainContext()->rowStatementCount();
-    bool changed = false;
     for (auto _ : state) {
-        changed = !changed;
-        grid.items[101] = changed ? LauncherItem::empty(QStringLiteral("moved")) : original;
+        grid.items.swapItemsAt(101, 105);
         open.store.saveOrder(grid.items, grid.folders, itemsPerPage);
     }
     state.counters["statements"] =
         benchmark::Counter(double(open.container->mainContext()->rowStatementCount() - before),
                            benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(saveOneCellChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveOneCellMoved)->Arg(350)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void saveUnchanged(benchmark::State& state) {
-    const Grid grid(350, 35);
+    const Grid grid(int(state.range(0)), int(state.range(0) / 10));
     OpenStore open;
     open.store.saveOrder(grid.items, grid.folders, itemsPerPage);
     const qint64 before = open.container->mainContext()->rowStatementCount();
@@ -98,7 +96,7 @@ void saveUnchanged(benchmark::State& state) {
         benchmark::Counter(double(open.container->mainContext()->rowStatementCount() - before),
                            benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(saveUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveUnchanged)->Arg(350)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void load2000RowsWith100Folders(benchmark::State& state) {
     const Grid grid(2000, 100);
