@@ -4,7 +4,10 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -33,22 +36,53 @@ struct GuardedImageReader {
         , reader(file.get(), QFileInfo(path).suffix().toLatin1()) {}
 };
 
+bool isSvg(const QString& path) {
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive);
+}
+
+QImage renderSvg(const QString& path, QSize size) {
+    const std::optional<QByteArray> bytes = GuardedFile::read(path, GuardedFile::iconLimit);
+    QSvgRenderer renderer(bytes.value_or(QByteArray()));
+    if (!renderer.isValid() || size.isEmpty())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
 } // namespace
 
 struct IconImage::Source {
     const quint64 key = nextCacheKey();
     const QString path;
+    // One file per representation; empty when `path` holds them all.
+    const std::vector<Representation> files;
     std::mutex lock;
     std::optional<std::vector<QSize>> sizes; // one per representation, read on first need
     std::map<int, QImage> decoded;           // by representation index
 
-    explicit Source(QString filePath)
-        : path(std::move(filePath)) {}
+    explicit Source(QString filePath, std::vector<Representation> representations = {})
+        : path(std::move(filePath))
+        , files(std::move(representations)) {}
+
+    QString fileOf(int index) const { return files.empty() ? path : files[size_t(index)].path; }
 
     // Formats that tell a representation's size only by decoding it (ICNS among them) decode each
     // one once here; the images go to `decodedWhileSizing` when given, else they are dropped, so that
     // an icon never keeps more than the representations asked for.
     const std::vector<QSize>& representationSizes(std::map<int, QImage>* decodedWhileSizing = nullptr) {
+        if (!sizes && !files.empty()) {
+            sizes.emplace();
+            for (const Representation& file : files)
+                sizes->push_back(file.size.isEmpty() ? Source(file.path).representationSizes().front()
+                                                     : file.size);
+        }
+        if (!sizes && isSvg(path))
+            sizes.emplace(1, QSize(scalableSide, scalableSide));
         if (!sizes) {
             sizes.emplace();
             GuardedImageReader guarded(path);
@@ -87,9 +121,12 @@ struct IconImage::Source {
     }
 
     QImage decode(int index) {
-        GuardedImageReader guarded(path);
+        const QString file = fileOf(index);
+        if (isSvg(file))
+            return renderSvg(file, (*sizes)[size_t(index)]);
+        GuardedImageReader guarded(file);
         QImageReader& reader = guarded.reader;
-        if (index > 0 && !reader.jumpToImage(index))
+        if (files.empty() && index > 0 && !reader.jumpToImage(index))
             return {};
         return reader.read();
     }
@@ -98,6 +135,19 @@ struct IconImage::Source {
 IconImage IconImage::fromFile(const QString& path) {
     IconImage icon;
     icon.d = std::make_shared<Source>(path);
+    return icon;
+}
+
+IconImage IconImage::fromRepresentations(const std::vector<Representation>& representations) {
+    if (representations.size() == 1 && representations.front().size.isEmpty())
+        return fromFile(representations.front().path);
+    IconImage icon;
+    const auto largest = std::max_element(representations.cbegin(), representations.cend(),
+                                          [](const Representation& a, const Representation& b) {
+                                              return longerSide(a.size) < longerSide(b.size);
+                                          });
+    icon.d = std::make_shared<Source>(largest == representations.cend() ? QString() : largest->path,
+                                      representations);
     return icon;
 }
 

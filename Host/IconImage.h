@@ -5,18 +5,28 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // An app icon as the model carries it: immutable and implicitly shared, holding its source (an icon
 // file, or an image already rendered) rather than pixels. Nothing is decoded until a pixel size is
 // asked for; then the representation nearest that size is decoded once, through QImageReader (and so
-// under its allocation limit) from a file opened by GuardedFile (a regular file of at most
-// GuardedFile::iconLimit; anything else reads as undecodable), and kept. Safe to copy and to read
-// from any thread. Copies share one identity, `cacheKey()`; two icons made separately never compare
-// equal, even from the same file.
+// under its allocation limit; an SVG file through QSvgRenderer at the representation's size) from a
+// file opened by GuardedFile (a regular file of at most GuardedFile::iconLimit; anything else reads
+// as undecodable), and kept. Safe to copy and to read from any thread. Copies share one identity,
+// `cacheKey()`; two icons made separately never compare equal, even from the same file.
 class IconImage {
 public:
     IconImage() = default;
+    // One file per representation; an empty size is read from the file's header when needed.
+    struct Representation {
+        QString path;
+        QSize size;
+    };
+
     static IconImage fromFile(const QString& path);
+    static IconImage fromRepresentations(const std::vector<Representation>& representations);
+    // The size an SVG file offers when nothing else says: it renders sharp at any size.
+    static constexpr int scalableSide = 256;
     static IconImage fromImage(const QImage& image);
 
     bool isNull() const { return !d; }
@@ -30,7 +40,8 @@ public:
     // on first use. A null image when the source cannot be decoded.
     QImage image(int pixelSize) const;
 
-    // The file the icon is read from; empty for an icon made from an image.
+    // The file the icon is read from (its largest representation's); empty for an icon made from an
+    // image.
     QString sourcePath() const;
     quint64 cacheKey() const;
 

@@ -44,4 +44,26 @@ QString temporary() {
     return QDir::tempPath();
 }
 
+QString userApplicationsFolder() {
+    return applicationSupport() + QStringLiteral("/applications");
+}
+
+QStringList systemApplicationsFolders() {
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty())
+        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    QStringList folders;
+    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(dir))
+            folders.append(QDir::cleanPath(dir + QStringLiteral("/applications")));
+    }
+    folders.removeDuplicates();
+    return folders;
+}
+
+QStringList flatpakApplicationsFolders() {
+    return {applicationSupport() + QStringLiteral("/flatpak/exports/share/applications"),
+            QStringLiteral("/var/lib/flatpak/exports/share/applications")};
+}
+
 } // namespace Paths

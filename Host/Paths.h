@@ -21,6 +21,16 @@ QString stateHome();
 // $XDG_CACHE_HOME or ~/.cache.
 QString cacheHome();
 
+// $XDG_DATA_HOME/applications: the user's desktop entries.
+QString userApplicationsFolder();
+
+// Each absolute $XDG_DATA_DIRS entry (default "/usr/local/share:/usr/share") + "/applications", in
+// order: the system's desktop entries.
+QStringList systemApplicationsFolders();
+
+// The folders flatpak exports desktop entries to: the user's, then the system's.
+QStringList flatpakApplicationsFolders();
+
 // The temporary folder.
 QString temporary();
 

@@ -1,7 +1,10 @@
 #include "Host/Workspace.h"
 
 #include "Host/Bundle.h"
+#include "Host/DesktopEntry.h"
+#include "Host/IconTheme.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
@@ -62,7 +65,24 @@ IconImage iconForBundle(const Bundle& bundle) {
     return genericApplicationIcon();
 }
 
+IconImage iconForDesktopEntry(const QString& icon) {
+    if (QDir::isAbsolutePath(icon))
+        return QFileInfo(icon).isFile() ? IconImage::fromFile(icon) : genericApplicationIcon();
+    // A theme name written with its file's extension is a common slip; GIO forgives it too.
+    QString name = icon;
+    for (const char* extension : {".png", ".svg", ".xpm"}) {
+        if (name.endsWith(QLatin1String(extension))) {
+            name.chop(4);
+            break;
+        }
+    }
+    const std::vector<IconImage::Representation> files = IconTheme::shared().lookup(name);
+    return files.empty() ? genericApplicationIcon() : IconImage::fromRepresentations(files);
+}
+
 IconImage iconForFile(const QString& path) {
+    if (DesktopEntry::isDesktopEntryPath(path))
+        return iconForDesktopEntry(DesktopEntry::read(path, {}).icon);
     if (!isFilePackage(path))
         return genericApplicationIcon();
     return iconForBundle(Bundle(path));

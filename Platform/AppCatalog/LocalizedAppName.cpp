@@ -1,10 +1,12 @@
 #include "Platform/AppCatalog/LocalizedAppName.h"
 
 #include "Host/Bundle.h"
+#include "Host/DesktopEntry.h"
 #include "Platform/Localization/AppLocalization.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 #include <optional>
@@ -184,4 +186,26 @@ QString localizedAppName(const Bundle& bundle) {
 
 QString localizedAppName(const QString& bundlePath) {
     return localizedAppName(Bundle(bundlePath));
+}
+
+QStringList desktopEntryLocales() {
+    QStringList languages;
+    if (const std::optional<QString> chosen = AppLocalization::currentLanguageCode())
+        languages.append(*chosen);
+    languages += Bundle::preferredLanguages();
+    QStringList locales;
+    for (const QString& language : std::as_const(languages)) {
+        const QLocale locale(language);
+        if (locale.language() == QLocale::C)
+            continue;
+        const QString name = locale.name();
+        locales.append(name);
+        locales.append(name.section(u'_', 0, 0));
+    }
+    locales.removeDuplicates();
+    return locales;
+}
+
+QString localizedAppName(const DesktopEntry& entry, const QString& path) {
+    return sanitizedAppName(entry.name.isEmpty() ? withoutExtension(path) : entry.name);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Bundle;
+struct DesktopEntry;
 
 // The name an app is shown by: the bundle's own InfoPlist.strings name in the launcher's UI language
 // or the user's preferred languages, then the info dictionaries, then the file name; cleaned of
@@ -10,3 +12,10 @@ class Bundle;
 QString localizedAppName(const QString& bundlePath);
 // The same for a bundle already opened.
 QString localizedAppName(const Bundle& bundle);
+
+// The locales a desktop entry's Name is looked up in, best first: the launcher's UI language, then
+// the user's preferred languages, each as <lang>_<COUNTRY> ("zh_CN" for zh-Hans), then <lang>.
+QStringList desktopEntryLocales();
+// The name a desktop entry read from `path` is shown by: its Name, else the file name without
+// ".desktop"; cleaned as a bundle's name is.
+QString localizedAppName(const DesktopEntry& entry, const QString& path);

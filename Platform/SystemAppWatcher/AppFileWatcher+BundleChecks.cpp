@@ -1,9 +1,12 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include "Host/Bundle.h"
+#include "Host/DesktopEntry.h"
+#include "Host/Paths.h"
 #include "Host/Workspace.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/AppCatalog/LocalizedAppName.h"
+#include "Platform/Logging/AppLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,18 @@ bool hasEntries(const QString& folder) {
     }
     closedir(dir);
     return found;
+}
+
+bool isSystemCategory(const QStringList& categories) {
+    return categories.contains(QLatin1String("System")) || categories.contains(QLatin1String("Settings"));
+}
+
+InstalledAppDescriptor describe(const DesktopEntry& entry, const QString& path, const QString& id,
+                                bool inSystemFolder) {
+    QString identifier = id;
+    identifier.chop(int(qstrlen(".desktop")));
+    return InstalledAppDescriptor{localizedAppName(entry, path), Workspace::iconForDesktopEntry(entry.icon),
+                                  path, identifier, inSystemFolder && isSystemCategory(entry.categories)};
 }
 
 } // namespace
@@ -79,10 +94,59 @@ QString AppFileWatcher::resolvingSymlinks(const QString& path) {
 }
 
 InstalledAppDescriptor AppFileWatcher::descriptor(const QString& bundlePath) {
-    return descriptor(Bundle(bundlePath));
+    if (!DesktopEntry::isDesktopEntryPath(bundlePath))
+        return descriptor(Bundle(bundlePath));
+    const QString folder = applicationsFolder(bundlePath, desktopApplicationFolders());
+    const QString id = DesktopEntry::desktopFileID(bundlePath.mid(folder.size() + 1));
+    return describe(DesktopEntry::read(bundlePath, desktopEntryLocales()), bundlePath, id,
+                    isSystemApplicationsFolder(folder));
 }
 
 InstalledAppDescriptor AppFileWatcher::descriptor(const Bundle& bundle) {
     return InstalledAppDescriptor{localizedAppName(bundle), Workspace::iconForBundle(bundle),
                                   bundle.bundlePath(), bundle.bundleIdentifier()};
+}
+
+std::optional<InstalledAppDescriptor>
+AppFileWatcher::shownDesktopEntry(const QString& path, const QString& id, bool inSystemFolder) {
+    const DesktopEntry entry = DesktopEntry::read(path, desktopEntryLocales());
+    switch (entry.status) {
+    case DesktopEntry::Status::shown:
+        return describe(entry, path, id, inSystemFolder);
+    case DesktopEntry::Status::notShown:
+        return std::nullopt;
+    case DesktopEntry::Status::unreadable:
+        AppLog::error(QStringLiteral("scan: unreadable desktop entry path=") + AppLog::redactedPath(path));
+        return std::nullopt;
+    case DesktopEntry::Status::malformed:
+        AppLog::error(QStringLiteral("scan: malformed desktop entry path=") + AppLog::redactedPath(path));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool AppFileWatcher::isSystemApplicationsFolder(const QString& folder) {
+    const QString resolved = resolvingSymlinks(folder);
+    const auto holds = [&](const QStringList& folders) {
+        return std::any_of(folders.cbegin(), folders.cend(), [&](const QString& candidate) {
+            return resolvingSymlinks(candidate) == resolved;
+        });
+    };
+    return holds(Paths::systemApplicationsFolders()) && !holds(Paths::flatpakApplicationsFolders()) &&
+           resolvingSymlinks(Paths::userApplicationsFolder()) != resolved;
+}
+
+QString AppFileWatcher::applicationsFolder(const QString& path, const QStringList& folders) {
+    for (const QString& folder : folders) {
+        if (path != folder && isPath(path, folder))
+            return folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    }
+    return QFileInfo(path).path();
+}
+
+QStringList AppFileWatcher::desktopApplicationFolders() {
+    QStringList folders = QStringList{Paths::userApplicationsFolder()} + Paths::systemApplicationsFolders() +
+                          Paths::flatpakApplicationsFolders();
+    folders.removeDuplicates();
+    return folders;
 }

@@ -58,9 +58,21 @@ public:
     static bool isInsideAnotherApp(const QString& bundlePath);
     // The path with symbolic links resolved in the part of it that exists; the rest kept as written.
     static QString resolvingSymlinks(const QString& path);
-    // The bundle's name, icon and location.
+    // The bundle's, or the desktop entry's, name, icon and location.
     static InstalledAppDescriptor descriptor(const QString& bundlePath);
     static InstalledAppDescriptor descriptor(const Bundle& bundle);
+
+    // The desktop entry at `path`, with the desktop file ID `id`, when a menu of applications shows
+    // it; none otherwise. A file that cannot be read or parsed is logged.
+    static std::optional<InstalledAppDescriptor> shownDesktopEntry(const QString& path, const QString& id,
+                                                                   bool inSystemFolder);
+    // One of the system data folders' applications folders (not the user's, not flatpak's).
+    static bool isSystemApplicationsFolder(const QString& folder);
+    // The applications folder of the desktop entry at `path`: the first of `folders` that holds it,
+    // else the entry's own folder.
+    static QString applicationsFolder(const QString& path, const QStringList& folders);
+    // The XDG application folders, best first: the user's, the system's, then flatpak's.
+    static QStringList desktopApplicationFolders();
 
 private:
     void handleEvents(const QList<FileEventStream::Event>& events);

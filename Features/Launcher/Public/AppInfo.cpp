@@ -10,5 +10,6 @@ IconImage AppInfo::displayIcon() const {
 }
 
 bool AppInfo::isAppleSystemApp() const {
-    return bundleIdentifier && bundleIdentifier->startsWith(QLatin1String("com.apple."));
+    return isSystemDesktopEntry ||
+           (bundleIdentifier && bundleIdentifier->startsWith(QLatin1String("com.apple.")));
 }

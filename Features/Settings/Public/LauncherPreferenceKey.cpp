@@ -25,6 +25,7 @@ constexpr const char* kRawValues[] = {
     "hiddenApplicationPaths",
     "defaultApplicationSearchPaths",
     "defaultApplicationSearchPathsSeeded",
+    "desktopApplicationSearchPathsSeeded",
     "customApplicationSearchPaths",
     "customApplicationSearchPathBookmarks",
     "appearancePreference",

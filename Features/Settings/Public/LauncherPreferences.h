@@ -16,7 +16,7 @@
 
 #include <memory>
 
-// The user's 37 settings. Each is read from the store once, when the object is built, and written
+// The user's 38 settings. Each is read from the store once, when the object is built, and written
 // back at every assignment, also of an equal value. An assignment first emits objectWillChange(),
 // then the setting's <setting>Changed signal with the new value (a handler that reads the property
 // still sees the old one), then holds and writes the value. The Dock popup, grid and library
@@ -66,6 +66,8 @@ public:
     const QStringList& hiddenAppPaths() const { return m_hiddenAppPaths; }
     const QStringList& defaultSearchPaths() const { return m_defaultSearchPaths; }
     bool hasSeededDefaultSearchPaths() const { return m_hasSeededDefaultSearchPaths; }
+    // Whether the desktop's application folders were added to the default folders.
+    bool hasSeededDesktopSearchPaths() const { return m_hasSeededDesktopSearchPaths; }
     const QStringList& customSearchPaths() const { return m_customSearchPaths; }
     const QList<QByteArray>& customSearchPathBookmarks() const { return m_customSearchPathBookmarks; }
 
@@ -104,6 +106,7 @@ public:
     void setHiddenAppPaths(const QStringList& value);
     void setDefaultSearchPaths(const QStringList& value);
     void setHasSeededDefaultSearchPaths(bool value);
+    void setHasSeededDesktopSearchPaths(bool value);
     void setCustomSearchPaths(const QStringList& value);
     void setCustomSearchPathBookmarks(const QList<QByteArray>& value);
 
@@ -167,6 +170,7 @@ Q_SIGNALS:
     void hiddenAppPathsChanged(const QStringList& value);
     void defaultSearchPathsChanged(const QStringList& value);
     void hasSeededDefaultSearchPathsChanged(bool value);
+    void hasSeededDesktopSearchPathsChanged(bool value);
     void customSearchPathsChanged(const QStringList& value);
     void customSearchPathBookmarksChanged(const QList<QByteArray>& value);
 
@@ -230,6 +234,7 @@ private:
     QStringList m_hiddenAppPaths;
     QStringList m_defaultSearchPaths;
     bool m_hasSeededDefaultSearchPaths;
+    bool m_hasSeededDesktopSearchPaths;
     QStringList m_customSearchPaths;
     QList<QByteArray> m_customSearchPathBookmarks;
 };

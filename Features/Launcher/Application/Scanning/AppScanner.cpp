@@ -2,6 +2,8 @@
 
 #include "Features/Launcher/Public/AppNameOrder.h"
 #include "Host/Bundle.h"
+#include "Host/DesktopEntry.h"
+#include "Host/IconTheme.h"
 #include "Host/Workspace.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
@@ -64,11 +66,26 @@ void enumerate(const QString& folder, const std::function<void(const QString&, b
 QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
     QList<AppInfo> apps;
     QSet<QString> taken;
+    // Desktop file IDs already met: the first entry with an ID shadows later ones, shown or not.
+    QSet<QString> takenIDs;
+    // Icons installed since the last scan are found.
+    IconTheme::shared().refresh();
     for (const QString& searchPath : searchPaths) {
         if (searchPath.isEmpty())
             continue;
         const QString folder = AppFileWatcher::resolvingSymlinks(QDir(searchPath).absolutePath());
+        const bool isSystemFolder = AppFileWatcher::isSystemApplicationsFolder(folder);
         enumerate(folder, [&](const QString& path, bool isSymLink) {
+            if (DesktopEntry::isDesktopEntryPath(path)) {
+                const QString id = DesktopEntry::desktopFileID(path.mid(folder.size() + 1));
+                if (takenIDs.contains(id) || taken.contains(path))
+                    return;
+                takenIDs.insert(id);
+                taken.insert(path);
+                if (const auto entry = AppFileWatcher::shownDesktopEntry(path, id, isSystemFolder))
+                    apps.append(entry->appInfo());
+                return;
+            }
             if (!path.endsWith(QLatin1String(".app")))
                 return;
             const QString resolved = isSymLink ? AppFileWatcher::resolvingSymlinks(path) : path;

@@ -6,9 +6,9 @@
 #include <QStringList>
 
 // Finds the installed applications: walks every search folder (entries in name order, hidden entries
-// and package contents skipped), keeps each valid bundle once at its symlink-resolved path, and
-// returns them sorted by name (stable: equal names keep their discovery order). Synchronous and
-// stateless; runs on any thread.
+// and package contents skipped), keeps each valid bundle once at its symlink-resolved path and each
+// shown desktop entry whose desktop file ID no earlier entry took, and returns them sorted by name
+// (stable: equal names keep their discovery order). Synchronous and stateless; runs on any thread.
 namespace AppScanner {
 
 QList<AppInfo> scan(const QStringList& searchPaths);

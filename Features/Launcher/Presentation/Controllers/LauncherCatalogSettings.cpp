@@ -52,22 +52,36 @@ LauncherCatalogSettings::LauncherCatalogSettings(LauncherState& state, LauncherP
 }
 
 QStringList LauncherCatalogSettings::standardSystemSearchPaths() {
-    return {QStringLiteral("/Applications"), RealHomeDirectory::path() + QStringLiteral("/Applications"),
-            QStringLiteral("/System/Applications"),
-            QStringLiteral("/System/Cryptexes/App/System/Applications")};
+    QStringList paths = AppFileWatcher::desktopApplicationFolders();
+    paths +=
+        {QStringLiteral("/Applications"), RealHomeDirectory::path() + QStringLiteral("/Applications"),
+         QStringLiteral("/System/Applications"), QStringLiteral("/System/Cryptexes/App/System/Applications")};
+    paths.removeDuplicates();
+    return paths;
 }
 
 void LauncherCatalogSettings::seedDefaultSearchPathsIfNeeded() {
-    if (m_preferences.hasSeededDefaultSearchPaths())
-        return;
-    if (m_preferences.defaultSearchPaths().isEmpty()) {
-        QStringList existing;
-        for (const QString& path : std::as_const(m_systemDefaultSearchPaths))
+    const auto existing = [](const QStringList& paths) {
+        QStringList found;
+        for (const QString& path : paths)
             if (QFileInfo::exists(path))
-                existing.append(path);
-        m_preferences.setDefaultSearchPaths(existing);
+                found.append(path);
+        return found;
+    };
+    if (!m_preferences.hasSeededDefaultSearchPaths()) {
+        if (m_preferences.defaultSearchPaths().isEmpty())
+            m_preferences.setDefaultSearchPaths(existing(m_systemDefaultSearchPaths));
+        m_preferences.setHasSeededDefaultSearchPaths(true);
+    } else if (!m_preferences.hasSeededDesktopSearchPaths()) {
+        // Seeded before the desktop's application folders were searched: they come first, once.
+        QStringList paths = existing(AppFileWatcher::desktopApplicationFolders());
+        for (const QString& path : m_preferences.defaultSearchPaths())
+            if (!paths.contains(path))
+                paths.append(path);
+        m_preferences.setDefaultSearchPaths(paths);
     }
-    m_preferences.setHasSeededDefaultSearchPaths(true);
+    if (!m_preferences.hasSeededDesktopSearchPaths())
+        m_preferences.setHasSeededDesktopSearchPaths(true);
 }
 
 QStringList LauncherCatalogSettings::resolvedPaths(const LauncherPreferences& preferences) {

@@ -27,6 +27,7 @@ public:
                             AppFileWatcher& fileWatcher, AppDisplayNames& displayNames,
                             QStringList systemDefaultSearchPaths = standardSystemSearchPaths());
 
+    // The desktop's application folders (the user's, each system data folder's, flatpak's), then
     // "/Applications", the real home's "Applications", "/System/Applications" and the cryptex
     // applications folder, in this order.
     static QStringList standardSystemSearchPaths();

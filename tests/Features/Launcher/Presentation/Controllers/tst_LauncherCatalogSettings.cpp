@@ -84,6 +84,26 @@ private Q_SLOTS:
         catalog->seedDefaultSearchPathsIfNeeded();
         QCOMPARE(preferences->defaultSearchPaths(), QStringList{QStringLiteral("/Mine")});
         QVERIFY(preferences->hasSeededDefaultSearchPaths());
+        QVERIFY(preferences->hasSeededDesktopSearchPaths());
+    }
+
+    // An installation seeded before the desktop's folders were searched gains the existing ones in
+    // front of its list, once: removed afterwards, they stay removed.
+    void anEarlierSeedingGainsTheDesktopFoldersOnce() {
+        const QString user = Paths::userApplicationsFolder();
+        const QString system = folder(QStringLiteral("share/applications"));
+        qputenv("XDG_DATA_DIRS",
+                (root.path() + QStringLiteral("/share:") + root.path() + QStringLiteral("/none")).toUtf8());
+        QVERIFY(QDir().mkpath(user));
+        preferences->setDefaultSearchPaths({QStringLiteral("/Mine"), system});
+        preferences->setHasSeededDefaultSearchPaths(true);
+        auto catalog = makeCatalog({folder(QStringLiteral("Applications"))});
+        catalog->seedDefaultSearchPathsIfNeeded();
+        QCOMPARE(preferences->defaultSearchPaths(), (QStringList{user, system, QStringLiteral("/Mine")}));
+        QVERIFY(preferences->hasSeededDesktopSearchPaths());
+        preferences->setDefaultSearchPaths({QStringLiteral("/Mine")});
+        catalog->seedDefaultSearchPathsIfNeeded();
+        QCOMPARE(preferences->defaultSearchPaths(), QStringList{QStringLiteral("/Mine")});
     }
 
     void effectiveFoldersAreExpandedExistingAndUnique() {

@@ -1,0 +1,132 @@
+#include "Host/DesktopEntry.h"
+
+#include "Host/GuardedFile.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr const char* kGroup = G_KEY_FILE_DESKTOP_GROUP;
+
+struct KeyFileDeleter {
+    void operator()(GKeyFile* file) const { g_key_file_unref(file); }
+};
+using KeyFile = std::unique_ptr<GKeyFile, KeyFileDeleter>;
+
+QString takeString(gchar* value) {
+    QString result = QString::fromUtf8(value);
+    g_free(value);
+    return result;
+}
+
+QStringList takeStringList(gchar** values) {
+    QStringList result;
+    for (gchar** value = values; value && *value; ++value)
+        result.append(QString::fromUtf8(*value));
+    g_strfreev(values);
+    return result;
+}
+
+bool boolean(GKeyFile* file, const char* key) {
+    return g_key_file_get_boolean(file, kGroup, key, nullptr) != FALSE;
+}
+
+QStringList stringList(GKeyFile* file, const char* key) {
+    return takeStringList(g_key_file_get_string_list(file, kGroup, key, nullptr, nullptr));
+}
+
+bool isProgramInPath(const QByteArray& program) {
+    gchar* found = g_find_program_in_path(program.constData());
+    g_free(found);
+    return found != nullptr;
+}
+
+// GIO's test: the first current desktop named by OnlyShowIn shows the entry, one named by NotShowIn
+// hides it; without a match, only an entry without OnlyShowIn is shown.
+bool isShownInCurrentDesktop(GKeyFile* file) {
+    const QStringList onlyShowIn = stringList(file, G_KEY_FILE_DESKTOP_KEY_ONLY_SHOW_IN);
+    const QStringList notShowIn = stringList(file, G_KEY_FILE_DESKTOP_KEY_NOT_SHOW_IN);
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+    for (const QString& desktop : desktops) {
+        if (onlyShowIn.contains(desktop))
+            return true;
+        if (notShowIn.contains(desktop))
+            return false;
+    }
+    return !g_key_file_has_key(file, kGroup, G_KEY_FILE_DESKTOP_KEY_ONLY_SHOW_IN, nullptr);
+}
+
+// Whether the program an entry starts is installed: its TryExec and the first word of its Exec must
+// be found. An Exec that cannot be split into words does not hide the entry; opening it is refused.
+bool hasItsProgram(GKeyFile* file) {
+    const QByteArray tryExec =
+        takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, nullptr)).toUtf8();
+    if (!tryExec.isEmpty() && !isProgramInPath(tryExec))
+        return false;
+    const QByteArray exec =
+        takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)).toUtf8();
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (exec.isEmpty() || !g_shell_parse_argv(exec.constData(), &argc, &argv, nullptr))
+        return true;
+    const bool found = isProgramInPath(argv[0]);
+    g_strfreev(argv);
+    return found;
+}
+
+DesktopEntry::Status visibility(GKeyFile* file) {
+    const QString type =
+        takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr));
+    const bool shown = type == QLatin1String(G_KEY_FILE_DESKTOP_TYPE_APPLICATION) && hasItsProgram(file) &&
+                       !boolean(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) &&
+                       !boolean(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY) && isShownInCurrentDesktop(file);
+    return shown ? DesktopEntry::Status::shown : DesktopEntry::Status::notShown;
+}
+
+QString localizedName(GKeyFile* file, const QStringList& locales) {
+    for (const QString& locale : locales) {
+        const QByteArray name = locale.toUtf8();
+        gchar* found =
+            g_key_file_get_locale_for_key(file, kGroup, G_KEY_FILE_DESKTOP_KEY_NAME, name.constData());
+        if (!found)
+            continue;
+        g_free(found);
+        return takeString(g_key_file_get_locale_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_NAME,
+                                                       name.constData(), nullptr));
+    }
+    return takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr));
+}
+
+} // namespace
+
+DesktopEntry DesktopEntry::read(const QString& path, const QStringList& locales) {
+    DesktopEntry entry;
+    const std::optional<QByteArray> bytes = GuardedFile::read(path, DesktopEntry::sizeLimit);
+    if (!bytes)
+        return entry;
+    entry.status = Status::malformed;
+    if (!g_utf8_validate(bytes->constData(), bytes->size(), nullptr))
+        return entry;
+    const KeyFile file(g_key_file_new());
+    if (!g_key_file_load_from_data(file.get(), bytes->constData(), gsize(bytes->size()),
+                                   G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+        return entry;
+    gchar* startGroup = g_key_file_get_start_group(file.get());
+    const bool isDesktopEntry = startGroup && qstrcmp(startGroup, kGroup) == 0;
+    g_free(startGroup);
+    if (!isDesktopEntry)
+        return entry;
+    entry.status = visibility(file.get());
+    entry.name = localizedName(file.get(), locales);
+    entry.icon = takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr));
+    entry.categories = stringList(file.get(), G_KEY_FILE_DESKTOP_KEY_CATEGORIES);
+    return entry;
+}
+
+QString DesktopEntry::desktopFileID(const QString& relativePath) {
+    QString id = relativePath;
+    return id.replace(u'/', u'-');
+}

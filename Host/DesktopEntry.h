@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One desktop entry file (the freedesktop Desktop Entry Specification), read through GLib's key-file
+// reader with GIO's rules for which entries a menu of applications shows. Reading copies what the
+// launcher needs and keeps no GLib object. Safe on any thread.
+struct DesktopEntry {
+    // Files above this size are not read.
+    static constexpr qint64 sizeLimit = qint64(1) << 20;
+
+    enum class Status {
+        shown,      // an application entry a menu shows
+        notShown,   // not an application, Hidden, NoDisplay, OnlyShowIn/NotShowIn, a missing TryExec or Exec
+                    // program
+        unreadable, // missing, not a regular file, too large
+        malformed,  // not UTF-8, not a key file, or its first group is not [Desktop Entry]
+    };
+
+    Status status = Status::unreadable;
+    // "Name" in the first of `locales` that translates it, else untranslated; empty when missing.
+    QString name;
+    // The "Icon" value as written: an absolute path or a theme icon name.
+    QString icon;
+    QStringList categories;
+
+    // `locales` are POSIX locale names, best first ("de_DE", "de").
+    static DesktopEntry read(const QString& path, const QStringList& locales);
+
+    // The desktop file ID of the entry at `relativePath` below its applications folder: "/" become "-".
+    static QString desktopFileID(const QString& relativePath);
+    static bool isDesktopEntryPath(const QString& path) { return path.endsWith(QLatin1String(".desktop")); }
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Host/IconImage.h"
+
+#include <QHash>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// The desktop's icon-theme lookup (the freedesktop Icon Theme Specification): a theme icon name to
+// the files that draw it, with their sizes from the theme's folders, nothing decoded. Themes are
+// tried in order: the current theme, the themes it inherits, "hicolor"; then the unthemed icons of
+// the icon folders and "/usr/share/pixmaps". The theme folders are listed once into an index that
+// refresh() drops. Thread-safe.
+class IconTheme {
+public:
+    static IconTheme& shared();
+
+    // The theme the desktop uses; only "hicolor" until it is set.
+    void setThemeName(const QString& name);
+    // Lists the theme folders again at the next lookup, so new icons are found.
+    void refresh();
+
+    // The representations of the first theme that has the icon (sizes in pixels), else the first
+    // unthemed file (no size: only the file can tell); empty when there is none.
+    std::vector<IconImage::Representation> lookup(const QString& name);
+
+private:
+    struct Index {
+        QHash<QString, std::vector<IconImage::Representation>> themed; // by icon name
+    };
+    IconTheme() = default;
+    Index buildIndex() const;
+
+    std::mutex m_lock;
+    QString m_themeName;
+    std::optional<Index> m_index;
+};
