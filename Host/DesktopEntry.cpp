@@ -2,6 +2,8 @@
 
 #include "Host/GuardedFile.h"
 
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
 #include <glib.h>
 
 #include <memory>
@@ -100,6 +102,34 @@ QString localizedName(GKeyFile* file, const QStringList& locales) {
     return takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr));
 }
 
+// The key file of a desktop entry: UTF-8, parsed, [Desktop Entry] first. None when it is not one.
+KeyFile load(const QByteArray& bytes) {
+    if (!g_utf8_validate(bytes.constData(), bytes.size(), nullptr))
+        return nullptr;
+    KeyFile file(g_key_file_new());
+    if (!g_key_file_load_from_data(file.get(), bytes.constData(), gsize(bytes.size()),
+                                   G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
+        return nullptr;
+    gchar* startGroup = g_key_file_get_start_group(file.get());
+    const bool isDesktopEntry = startGroup && qstrcmp(startGroup, kGroup) == 0;
+    g_free(startGroup);
+    return isDesktopEntry ? std::move(file) : nullptr;
+}
+
+// Why the entry's Exec cannot start a program; none when it can be split into words.
+std::optional<QString> execProblem(GKeyFile* file) {
+    const QByteArray exec =
+        takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)).toUtf8();
+    if (exec.isEmpty())
+        return QStringLiteral("it has no Exec");
+    gchar** argv = nullptr;
+    const bool split = g_shell_parse_argv(exec.constData(), nullptr, &argv, nullptr);
+    g_strfreev(argv);
+    if (!split)
+        return QStringLiteral("its Exec cannot be split into words");
+    return std::nullopt;
+}
+
 } // namespace
 
 DesktopEntry DesktopEntry::read(const QString& path, const QStringList& locales) {
@@ -107,23 +137,41 @@ DesktopEntry DesktopEntry::read(const QString& path, const QStringList& locales)
     const std::optional<QByteArray> bytes = GuardedFile::read(path, DesktopEntry::sizeLimit);
     if (!bytes)
         return entry;
-    entry.status = Status::malformed;
-    if (!g_utf8_validate(bytes->constData(), bytes->size(), nullptr))
+    const KeyFile file = load(*bytes);
+    if (!file) {
+        entry.status = Status::malformed;
         return entry;
-    const KeyFile file(g_key_file_new());
-    if (!g_key_file_load_from_data(file.get(), bytes->constData(), gsize(bytes->size()),
-                                   G_KEY_FILE_KEEP_TRANSLATIONS, nullptr))
-        return entry;
-    gchar* startGroup = g_key_file_get_start_group(file.get());
-    const bool isDesktopEntry = startGroup && qstrcmp(startGroup, kGroup) == 0;
-    g_free(startGroup);
-    if (!isDesktopEntry)
-        return entry;
+    }
     entry.status = visibility(file.get());
     entry.name = localizedName(file.get(), locales);
     entry.icon = takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr));
     entry.categories = stringList(file.get(), G_KEY_FILE_DESKTOP_KEY_CATEGORIES);
     return entry;
+}
+
+std::optional<QString> DesktopEntry::launch(const QString& path) {
+    const std::optional<QByteArray> bytes = GuardedFile::read(path, DesktopEntry::sizeLimit);
+    if (!bytes)
+        return QStringLiteral("the file cannot be read");
+    const KeyFile file = load(*bytes);
+    if (!file)
+        return QStringLiteral("not a desktop entry");
+    if (std::optional<QString> problem = execProblem(file.get()))
+        return problem;
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_keyfile(file.get());
+    if (!info)
+        return QStringLiteral("not an application whose program is installed");
+    std::optional<QString> failure;
+    GAppLaunchContext* context = g_app_launch_context_new();
+    GError* error = nullptr;
+    if (g_desktop_app_info_get_is_hidden(info))
+        failure = QStringLiteral("the entry is hidden");
+    else if (!g_app_info_launch(G_APP_INFO(info), nullptr, context, &error))
+        failure = QString::fromUtf8(error ? error->message : "the program could not be started");
+    g_clear_error(&error);
+    g_object_unref(context);
+    g_object_unref(info);
+    return failure;
 }
 
 QString DesktopEntry::desktopFileID(const QString& relativePath) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One desktop entry file (the freedesktop Desktop Entry Specification), read through GLib's key-file
 // reader with GIO's rules for which entries a menu of applications shows. Reading copies what the
 // launcher needs and keeps no GLib object. Safe on any thread.
@@ -27,6 +29,11 @@ struct DesktopEntry {
 
     // `locales` are POSIX locale names, best first ("de_DE", "de").
     static DesktopEntry read(const QString& path, const QStringList& locales);
+
+    // Starts the application of the entry at `path` through GIO, which expands the Exec field codes
+    // as the Desktop Entry Specification says and starts the program without a shell. None when it
+    // started, else why not.
+    static std::optional<QString> launch(const QString& path);
 
     // The desktop file ID of the entry at `relativePath` below its applications folder: "/" become "-".
     static QString desktopFileID(const QString& relativePath);

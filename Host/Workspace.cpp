@@ -3,6 +3,7 @@
 #include "Host/Bundle.h"
 #include "Host/DesktopEntry.h"
 #include "Host/IconTheme.h"
+#include "Platform/Logging/AppLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 
 namespace {
 
@@ -25,6 +27,43 @@ std::optional<QString> iconFilePath(const Bundle& bundle) {
         if (QFileInfo(candidate).isFile())
             return candidate;
     }
+    return std::nullopt;
+}
+
+// The bundle's executable when it may be started; otherwise `refusal` says why not.
+struct BundleExecutable {
+    QString file;
+    QString refusal;
+};
+
+BundleExecutable bundleExecutable(const QString& bundlePath) {
+    const auto refused = [](const char* reason) { return BundleExecutable{{}, QString::fromUtf8(reason)}; };
+    if (!Workspace::isFilePackage(bundlePath))
+        return refused("not an application bundle");
+    const QString name =
+        Bundle(bundlePath).infoString(QStringLiteral("CFBundleExecutable")).value_or(QString());
+    if (name.isEmpty() || name.contains(u'/') || name.contains(QLatin1String("..")) ||
+        name == QLatin1String("."))
+        return refused("the executable name is empty or a path");
+    const QString folder = QFileInfo(bundlePath + QStringLiteral("/Contents/MacOS")).canonicalFilePath();
+    const QString file =
+        QFileInfo(bundlePath + QStringLiteral("/Contents/MacOS/") + name).canonicalFilePath();
+    if (folder.isEmpty() || file.isEmpty())
+        return refused("the executable is missing");
+    if (!file.startsWith(folder + u'/'))
+        return refused("the executable lies outside the bundle");
+    const QFileInfo info(file);
+    if (!info.isFile() || !info.isExecutable())
+        return refused("the executable is not an executable file");
+    return {file, {}};
+}
+
+std::optional<QString> startBundle(const QString& bundlePath) {
+    const BundleExecutable executable = bundleExecutable(bundlePath);
+    if (!executable.refusal.isEmpty())
+        return executable.refusal;
+    if (!QProcess::startDetached(executable.file, {}))
+        return QStringLiteral("the executable could not be started");
     return std::nullopt;
 }
 
@@ -86,6 +125,18 @@ IconImage iconForFile(const QString& path) {
     if (!isFilePackage(path))
         return genericApplicationIcon();
     return iconForBundle(Bundle(path));
+}
+
+bool openApplication(const QString& path) {
+    const std::optional<QString> refusal =
+        DesktopEntry::isDesktopEntryPath(path) ? DesktopEntry::launch(path) : startBundle(path);
+    if (refusal) {
+        AppLog::error(QStringLiteral("app.open: refused ") + AppLog::redactedPath(path) +
+                      QStringLiteral(": ") + *refusal);
+        return false;
+    }
+    AppLog::info(QStringLiteral("app.open: started ") + AppLog::redactedPath(path));
+    return true;
 }
 
 IconImage genericApplicationIcon() {

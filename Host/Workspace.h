@@ -6,8 +6,8 @@
 
 class Bundle;
 
-// What the desktop workspace offers the catalog: which folders are packages and the icon of a file.
-// Safe on any thread: icons are IconImage values that decode only when asked.
+// What the desktop workspace offers: which folders are packages, the icon of a file, and opening an
+// app. Safe on any thread: icons are IconImage values that decode only when asked.
 namespace Workspace {
 
 // A folder whose name ends in ".app" (in any letter case).
@@ -21,6 +21,14 @@ IconImage iconForBundle(const Bundle& bundle);
 // The icon a desktop entry's Icon value names: a file by its absolute path, or a theme icon by its
 // name (IconTheme); resolved to files, not decoded.
 IconImage iconForDesktopEntry(const QString& icon);
+
+// The one opener of installed apps. A desktop entry starts through GIO (Exec expanded as the Desktop
+// Entry Specification says, no shell); a bundle starts its Contents/MacOS/<CFBundleExecutable>
+// detached with no arguments, never through a shell, and only when that name is a plain file name
+// whose canonical file is a regular executable inside the bundle's canonical Contents/MacOS. Logs
+// "app.open: started <path>" or "app.open: refused <path>: <reason>" (nothing started); returns
+// whether it started.
+bool openApplication(const QString& path);
 
 // One shared, rendered icon for applications without their own.
 IconImage genericApplicationIcon();

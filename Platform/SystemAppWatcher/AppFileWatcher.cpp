@@ -1,5 +1,7 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
+#include "Host/DesktopEntry.h"
+
 namespace {
 
 using Flag = FileEventStream::Flag;
@@ -63,6 +65,14 @@ std::optional<QString> AppFileWatcher::canonicalAppBundlePath(const QString& pat
     return std::nullopt;
 }
 
+std::optional<QString> AppFileWatcher::changedAppPath(const QString& path) {
+    if (std::optional<QString> bundle = canonicalAppBundlePath(path))
+        return bundle;
+    if (DesktopEntry::isDesktopEntryPath(path))
+        return path;
+    return std::nullopt;
+}
+
 bool AppFileWatcher::isPath(const QString& path, const QString& root) {
     if (path == root)
         return true;
@@ -86,7 +96,7 @@ void AppFileWatcher::handleEvents(const QList<FileEventStream::Event>& events) {
             forceFullScan = true;
             break;
         }
-        const std::optional<QString> bundle = canonicalAppBundlePath(event.path);
+        const std::optional<QString> bundle = changedAppPath(event.path);
         if (bundle && (event.flags & kContentChange))
             batch.insert(*bundle);
     }

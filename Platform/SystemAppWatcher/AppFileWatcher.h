@@ -47,6 +47,9 @@ public:
     // The outermost bundle on `path`: all components up to the first that ends in ".app" and is
     // longer than ".app". None when there is no such component.
     static std::optional<QString> canonicalAppBundlePath(const QString& path);
+    // The app a changed path belongs to: its outermost bundle, else the path itself when it names a
+    // desktop entry ("*.desktop"); none for anything else (mimeinfo.cache, for one).
+    static std::optional<QString> changedAppPath(const QString& path);
     // True when `path` is `root`, or begins with `root` followed by "/" (a root that already ends in
     // "/" is used unchanged).
     static bool isPath(const QString& path, const QString& root);

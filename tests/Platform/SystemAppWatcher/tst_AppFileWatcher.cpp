@@ -91,6 +91,25 @@ private Q_SLOTS:
         QCOMPARE(AppFileWatcher::canonicalAppBundlePath(path).value_or(QString()), bundle);
     }
 
+    void changedAppPath_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("app");
+        QTest::newRow("desktop entry") << "/usr/share/applications/kde/foo.desktop"
+                                       << "/usr/share/applications/kde/foo.desktop";
+        QTest::newRow("other file of an applications folder") << "/usr/share/applications/mimeinfo.cache"
+                                                              << "";
+        QTest::newRow("save file's temporary") << "/usr/share/applications/foo.desktop.Ab12Cd"
+                                               << "";
+        QTest::newRow("inside a bundle names the bundle") << "/A/Foo.app/Contents/Resources/x.desktop"
+                                                          << "/A/Foo.app";
+    }
+
+    void changedAppPath() {
+        QFETCH(QString, path);
+        QFETCH(QString, app);
+        QCOMPARE(AppFileWatcher::changedAppPath(path).value_or(QString()), app);
+    }
+
     void isPathInside_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("root");

@@ -8,7 +8,10 @@
 // bundles; keeps no state; runs on any thread.
 namespace AppChangeClassifier {
 
-// One change per path, with symbolic links in the path resolved; the order carries no meaning.
-QList<AppChange> classify(const QSet<QString>& changedPaths, const QSet<QString>& existingPaths);
+// One change per path, with symbolic links in the path resolved; the order carries no meaning. A
+// changed desktop entry is decided with the entries of its desktop file ID in all `searchPaths`:
+// the first of them, in folder order, is inserted or updated when shown, every other one removed.
+QList<AppChange> classify(const QSet<QString>& changedPaths, const QSet<QString>& existingPaths,
+                          const QStringList& searchPaths = {});
 
 } // namespace AppChangeClassifier

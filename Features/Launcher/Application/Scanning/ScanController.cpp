@@ -91,8 +91,9 @@ void ScanController::fileWatcherDidDetectChangedAppPaths(const QSet<QString>& pa
     if (paths.isEmpty())
         return;
     const QSet<QString> existing = existingPathsProvider();
-    m_refreshQueue.async([self = QPointer(this), paths, existing] {
-        const QList<AppChange> changes = AppChangeClassifier::classify(paths, existing);
+    const QStringList searchPaths = searchPathsProvider();
+    m_refreshQueue.async([self = QPointer(this), paths, existing, searchPaths] {
+        const QList<AppChange> changes = AppChangeClassifier::classify(paths, existing, searchPaths);
         DispatchQueue::main().async([self, changes] {
             if (self)
                 self->onChanges(changes);

@@ -1,3 +1,4 @@
+#include "Features/Launcher/Application/Scanning/AppChangeClassifier.h"
 #include "Features/Launcher/Application/Scanning/AppScanner.h"
 #include "Features/Launcher/Presentation/Controllers/LauncherCatalogSettings.h"
 #include "Host/DesktopEntry.h"
@@ -278,6 +279,42 @@ private Q_SLOTS:
             ours.insert(app.url);
         ours.remove(system("quotes.desktop"));
         QCOMPARE(ours, gio);
+    }
+
+    // A changed entry is decided with the others of its desktop file ID: the first existing one, in
+    // folder order, counts; the others go.
+    void changesFollowShadowing() {
+        using Kind = AppChange::Kind;
+        const auto classify = [&](const QString& changed, const QSet<QString>& existing) {
+            QStringList result;
+            for (const AppChange& change :
+                 AppChangeClassifier::classify({changed}, existing, searchPaths())) {
+                const char* kind = change.kind() == Kind::Insert   ? "insert"
+                                   : change.kind() == Kind::Update ? "update"
+                                                                   : "remove";
+                result << QString(kind) + " " + relative(change.path(), m_root.path());
+            }
+            result.sort();
+            return result;
+        };
+        // The user's entry shadows the system's.
+        QCOMPARE(classify(user("shadow.desktop"), {user("shadow.desktop")}),
+                 (QStringList{"remove system/applications/shadow.desktop",
+                              "update user/applications/shadow.desktop"}));
+        // A user's Hidden entry hides the system's.
+        const QString hiding =
+            DesktopEntryWriter::write(user("localized.desktop"), app("Gone", {{"Hidden", "true"}}));
+        QCOMPARE(classify(hiding, {system("localized.desktop")}),
+                 (QStringList{"remove system/applications/localized.desktop",
+                              "remove user/applications/localized.desktop"}));
+        // Deleted again, the system's entry returns.
+        QVERIFY(QFile::remove(hiding));
+        QCOMPARE(classify(hiding, {}), (QStringList{"insert system/applications/localized.desktop",
+                                                    "remove user/applications/localized.desktop"}));
+        // The same ID in a subfolder and flat: the subfolder's entry of the earlier folder counts.
+        QCOMPARE(classify(m_second + "/kde-sub.desktop", {}),
+                 (QStringList{"insert system/applications/kde/sub.desktop",
+                              "remove second/applications/kde-sub.desktop"}));
     }
 
     void defaultSearchFoldersPutTheDesktopFoldersFirst() {

@@ -3,6 +3,7 @@
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/Logging/AppLog.h"
 #include "Support/BundleWriter.h"
+#include "Support/DesktopEntryWriter.h"
 #include "Support/HubFixture.h"
 #include "Support/SqliteShell.h"
 
@@ -119,6 +120,29 @@ private Q_SLOTS:
             AppInfo{QStringLiteral("Delta"), {}, path(QStringLiteral("Delta")), std::nullopt})});
         QCOMPARE(cellNames(hub.state().items()).mid(0, 4), (QStringList{"Delta", "Beta", "Gamma", "."}));
         QCOMPARE(fixture->counting.saves, saves + 1);
+    }
+
+    // Through real inotify events: an entry written while the launcher runs takes the hole of the
+    // current page and is stored; deleted, it leaves an empty cell.
+    void aDesktopEntryWrittenWhileRunningFillsAHoleAndLeavesOneWhenDeleted() {
+        auto fixture = scannedHub();
+        QVERIFY(fixture);
+        LauncherViewModel& hub = fixture->hub;
+        hub.scan().scanController().startWatching();
+        const QString entry =
+            DesktopEntryWriter::write(appsFolder + QStringLiteral("/notes.desktop"),
+                                      {{"Type", "Application"}, {"Name", "Notes"}, {"Exec", "true"}});
+        QVERIFY(!entry.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(hub.state().items()).mid(0, 4),
+                                  (QStringList{"Alpha", "Beta", "Gamma", "Notes"}), 10000);
+        QCOMPARE(SqliteShell::run(
+                     dataStore,
+                     QStringLiteral("SELECT count(*) FROM PageEntryData WHERE appPath = '%1'").arg(entry)),
+                 QStringLiteral("1"));
+        QVERIFY(QFile::remove(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(hub.state().items()).mid(0, 4),
+                                  (QStringList{"Alpha", "Beta", "Gamma", "."}), 10000);
+        hub.scan().scanController().stopWatching();
     }
 };
 

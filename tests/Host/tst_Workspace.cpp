@@ -1,0 +1,129 @@
+#include "Host/Workspace.h"
+#include "Platform/Logging/AppLog.h"
+
+#include "Support/BundleWriter.h"
+#include "Support/DesktopEntryWriter.h"
+#include "Support/LogText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Opening apps for real: fixture programs record their arguments in a marker file.
+class tst_Workspace : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+
+    QString marker(const QString& name) const { return m_root.filePath(name + ".argv"); }
+
+    // A shell script that writes each of its arguments on a line of its marker file.
+    QString writeRecorder(const QString& path, const QString& name) const {
+        const QString script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker(name) + "'\n";
+        QFile file(path);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
+            file.write(script.toUtf8()) < 0)
+            return {};
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    // The arguments the fixture program named `name` recorded.
+    QStringList recorded(const QString& name) const {
+        QFile file(marker(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    static QString lastLogLine(const QString& text) {
+        const QStringList lines = logLines(text);
+        return lines.isEmpty() ? QString() : lines.last().section(QLatin1Char(' '), 1);
+    }
+
+private Q_SLOTS:
+    void aDesktopEntryStartsWithItsExecExpandedWithoutAShell() {
+        const QString program = writeRecorder(m_root.filePath("bin/record"), "entry");
+        const QString entry =
+            DesktopEntryWriter::write(m_root.filePath("applications/record.desktop"),
+                                      {{"Type", "Application"},
+                                       {"Name", "Record"},
+                                       {"Exec", program + " %U --flag \"two words\" ';' $HOME"}});
+        QVERIFY(Workspace::openApplication(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(recorded("entry"), (QStringList{"--flag", "two words", ";", "$HOME"}),
+                                  10000);
+        QCOMPARE(lastLogLine("app.open:"), "INFO  app.open: started " + AppLog::redactedPath(entry));
+    }
+
+    void aBundleStartsItsExecutable() {
+        const QString bundle = BundleWriter(m_root.path(), "Recorder").write();
+        QVERIFY(!writeRecorder(bundle + "/Contents/MacOS/Recorder", "bundle").isEmpty());
+        QVERIFY(Workspace::openApplication(bundle));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker("bundle")), 10000);
+        QCOMPARE(recorded("bundle"), QStringList());
+        QCOMPARE(lastLogLine("app.open:"), "INFO  app.open: started " + AppLog::redactedPath(bundle));
+    }
+
+    void refusalsStartNothing_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        const QString root = m_root.path();
+        const auto bundle = [&](const QString& name, const QVariant& executable) {
+            BundleWriter writer(root, name);
+            writer.info("CFBundleExecutable", executable);
+            // A name that is a path gets no file: the bundle holds nothing it could name.
+            if (!executable.toString().contains(u'/') && !executable.toString().contains(QLatin1String("..")))
+                return writer.write();
+            return writer.withoutExecutable().write();
+        };
+        QTest::newRow("no executable name")
+            << bundle("Unnamed", QVariant()) << "the executable name is empty or a path";
+        QTest::newRow("parent folder")
+            << bundle("Parent", "../x") << "the executable name is empty or a path";
+        QTest::newRow("absolute") << bundle("Absolute", "/bin/sh")
+                                  << "the executable name is empty or a path";
+        QTest::newRow("dots") << bundle("Dots", "..") << "the executable name is empty or a path";
+        const QString link = bundle("Link", "Link");
+        QFile::remove(link + "/Contents/MacOS/Link");
+        QFile::link("/bin/true", link + "/Contents/MacOS/Link");
+        QTest::newRow("link out of the bundle") << link << "the executable lies outside the bundle";
+        const QString plain = bundle("Plain", "Plain");
+        QFile::setPermissions(plain + "/Contents/MacOS/Plain", QFile::ReadOwner | QFile::WriteOwner);
+        QTest::newRow("not executable") << plain << "the executable is not an executable file";
+        QTest::newRow("missing executable")
+            << BundleWriter(root, "Missing").withoutExecutable().write() << "the executable is missing";
+        QTest::newRow("deleted bundle") << root + "/Deleted.app"
+                                        << "not an application bundle";
+        const QString entries = root + "/refused";
+        QTest::newRow("unbalanced quotes")
+            << DesktopEntryWriter::write(entries + "/quotes.desktop",
+                                         {{"Type", "Application"}, {"Name", "Q"}, {"Exec", "true \"one"}})
+            << "its Exec cannot be split into words";
+        QTest::newRow("no Exec") << DesktopEntryWriter::write(entries + "/noexec.desktop",
+                                                              {{"Type", "Application"}, {"Name", "N"}})
+                                 << "it has no Exec";
+        QTest::newRow("missing program")
+            << DesktopEntryWriter::write(
+                   entries + "/missing.desktop",
+                   {{"Type", "Application"}, {"Name", "M"}, {"Exec", "korvel-no-such-program"}})
+            << "not an application whose program is installed";
+        QTest::newRow("not a desktop entry")
+            << DesktopEntryWriter::writeRaw(entries + "/garbage.desktop", "garbage") << "not a desktop entry";
+        QTest::newRow("deleted entry") << entries + "/deleted.desktop"
+                                       << "the file cannot be read";
+    }
+
+    void refusalsStartNothing() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(!Workspace::openApplication(path));
+        QCOMPARE(lastLogLine("app.open:"),
+                 "ERROR app.open: refused " + AppLog::redactedPath(path) + ": " + reason);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Workspace)
+#include "tst_Workspace.moc"
