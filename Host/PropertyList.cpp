@@ -1,6 +1,7 @@
 #include "Host/PropertyList.h"
 
 #include "Host/GuardedFile.h"
+#include "Host/PropertyListBounds.h"
 
 #include <QDateTime>
 #include <QSaveFile>
@@ -46,17 +47,14 @@ QVariant toVariant(plist_t node) {
         return value;
     }
     case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        return takeString(value);
+        uint64_t length = 0;
+        const char* value = plist_get_string_ptr(node, &length);
+        return QString::fromUtf8(value, qsizetype(length));
     }
     case PLIST_DATA: {
-        char* value = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &value, &length);
-        const QByteArray bytes(value, qsizetype(length));
-        std::free(value);
-        return bytes;
+        const char* value = plist_get_data_ptr(node, &length);
+        return QByteArray(value, qsizetype(length));
     }
     case PLIST_DATE: {
         int32_t sec = 0;
@@ -66,10 +64,19 @@ QVariant toVariant(plist_t node) {
                                               QTimeZone::utc());
     }
     case PLIST_ARRAY: {
+        // Through the iterator: libplist finds an item by index by walking the list from its start.
         QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
+        list.reserve(qsizetype(plist_array_get_size(node)));
+        plist_array_iter it = nullptr;
+        plist_array_new_iter(node, &it);
+        for (;;) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, it, &item);
+            if (!item)
+                break;
+            list.append(toVariant(item));
+        }
+        std::free(it);
         return list;
     }
     case PLIST_DICT: {
@@ -77,12 +84,17 @@ QVariant toVariant(plist_t node) {
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
         for (;;) {
-            char* key = nullptr;
+            char* rawKey = nullptr;
             plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!key)
+            plist_dict_next_item(node, it, &rawKey, &value);
+            if (!rawKey)
                 break;
-            map.insert(takeString(key), toVariant(value));
+            const QString key = takeString(rawKey);
+            // Keys mostly come sorted: each is then appended at the end without a search.
+            if (!map.isEmpty() && map.lastKey() < key)
+                map.insert(map.cend(), key, toVariant(value));
+            else
+                map.insert(key, toVariant(value));
         }
         std::free(it);
         return map;
@@ -346,11 +358,17 @@ namespace PropertyList {
 std::optional<QVariant> parse(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > qsizetype(UINT32_MAX))
         return std::nullopt;
+    // Bounded before libplist sees the bytes: its own parse and free would overflow the stack on
+    // a deep enough file, and a binary file of shared references expands without end.
+    constexpr int maxDepth = PropertyListBounds::maxDepth;
     plist_t root = nullptr;
-    if (plist_is_binary(bytes.constData(), uint32_t(bytes.size())))
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    else if (startsLikePlist(bytes))
-        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    const uint32_t length = uint32_t(bytes.size());
+    if (plist_is_binary(bytes.constData(), length)) {
+        if (PropertyListBounds::binaryWithin(bytes, maxDepth, bytes.size()))
+            plist_from_bin(bytes.constData(), length, &root);
+    } else if (startsLikePlist(bytes) && PropertyListBounds::xmlWithin(bytes, maxDepth)) {
+        plist_from_xml(bytes.constData(), length, &root);
+    }
     if (!root)
         return std::nullopt;
     PlistPtr owner(root);

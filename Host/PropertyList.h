@@ -15,7 +15,9 @@ namespace PropertyList {
 
 enum class Format { Xml, Binary };
 
-// An XML or binary property list; none when the bytes are neither.
+// An XML or binary property list; none when the bytes are neither, or nest containers deeper than
+// PropertyListBounds::maxDepth, or (binary) describe a tree of more nodes than they have bytes.
+// Takes time in proportion to the size of the bytes.
 std::optional<QVariant> parse(const QByteArray& bytes);
 // The file read through GuardedFile (a regular file of at most propertyListLimit); none when it
 // cannot be read or parsed.

@@ -23,6 +23,47 @@ class tst_PropertyList : public QObject {
         };
     }
 
+    static QByteArray nestedXml(int depth) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(depth) +
+               QByteArray("</array>").repeated(depth) + "</plist>";
+    }
+
+    // A binary property list of these objects, the first at the top; references are two bytes.
+    static QByteArray binaryPlist(const QList<QByteArray>& objects) {
+        QByteArray bytes("bplist00");
+        QByteArray table;
+        for (const QByteArray& object : objects) {
+            table += bigEndian(quint64(bytes.size()), 4);
+            bytes += object;
+        }
+        const quint64 tableAt = quint64(bytes.size());
+        return bytes + table + QByteArray(6, 0) + char(4) + char(2) + bigEndian(quint64(objects.size()), 8) +
+               bigEndian(0, 8) + bigEndian(tableAt, 8);
+    }
+
+    static QByteArray bigEndian(quint64 value, int width) {
+        QByteArray bytes(width, 0);
+        for (int i = width - 1; i >= 0; --i, value >>= 8)
+            bytes[i] = char(value & 0xff);
+        return bytes;
+    }
+
+    static QByteArray arrayOf(const QList<int>& refs) {
+        QByteArray object = refs.size() < 15 ? QByteArray(1, char(0xa0 | refs.size()))
+                                             : "\xaf\x11" + bigEndian(quint64(refs.size()), 2);
+        for (int ref : refs)
+            object += bigEndian(quint64(ref), 2);
+        return object;
+    }
+
+    // Each object an array of `width` references to the next, down to `depth`, then a string.
+    static QByteArray chainedArrays(int depth, int width) {
+        QList<QByteArray> objects;
+        for (int i = 0; i < depth; ++i)
+            objects << arrayOf(QList<int>(width, i + 1));
+        return binaryPlist(objects << QByteArray("\x51x"));
+    }
+
 private Q_SLOTS:
     void xmlAndBinaryRoundTrip_data() {
         QTest::addColumn<int>("format");
@@ -55,6 +96,50 @@ private Q_SLOTS:
     void garbageIsNoPlist() {
         QFETCH(QByteArray, bytes);
         QVERIFY(!PropertyList::parse(bytes));
+    }
+
+    // What a hostile bundle can put in a small file: nesting that overflowed the stack in libplist's
+    // free, references that expand without end, a cycle. Each case must also finish quickly.
+    void nestingAndExpansionAreBounded_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("xml 500 deep") << nestedXml(500) << true;
+        QTest::newRow("xml 10,000 deep") << nestedXml(10000) << false;
+        QTest::newRow("xml 300,000 deep") << nestedXml(300000) << false;
+        QTest::newRow("binary 500 deep") << chainedArrays(500, 1) << true;
+        QTest::newRow("binary 10,000 deep") << chainedArrays(10000, 1) << false;
+        QTest::newRow("binary string shared 1,000 times") << chainedArrays(1, 1000) << true;
+        QTest::newRow("binary arrays shared down 40 levels") << chainedArrays(40, 2) << false;
+        QTest::newRow("binary cycle") << binaryPlist({arrayOf({1}), arrayOf({0})}) << false;
+        QTest::newRow("binary reference out of range") << binaryPlist({arrayOf({7})}) << false;
+    }
+
+    void nestingAndExpansionAreBounded() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        QCOMPARE(PropertyList::parse(bytes).has_value(), accepted);
+    }
+
+    void largeContainersConvertWhole_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("xml") << int(PropertyList::Format::Xml);
+        QTest::newRow("binary") << int(PropertyList::Format::Binary);
+    }
+
+    void largeContainersConvertWhole() {
+        QFETCH(int, format);
+        QVariantList list;
+        for (int i = 0; i < 100000; ++i)
+            list << qlonglong(i);
+        QVariantMap map;
+        for (int i = 0; i < 10000; ++i)
+            map.insert(QStringLiteral("key%1").arg(i), QStringLiteral("value%1").arg(i));
+        for (const QVariant& value : {QVariant(list), QVariant(map)}) {
+            const std::optional<QVariant> parsed =
+                PropertyList::parse(PropertyList::serialize(value, PropertyList::Format(format)));
+            QVERIFY(parsed);
+            QCOMPARE(*parsed, value);
+        }
     }
 
     void stringsInEveryEncoding_data() {

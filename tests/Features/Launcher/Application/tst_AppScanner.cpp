@@ -23,6 +23,16 @@ class tst_AppScanner : public QObject {
     QString first(const QString& relative) const { return m_first + u'/' + relative; }
     QString second(const QString& relative) const { return m_second + u'/' + relative; }
 
+    // An Info.plist whose bundle keys are followed by arrays nested `depth` deep.
+    static QByteArray deeplyNestedInfo(int depth) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+               "<key>CFBundleName</key><string>Deep</string><key>CFBundlePackageType</key><string>APPL</"
+               "string>"
+               "<key>CFBundleExecutable</key><string>Deep</string><key>Items</key>" +
+               QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth) +
+               "</dict></plist>";
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         m_first = m_root.filePath("Applications");
@@ -121,12 +131,18 @@ private Q_SLOTS:
         QCOMPARE(Workspace::iconForFile(plain).sourcePath(), plain + "/Contents/Resources/Shape.png");
     }
 
-    // Files an outside bundle can put where Info.plist or a strings table belongs: each bundle that
+    // What an outside bundle can put where Info.plist or a strings table belongs: each bundle that
     // has one is skipped or listed without its table, the rest of the folder is listed, and the scan
-    // returns at all (a FIFO blocked it in open(), /dev/zero exhausted memory).
+    // returns at all (a FIFO blocked it in open(), /dev/zero exhausted memory, the deep plist
+    // overflowed the stack, the wide one took a minute).
     void hostileFilesLeaveTheRestOfTheFolderListed() {
         QTemporaryDir dir;
         QVERIFY(!BundleWriter(dir.path(), "Plain").write().isEmpty());
+        QVariantList items;
+        for (int i = 0; i < 100000; ++i)
+            items << i;
+        QVERIFY(!BundleWriter(dir.path(), "Wide").info("Items", items).write().isEmpty());
+        QVERIFY(!BundleWriter(dir.path(), "Deep").rawInfoPlist(deeplyNestedInfo(10000)).write().isEmpty());
         const QString fifo = BundleWriter(dir.path(), "Fifo").write();
         const QString zero = BundleWriter(dir.path(), "Zero").write();
         const QString strings = BundleWriter(dir.path(), "Strings")
@@ -144,11 +160,11 @@ private Q_SLOTS:
             return found;
         };
         // The table is read while it is a file.
-        QCOMPARE(names(), QStringList({"Localized", "Plain"}));
+        QCOMPARE(names(), QStringList({"Localized", "Plain", "Wide"}));
         const QString table = strings + "/Contents/Resources/en.lproj/InfoPlist.strings";
         QVERIFY(QFile::remove(table));
         QVERIFY(QFile::link("/dev/zero", table));
-        QCOMPARE(names(), QStringList({"Plain", "Strings"}));
+        QCOMPARE(names(), QStringList({"Plain", "Strings", "Wide"}));
     }
 
     void nestingIsCountedByComponents_data() {
