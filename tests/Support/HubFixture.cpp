@@ -7,10 +7,10 @@
 
 #include <QFile>
 
-HubFixture::HubFixture(const QString& dataStore)
+HubFixture::HubFixture(const QString& dataStore, bool keepStoredGrid)
     : defaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json"))
-    , smallGrid(defaults.setInteger(QStringLiteral("gridColumns"), 4) &&
-                defaults.setInteger(QStringLiteral("gridRows"), 4))
+    , smallGrid(keepStoredGrid || (defaults.setInteger(QStringLiteral("gridColumns"), 4) &&
+                                   defaults.setInteger(QStringLiteral("gridRows"), 4)))
     , preferences(std::make_unique<LauncherPreferencesStore>(defaults))
     , displayNames(std::make_unique<AppDisplayNameStore>(defaults))
     , container(ModelContainer::open(dataStore))

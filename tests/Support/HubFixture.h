@@ -47,8 +47,9 @@ struct HubFixture {
     CountingStore counting;
     LauncherViewModel hub;
 
-    // A 4 x 4 grid, the store over `dataStore`, the user defaults in the test configuration folder.
-    explicit HubFixture(const QString& dataStore);
+    // A 4 x 4 grid (unless `keepStoredGrid`), the store over `dataStore`, the user defaults in the
+    // test configuration folder ("hub.json").
+    explicit HubFixture(const QString& dataStore, bool keepStoredGrid = false);
 };
 
 // Cell names in grid order, "." for an empty cell.

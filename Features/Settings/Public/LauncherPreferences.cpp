@@ -39,15 +39,15 @@ LauncherPreferences::LauncherPreferences(std::unique_ptr<LauncherPreferencesStor
     m_showPageIndicator = m_store->boolValue(Key::showPageIndicator, true);
     m_materialOpacity = m_store->doubleValue(Key::materialOpacity, 0.72);
     m_navigationMode = m_store->stringValue(Key::navigationMode, QStringLiteral("pagination"));
-    m_popColumns = m_store->intValue(Key::popColumns, 3);
-    m_popRows = m_store->intValue(Key::popRows, 3);
+    m_popColumns = limitedValue(Key::popColumns, 3, popLimits);
+    m_popRows = limitedValue(Key::popRows, 3, popLimits);
     m_popDragEnabled = m_store->boolValue(Key::popDragEnabled, true);
     m_popRestoresLastContainer = m_store->boolValue(Key::popRestoresLastContainer, true);
-    m_gridColumns = m_store->intValue(Key::gridColumns, 7);
-    m_gridRows = m_store->intValue(Key::gridRows, 5);
+    m_gridColumns = limitedValue(Key::gridColumns, 7, gridLimits);
+    m_gridRows = limitedValue(Key::gridRows, 5, gridLimits);
     m_showsAppLibrary = m_store->boolValue(Key::showsAppLibrary, true);
     m_showsAppGrid = m_store->boolValue(Key::showsAppGrid, false);
-    m_appLibraryColumns = m_store->intValue(Key::appLibraryColumns, 2);
+    m_appLibraryColumns = limitedValue(Key::appLibraryColumns, 2, libraryLimits);
     m_activationDockIcon = m_store->stringValue(
         Key::activationDockIcon, InvocationSource(InvocationSource::dockIcon).defaultPreset().rawValue());
     m_activationStatusBar = m_store->stringValue(
@@ -65,6 +65,10 @@ LauncherPreferences::LauncherPreferences(std::unique_ptr<LauncherPreferencesStor
 }
 
 LauncherPreferences::~LauncherPreferences() = default;
+
+qint64 LauncherPreferences::limitedValue(LauncherPreferenceKey key, qint64 fallback, Limits limits) const {
+    return std::clamp(m_store->intValue(key, fallback), limits.lower, limits.upper);
+}
 
 QString LauncherPreferences::normalizedDisplayMode(const QString& stored) {
     return keptDisplayMode(stored).rawValue();
@@ -189,11 +193,11 @@ void LauncherPreferences::setNavigationMode(const QString& value) {
 }
 
 void LauncherPreferences::setPopColumns(qint64 value) {
-    assignLimited(m_popColumns, value, &LauncherPreferences::popColumnsChanged, Key::popColumns, {2, 10});
+    assignLimited(m_popColumns, value, &LauncherPreferences::popColumnsChanged, Key::popColumns, popLimits);
 }
 
 void LauncherPreferences::setPopRows(qint64 value) {
-    assignLimited(m_popRows, value, &LauncherPreferences::popRowsChanged, Key::popRows, {2, 10});
+    assignLimited(m_popRows, value, &LauncherPreferences::popRowsChanged, Key::popRows, popLimits);
 }
 
 void LauncherPreferences::setPopDragEnabled(bool value) {
@@ -206,11 +210,12 @@ void LauncherPreferences::setPopRestoresLastContainer(bool value) {
 }
 
 void LauncherPreferences::setGridColumns(qint64 value) {
-    assignLimited(m_gridColumns, value, &LauncherPreferences::gridColumnsChanged, Key::gridColumns, {4, 10});
+    assignLimited(m_gridColumns, value, &LauncherPreferences::gridColumnsChanged, Key::gridColumns,
+                  gridLimits);
 }
 
 void LauncherPreferences::setGridRows(qint64 value) {
-    assignLimited(m_gridRows, value, &LauncherPreferences::gridRowsChanged, Key::gridRows, {4, 10});
+    assignLimited(m_gridRows, value, &LauncherPreferences::gridRowsChanged, Key::gridRows, gridLimits);
 }
 
 void LauncherPreferences::setShowsAppLibrary(bool value) {
@@ -223,7 +228,7 @@ void LauncherPreferences::setShowsAppGrid(bool value) {
 
 void LauncherPreferences::setAppLibraryColumns(qint64 value) {
     assignLimited(m_appLibraryColumns, value, &LauncherPreferences::appLibraryColumnsChanged,
-                  Key::appLibraryColumns, {2, 6});
+                  Key::appLibraryColumns, libraryLimits);
 }
 
 void LauncherPreferences::setActivationDockIcon(const QString& value) {
@@ -324,7 +329,7 @@ void LauncherPreferences::setBackgroundStyleValue(BackgroundStyle value) {
 }
 
 int LauncherPreferences::itemsPerPage() const {
-    // Columns or rows of 0 or less (stored by other means) leave no cell: one page of one.
+    // Safe for any values, though reading and assignment keep both within their limits.
     if (m_gridColumns < 1 || m_gridRows < 1)
         return 1;
     constexpr qint64 most = std::numeric_limits<int>::max();

@@ -20,9 +20,10 @@
 // back at every assignment, also of an equal value. An assignment first emits objectWillChange(),
 // then the setting's <setting>Changed signal with the new value (a handler that reads the property
 // still sees the old one), then holds and writes the value. The Dock popup, grid and library
-// columns and rows stay inside their limits when assigned: a value outside is published, then the
-// limited one is published and only that is written. isFullscreenMode and displayMode are kept in
-// step with each other on assignment. Main thread only.
+// columns and rows stay inside their limits: a stored value outside is read as the nearest limit
+// (the store keeps what it holds until the next assignment), and an assigned value outside is
+// published, then the limited one is published and only that is written. isFullscreenMode and displayMode are
+// kept in step with each other on assignment. Main thread only.
 class LauncherPreferences : public QObject {
     Q_OBJECT
 
@@ -127,8 +128,8 @@ public:
     BackgroundStyle backgroundStyleValue() const;
     void setBackgroundStyleValue(BackgroundStyle value);
 
-    // The cells of one grid page: gridColumns x gridRows, at least 1; stored values outside the
-    // limits saturate rather than overflow.
+    // The cells of one grid page: gridColumns x gridRows, at least 1, saturating rather than
+    // overflowing.
     int itemsPerPage() const;
 
 Q_SIGNALS:
@@ -180,6 +181,11 @@ private:
         qint64 lower;
         qint64 upper;
     };
+    static constexpr Limits popLimits{2, 10};
+    static constexpr Limits gridLimits{4, 10};
+    static constexpr Limits libraryLimits{2, 6};
+
+    qint64 limitedValue(LauncherPreferenceKey key, qint64 fallback, Limits limits) const;
 
     static QString normalizedDisplayMode(const QString& stored);
 

@@ -189,8 +189,13 @@ private Q_SLOTS:
         QTest::newRow("bool for an integer") << "popColumns" << QByteArray("true") << QVariant(qint64(3));
         QTest::newRow("whole double is an integer")
             << "gridColumns" << QByteArray("6.0") << QVariant(qint64(6));
-        QTest::newRow("out of limits read as stored")
-            << "gridColumns" << QByteArray("20") << QVariant(qint64(20));
+        QTest::newRow("columns past the limit") << "gridColumns" << QByteArray("20") << QVariant(qint64(10));
+        QTest::newRow("negative rows") << "gridRows" << QByteArray("-5") << QVariant(qint64(4));
+        QTest::newRow("popup columns past the limit")
+            << "popColumns" << QByteArray("100000") << QVariant(qint64(10));
+        QTest::newRow("popup rows under the limit") << "popRows" << QByteArray("1") << QVariant(qint64(2));
+        QTest::newRow("library columns past the limit")
+            << "appLibraryColumns" << QByteArray("7") << QVariant(qint64(6));
         QTest::newRow("number in a string array")
             << "hiddenApplicationPaths" << QByteArray("[1]") << QVariant(QStringList());
         QTest::newRow("one number among strings")
@@ -237,6 +242,8 @@ private Q_SLOTS:
             {QStringLiteral("gridColumns"), p->gridColumns()},
             {QStringLiteral("gridRows"), p->gridRows()},
             {QStringLiteral("popColumns"), p->popColumns()},
+            {QStringLiteral("popRows"), p->popRows()},
+            {QStringLiteral("appLibraryColumns"), p->appLibraryColumns()},
             {QStringLiteral("hiddenApplicationPaths"), p->hiddenAppPaths()},
             {QStringLiteral("customApplicationSearchPaths"), p->customSearchPaths()},
             {QStringLiteral("customApplicationSearchPathBookmarks"),
@@ -422,30 +429,33 @@ private Q_SLOTS:
         QCOMPARE(p->backgroundStyleValue(), BackgroundStyle::custom);
     }
 
-    void itemsPerPageNeverOverflowsNorFallsBelowOne_data() {
+    // Stored values outside the grid limits (from another version, or edited by hand) are read as the
+    // nearest limit: a grid of 100000 x 100000 made every start allocate past memory.
+    void storedGridIsReadWithinItsLimits_data() {
         QTest::addColumn<QByteArray>("columns");
         QTest::addColumn<QByteArray>("rows");
         QTest::addColumn<int>("expected");
 
-        QTest::newRow("stored beyond the limits") << QByteArray("20") << QByteArray("5") << 100;
-        QTest::newRow("huge product")
-            << QByteArray("1099511627776") << QByteArray("1099511627776") << std::numeric_limits<int>::max();
-        QTest::newRow("product just past int")
-            << QByteArray("65536") << QByteArray("32768") << std::numeric_limits<int>::max();
-        QTest::newRow("zero columns") << QByteArray("0") << QByteArray("5") << 1;
-        QTest::newRow("both negative") << QByteArray("-3") << QByteArray("-4") << 1;
+        QTest::newRow("within the limits") << QByteArray("8") << QByteArray("5") << 40;
+        QTest::newRow("columns past the limit") << QByteArray("20") << QByteArray("5") << 50;
+        QTest::newRow("huge columns, negative rows") << QByteArray("100000") << QByteArray("-5") << 40;
+        QTest::newRow("huge product") << QByteArray("1099511627776") << QByteArray("1099511627776") << 100;
+        QTest::newRow("zero columns") << QByteArray("0") << QByteArray("5") << 20;
         QTest::newRow("largest integers")
-            << QByteArray("9223372036854774784") << QByteArray("9223372036854774784")
-            << std::numeric_limits<int>::max();
+            << QByteArray("9223372036854774784") << QByteArray("9223372036854774784") << 100;
     }
 
-    void itemsPerPageNeverOverflowsNorFallsBelowOne() {
+    void storedGridIsReadWithinItsLimits() {
         QFETCH(QByteArray, columns);
         QFETCH(QByteArray, rows);
         QFETCH(int, expected);
-        writeDomainFile(domainPath(), "{\"gridColumns\": " + columns + ", \"gridRows\": " + rows + "}");
+        const QByteArray stored = "{\"gridColumns\": " + columns + ", \"gridRows\": " + rows + "}";
+        writeDomainFile(domainPath(), stored);
         UserDefaults defaults(domainPath());
         QCOMPARE(makePreferences(defaults)->itemsPerPage(), expected);
+        QFile file(domainPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
     }
 
     void damagedDomainFileIsKeptAsideAndDefaultsApply_data() {

@@ -12,6 +12,8 @@
 #include "Support/SqliteShell.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,31 @@ private Q_SLOTS:
         const qsizetype load = firstWith(QStringLiteral("layout.load: "));
         const qsizetype scanned = firstWith(QStringLiteral("handleScanned: "));
         QVERIFY(load >= 0 && load < scanned);
+    }
+
+    // A settings file with an absurd grid crashed every start in the first scan's page fill.
+    void anAbsurdStoredGridStartsAsTheNearestLimits() {
+        writeApps({QStringLiteral("Alpha")});
+        const QString settings = Paths::configHome() + QStringLiteral("/Korvel/hub.json");
+        const QByteArray stored = R"({"gridColumns":100000,"gridRows":-5})";
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(stored) == stored.size());
+        file.close();
+
+        HubFixture launcher(dataStore, true);
+        QCOMPARE(launcher.preferences.gridColumns(), 10);
+        QCOMPARE(launcher.preferences.gridRows(), 4);
+        launcher.hub.addCustomSearchFolders({appsFolder});
+        launcher.hub.configure();
+        launcher.hub.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
+        QCOMPARE(launcher.hub.state().items().size(), 40);
+        // The file keeps what it held (adding the search folder wrote other keys only).
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject onDisk = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(onDisk.value(QStringLiteral("gridColumns")), QJsonValue(100000));
+        QCOMPARE(onDisk.value(QStringLiteral("gridRows")), QJsonValue(-5));
     }
 
     void fileChangesWhileRunningFillHolesAndLeaveHoles() {
