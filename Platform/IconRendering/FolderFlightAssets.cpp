@@ -1,29 +1,25 @@
 #include "Platform/IconRendering/FolderFlightAssets.h"
 
+#include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
 #include "Platform/IconRendering/IconRasterizer.h"
 
-#include <QFont>
-#include <QGuiApplication>
-#include <QPalette>
-
-FolderFlightAssets FolderFlightAssets::make(const QList<Member>& members, double targetIcon,
+FolderFlightAssets FolderFlightAssets::make(const QList<SurfaceItem>& items, double targetIcon,
                                             const FolderGridLayout::CellSpec& cell, double scale) {
     FolderFlightAssets assets;
-    if (members.isEmpty())
+    if (items.isEmpty())
         return assets;
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(cell.labelFontSize > 0 ? cell.labelFontSize : font.pointSizeF());
-    font.setWeight(QFont::DemiBold);
-    const QColor color = QGuiApplication::palette().color(QPalette::WindowText);
+    const QFont font = AppTypography::label(cell.labelFontSize, QFont::DemiBold);
+    const QColor color = AppColor::textPrimary();
     const QSizeF labelBox(cell.cellWidth, cell.labelHeight);
-    for (const Member& member : members) {
+    for (const SurfaceItem& item : items) {
         // A label shows when labels are on and the name is not empty (never while renaming, which
         // the flight does not do).
-        const bool showsLabel = cell.showsLabel && !member.name.isEmpty();
+        const bool showsLabel = cell.showsLabel && !item.name().isEmpty();
         assets.items.append(Item{
-            member.id, IconRasterizer::shared().cached(member.id, targetIcon, scale),
-            showsLabel ? FolderLabelRasterizer::shared().cached(member.name, font, color, labelBox, scale)
+            item.id(), IconRasterizer::shared().cached(item.id(), targetIcon, scale),
+            showsLabel ? FolderLabelRasterizer::shared().cached(item.name(), font, color, labelBox, scale)
                        : std::nullopt});
     }
     return assets;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Folder/Public/FolderGridLayout.h"
+#include "Platform/DesignSystem/SurfaceItem.h"
 
 #include <QImage>
 #include <QList>
@@ -16,19 +17,13 @@ struct FolderFlightAssets {
         std::optional<QImage> expanded;
         std::optional<QImage> label;
     };
-    // What the flight knows of one folder member.
-    struct Member {
-        QString id;
-        QString name;
-    };
-
     QList<Item> items;
 
     static FolderFlightAssets empty() { return {}; }
 
-    // For each member: the icon cached at the expanded grid's icon size and, when labels show and
-    // the name is not empty, the label cached for the folder grid's label box. What is not cached
+    // For each folder item: the icon cached at the expanded grid's icon size and, when labels show
+    // and the name is not empty, the label cached for the folder grid's label box. What is not cached
     // stays absent.
-    static FolderFlightAssets make(const QList<Member>& members, double targetIcon,
+    static FolderFlightAssets make(const QList<SurfaceItem>& items, double targetIcon,
                                    const FolderGridLayout::CellSpec& cell, double scale);
 };

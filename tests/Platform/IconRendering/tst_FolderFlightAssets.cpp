@@ -25,6 +25,17 @@ class tst_FolderFlightAssets : public QObject {
         return font;
     }
 
+    // Folder items as the flight gets them; only the tiles matter here.
+    static QList<SurfaceItem> items(const QList<std::pair<QString, QString>>& members) {
+        QList<SurfaceItem> result;
+        for (const auto& [id, name] : members) {
+            SurfaceItem item;
+            item.tile = {id, name, {}};
+            result.append(item);
+        }
+        return result;
+    }
+
 private Q_SLOTS:
     void init() {
         IconRasterizer::shared().clear();
@@ -38,9 +49,10 @@ private Q_SLOTS:
         const QColor color = QGuiApplication::palette().color(QPalette::WindowText);
         FolderLabelRasterizer::shared().label(QStringLiteral("Alpha"), labelFont(), color, {80, 16}, 2);
 
-        const auto assets = FolderFlightAssets::make({{QStringLiteral("/A.app"), QStringLiteral("Alpha")},
-                                                      {QStringLiteral("/B.app"), QStringLiteral("Beta")}},
-                                                     60, cell(), 2);
+        const auto assets =
+            FolderFlightAssets::make(items({{QStringLiteral("/A.app"), QStringLiteral("Alpha")},
+                                            {QStringLiteral("/B.app"), QStringLiteral("Beta")}}),
+                                     60, cell(), 2);
         QCOMPARE(assets.items.size(), 2);
         QCOMPARE(assets.items[0].id, QStringLiteral("/A.app"));
         QVERIFY(assets.items[0].expanded);
@@ -56,12 +68,13 @@ private Q_SLOTS:
         FolderLabelRasterizer::shared().label(QStringLiteral("Alpha"), labelFont(), color, {80, 16}, 1);
         FolderGridLayout::CellSpec hidden = cell();
         hidden.showsLabel = false;
-        QVERIFY(
-            !FolderFlightAssets::make({{QStringLiteral("/A.app"), QStringLiteral("Alpha")}}, 60, hidden, 1)
-                 .items[0]
-                 .label);
-        QVERIFY(
-            !FolderFlightAssets::make({{QStringLiteral("/A.app"), QString()}}, 60, cell(), 1).items[0].label);
+        QVERIFY(!FolderFlightAssets::make(items({{QStringLiteral("/A.app"), QStringLiteral("Alpha")}}), 60,
+                                          hidden, 1)
+                     .items[0]
+                     .label);
+        QVERIFY(!FolderFlightAssets::make(items({{QStringLiteral("/A.app"), QString()}}), 60, cell(), 1)
+                     .items[0]
+                     .label);
         QVERIFY(FolderFlightAssets::make({}, 60, cell(), 1).items.isEmpty());
 
         FolderFlightAssetsBox box;
