@@ -1,7 +1,7 @@
 #include "Host/FileEventStream.h"
 
 #include "Host/Dispatch.h"
-#include "Platform/Logging/AppLog.h"
+#include "Host/HostLog.h"
 
 #include <QDir>
 #include <QHash>
@@ -108,8 +108,9 @@ struct FileEventStream::Impl {
         if (watch < 0) {
             if (errno == ENOSPC && !reportedWatchLimit) {
                 reportedWatchLimit = true;
-                AppLog::error(QStringLiteral("filewatcher: inotify watch limit reached, not watching path=") +
-                              AppLog::redactedPath(path));
+                HostLog::error(
+                    QStringLiteral("filewatcher: inotify watch limit reached, not watching path=") +
+                    HostLog::redactedPath(path));
             }
             return {-1, false};
         }

@@ -1,7 +1,7 @@
 #include "Host/HotKeyRegistrar.h"
 
+#include "Host/HostLog.h"
 #include "Host/X11HotKeyGrabber.h"
-#include "Platform/Logging/AppLog.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -26,8 +26,8 @@ public:
 std::unique_ptr<HotKeyRegistrar> HotKeyRegistrar::makeForSession() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) {
-        AppLog::info(QStringLiteral("hotkey: no X11 display (platform=%1); global shortcut unavailable")
-                         .arg(qGuiApp ? QGuiApplication::platformName() : QStringLiteral("none")));
+        HostLog::info(QStringLiteral("hotkey: no X11 display (platform=%1); global shortcut unavailable")
+                          .arg(qGuiApp ? QGuiApplication::platformName() : QStringLiteral("none")));
         return nullptr;
     }
     return std::make_unique<SessionGrabber>(x11->connection());

@@ -15,6 +15,12 @@ public:
     static constexpr int badValue = 2;
     static constexpr int badAccess = 10;
 
+    // Bits of the stored modifier mask.
+    static constexpr int commandMask = 256;
+    static constexpr int shiftMask = 512;
+    static constexpr int optionMask = 2048;
+    static constexpr int controlMask = 4096;
+
     virtual ~HotKeyRegistrar() = default;
 
     // Replaces nothing: the caller unregisters first. Returns `success` when the shortcut is held,

@@ -1,7 +1,7 @@
 #include "Host/SingleInstance.h"
 
+#include "Host/HostLog.h"
 #include "Host/Paths.h"
-#include "Platform/Logging/AppLog.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -55,8 +55,8 @@ bool SingleInstance::listen() {
     QLocalServer::removeServer(m_socketPath);
     if (m_server->listen(m_socketPath))
         return true;
-    AppLog::error(QStringLiteral("single-instance: cannot listen on %1: %2")
-                      .arg(AppLog::redactedPath(m_socketPath), m_server->errorString()));
+    HostLog::error(QStringLiteral("single-instance: cannot listen on %1: %2")
+                       .arg(HostLog::redactedPath(m_socketPath), m_server->errorString()));
     return false;
 }
 
@@ -70,10 +70,10 @@ void SingleInstance::accept() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [socket] {
             if (!socket->property(bufferProperty).toByteArray().isEmpty())
-                AppLog::error(QStringLiteral("single-instance: incomplete message dropped"));
+                HostLog::error(QStringLiteral("single-instance: incomplete message dropped"));
         });
         QTimer::singleShot(exchangeTimeoutMs, socket, [socket] {
-            AppLog::error(QStringLiteral("single-instance: silent sender dropped"));
+            HostLog::error(QStringLiteral("single-instance: silent sender dropped"));
             socket->setProperty(bufferProperty, QByteArray());
             socket->abort();
         });
@@ -90,8 +90,8 @@ void SingleInstance::read(QLocalSocket* socket) {
     }
     socket->setProperty(bufferProperty, QByteArray());
     if (end < 0 || end > maximumMessageLength) {
-        AppLog::error(QStringLiteral("single-instance: message longer than %1 bytes dropped")
-                          .arg(maximumMessageLength));
+        HostLog::error(QStringLiteral("single-instance: message longer than %1 bytes dropped")
+                           .arg(maximumMessageLength));
         socket->abort();
         return;
     }

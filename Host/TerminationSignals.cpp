@@ -1,6 +1,6 @@
 #include "Host/TerminationSignals.h"
 
-#include "Platform/Logging/AppLog.h"
+#include "Host/HostLog.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -25,7 +25,7 @@ namespace TerminationSignals {
 
 void install(std::function<void()> terminate) {
     if (pipeEnds[0] >= 0 || ::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        AppLog::error(QStringLiteral("signals: cannot install the termination handler"));
+        HostLog::error(QStringLiteral("signals: cannot install the termination handler"));
         return;
     }
     auto* notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, QCoreApplication::instance());
@@ -35,7 +35,7 @@ void install(std::function<void()> terminate) {
                          while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
                          }
                          notifier->setEnabled(false);
-                         AppLog::info(QStringLiteral("signals: termination requested"));
+                         HostLog::info(QStringLiteral("signals: termination requested"));
                          terminate();
                      });
     struct sigaction action = {};

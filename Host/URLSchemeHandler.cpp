@@ -1,8 +1,8 @@
 #include "Host/URLSchemeHandler.h"
 
 #include "Host/Bundle.h"
+#include "Host/HostLog.h"
 #include "Host/Paths.h"
-#include "Platform/Logging/AppLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ QString mimeType() {
 void registerIfUnclaimed(const QString& fileName) {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty()) {
-        AppLog::info(QStringLiteral("urlScheme: xdg-mime not found; handler not registered"));
+        HostLog::info(QStringLiteral("urlScheme: xdg-mime not found; handler not registered"));
         return;
     }
     auto* query = new QProcess(QCoreApplication::instance());
@@ -78,8 +78,8 @@ bool install(const QString& entry, const QString& directory, const QString& file
         file.commit()) {
         return true;
     }
-    AppLog::error(
-        QStringLiteral("urlScheme: cannot write %1: %2").arg(AppLog::redactedPath(path), file.errorString()));
+    HostLog::error(QStringLiteral("urlScheme: cannot write %1: %2")
+                       .arg(HostLog::redactedPath(path), file.errorString()));
     return false;
 }
 
@@ -87,7 +87,7 @@ void installForThisProgram() {
     const auto templatePath = Bundle::main().pathForResource(entryName, QStringLiteral("desktop"));
     QFile templateFile(templatePath.value_or(QString()));
     if (!templatePath || !templateFile.open(QIODevice::ReadOnly)) {
-        AppLog::error(QStringLiteral("urlScheme: desktop entry template missing"));
+        HostLog::error(QStringLiteral("urlScheme: desktop entry template missing"));
         return;
     }
     const QString entry =

@@ -1,8 +1,8 @@
 #include "Host/UserDefaults.h"
 
+#include "Host/HostLog.h"
 #include "Host/JsonValue.h"
 #include "Host/Paths.h"
-#include "Platform/Logging/AppLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -65,7 +65,7 @@ void UserDefaults::load() {
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        AppLog::error(QStringLiteral("defaults.load: unreadable path=") + AppLog::redactedPath(m_filePath));
+        HostLog::error(QStringLiteral("defaults.load: unreadable path=") + HostLog::redactedPath(m_filePath));
         return;
     }
     QJsonParseError parseError;
@@ -81,7 +81,7 @@ void UserDefaults::load() {
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = m_filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
     QFile::rename(m_filePath, aside);
-    AppLog::error(QStringLiteral("defaults.load: corrupt file moved to ") + AppLog::redactedPath(aside));
+    HostLog::error(QStringLiteral("defaults.load: corrupt file moved to ") + HostLog::redactedPath(aside));
 }
 
 // The new content goes to a temporary file beside the domain, which is then renamed over it: a

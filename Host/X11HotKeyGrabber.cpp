@@ -1,7 +1,5 @@
 #include "Host/X11HotKeyGrabber.h"
 
-#include "Platform/HotKey/HotKeyFormatting.h"
-
 #include <QHash>
 
 #include <linux/input-event-codes.h>
@@ -58,13 +56,13 @@ std::optional<std::uint8_t> X11HotKeyGrabber::x11KeyCode(qint64 keyCode) {
 
 std::uint16_t X11HotKeyGrabber::x11Modifiers(qint64 modifiers) {
     std::uint16_t mask = 0;
-    if (modifiers & HotKeyFormatting::commandMask)
+    if (modifiers & HotKeyRegistrar::commandMask)
         mask |= XCB_MOD_MASK_4;
-    if (modifiers & HotKeyFormatting::shiftMask)
+    if (modifiers & HotKeyRegistrar::shiftMask)
         mask |= XCB_MOD_MASK_SHIFT;
-    if (modifiers & HotKeyFormatting::optionMask)
+    if (modifiers & HotKeyRegistrar::optionMask)
         mask |= XCB_MOD_MASK_1;
-    if (modifiers & HotKeyFormatting::controlMask)
+    if (modifiers & HotKeyRegistrar::controlMask)
         mask |= XCB_MOD_MASK_CONTROL;
     return mask;
 }

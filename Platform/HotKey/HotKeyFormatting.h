@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Host/HotKeyRegistrar.h"
+
 #include <QHash>
 #include <QString>
 #include <Qt>
@@ -9,10 +11,10 @@
 // option 2048, control 4096.
 namespace HotKeyFormatting {
 
-inline constexpr int commandMask = 256;
-inline constexpr int shiftMask = 512;
-inline constexpr int optionMask = 2048;
-inline constexpr int controlMask = 4096;
+inline constexpr int commandMask = HotKeyRegistrar::commandMask;
+inline constexpr int shiftMask = HotKeyRegistrar::shiftMask;
+inline constexpr int optionMask = HotKeyRegistrar::optionMask;
+inline constexpr int controlMask = HotKeyRegistrar::controlMask;
 
 // Key code → key name: the 26 letters, the ten digits of the main row, Return, Tab, Space, Delete,
 // Escape and the four arrow keys.

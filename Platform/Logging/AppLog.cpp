@@ -2,6 +2,7 @@
 
 #include "Host/Bundle.h"
 #include "Host/Dispatch.h"
+#include "Host/HostLog.h"
 #include "Host/Paths.h"
 #include "Host/ProcessInfo.h"
 #include "Host/SystemLog.h"
@@ -111,6 +112,14 @@ void write(const QString& level, const QString& message) {
     state().queue.async([level, message] { writeLine(level, message); });
 }
 
+// The Host services log through this log from the start of the process.
+const bool hostLogForwarded = [] {
+    HostLog::setSink([](HostLog::Level level, const QString& message) {
+        write(level == HostLog::Level::error ? QStringLiteral("ERROR") : QStringLiteral("INFO "), message);
+    });
+    return true;
+}();
+
 QString bundleValueOrUnknown(const char* key) {
     return Bundle::main().infoString(QLatin1String(key)).value_or(QStringLiteral("unknown"));
 }
@@ -147,10 +156,7 @@ QString path() {
 }
 
 QString redactedPath(const QString& path) {
-    const QString home = Paths::home();
-    if (path.startsWith(home))
-        return QLatin1Char('~') + path.mid(home.size());
-    return path;
+    return HostLog::redactedPath(path);
 }
 
 std::optional<QString> fileURL() {
