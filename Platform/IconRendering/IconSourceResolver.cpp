@@ -15,6 +15,13 @@ IconImage IconSourceResolver::icon(const QString& path) {
     return icon;
 }
 
+IconImage IconSourceResolver::displayIcon(const AppInfo& app) {
+    const QSize size = app.icon.size();
+    if (size.width() > 0 && size.height() > 0)
+        return app.icon;
+    return icon(app.url);
+}
+
 void IconSourceResolver::invalidate(const QString& path) {
     m_cache.removeObject(path);
 }

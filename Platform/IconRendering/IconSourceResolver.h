@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Launcher/Public/AppInfo.h"
 #include "Host/IconImage.h"
 #include "Platform/IconRendering/BitmapCache.h"
 
@@ -15,6 +16,8 @@ public:
 
     // Always an icon: the cached one, or the workspace's, which is then cached.
     IconImage icon(const QString& path);
+    // The app's own icon when it has a size; otherwise icon() of its bundle path.
+    IconImage displayIcon(const AppInfo& app);
     void invalidate(const QString& path);
     void clear();
 

@@ -21,9 +21,6 @@ struct AppInfo {
 
     const QString& id() const { return url; }
 
-    // `icon` when it has a size; otherwise the workspace's (cached) icon for the bundle path.
-    IconImage displayIcon() const;
-
     // A bundle whose identifier begins with "com.apple.", or a system desktop entry.
     bool isAppleSystemApp() const;
 

@@ -29,6 +29,15 @@ private Q_SLOTS:
         QCOMPARE(resolver.cachedCount(), 0);
     }
 
+    void displayIconFallsBackToTheWorkspaceIconWhenTheIconHasNoSize() {
+        AppInfo a{QStringLiteral("A"), IconImage(), QStringLiteral("/nowhere/A.app"), std::nullopt};
+        const IconImage fallback = resolver.displayIcon(a);
+        QVERIFY(fallback.width() > 0 && fallback.height() > 0);
+        QCOMPARE(fallback, resolver.icon(a.url));
+        a.icon = IconImage::fromImage(QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(resolver.displayIcon(a), a.icon);
+    }
+
     void alwaysAnswersAnIcon() {
         const IconImage icon = resolver.icon(QStringLiteral("/nowhere/Missing.app"));
         QVERIFY(!icon.isNull());

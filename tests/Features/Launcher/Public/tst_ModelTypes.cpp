@@ -4,7 +4,6 @@
 #include "Features/Launcher/Public/DockContainerMetrics.h"
 #include "Features/Launcher/Public/LauncherItem.h"
 #include "Features/Launcher/Public/LauncherNavigationMode.h"
-#include "Platform/IconRendering/IconSourceResolver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,15 +36,6 @@ private Q_SLOTS:
         QVERIFY(app({}, QStringLiteral("/a"), QStringLiteral("com.apple.mail")).isAppleSystemApp());
         QVERIFY(!app({}, QStringLiteral("/a"), QStringLiteral("com.applesauce")).isAppleSystemApp());
         QVERIFY(!app({}, QStringLiteral("/a")).isAppleSystemApp());
-    }
-
-    void displayIconFallsBackToTheWorkspaceIconWhenTheIconHasNoSize() {
-        AppInfo a = app(QStringLiteral("A"), QStringLiteral("/nowhere/A.app"));
-        const IconImage fallback = a.displayIcon();
-        QVERIFY(fallback.width() > 0 && fallback.height() > 0);
-        QCOMPARE(fallback, IconSourceResolver::shared().icon(a.url));
-        a.icon = IconImage::fromImage(QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
-        QCOMPARE(a.displayIcon(), a.icon);
     }
 
     void itemIdsAndEquality() {
