@@ -2,7 +2,7 @@
 // temporary SQLite file: 2,000 cells (100 folders of 5 apps, 1,400 free apps, 500 empty cells) in
 // pages of 35. An import reads the text, applies it, installs it in the state and saves it; the
 // imports alternate between two documents so that every save has rows to write.
-#include "Features/Launcher/Presentation/Controllers/LauncherLayoutIO.h"
+#include "Features/Launcher/Application/Layout/LauncherLayoutIO.h"
 #include "benchmarks/Support/BenchHub.h"
 
 #include <benchmark/benchmark.h>

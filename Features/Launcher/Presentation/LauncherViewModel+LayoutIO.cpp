@@ -1,6 +1,6 @@
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 
-#include "Features/Launcher/Presentation/Controllers/LauncherLayoutIO.h"
+#include "Features/Launcher/Application/Layout/LauncherLayoutIO.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 
 #include <chrono>

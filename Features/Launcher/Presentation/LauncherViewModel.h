@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Launcher/Application/Layout/LayoutTransfer.h"
 #include "Features/Launcher/Presentation/Controllers/FolderLayoutEditor.h"
 #include "Features/Launcher/Presentation/Controllers/LauncherCatalogSettings.h"
 #include "Features/Launcher/Presentation/Controllers/LauncherDisplayController.h"
@@ -7,7 +8,6 @@
 #include "Features/Launcher/Presentation/Controllers/LauncherSearchController.h"
 #include "Features/Launcher/Presentation/Controllers/LauncherSettingsEffects.h"
 #include "Features/Launcher/Presentation/Controllers/LayoutEditor.h"
-#include "Features/Launcher/Presentation/Controllers/LayoutTransfer.h"
 #include "Features/Launcher/Presentation/LauncherState.h"
 #include "Features/Launcher/Public/AppCollection.h"
 #include "Features/Launcher/Public/LauncherNavigationMode.h"

@@ -1,5 +1,5 @@
-#include "Features/Launcher/Presentation/Controllers/LauncherLayoutIO.h"
-#include "Features/Launcher/Presentation/Controllers/LayoutTransfer.h"
+#include "Features/Launcher/Application/Layout/LauncherLayoutIO.h"
+#include "Features/Launcher/Application/Layout/LayoutTransfer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Features/Launcher/Presentation/Controllers/LauncherLayoutIO.h"
+#include "Features/Launcher/Application/Layout/LauncherLayoutIO.h"
 
 #include <algorithm>
 

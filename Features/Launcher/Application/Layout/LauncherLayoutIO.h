@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Features/Launcher/Presentation/Controllers/LayoutTransfer.h"
+#include "Features/Launcher/Application/Layout/LayoutTransfer.h"
 
 #include <QByteArray>
 #include <QString>

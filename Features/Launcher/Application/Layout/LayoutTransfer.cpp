@@ -1,4 +1,4 @@
-#include "Features/Launcher/Presentation/Controllers/LayoutTransfer.h"
+#include "Features/Launcher/Application/Layout/LayoutTransfer.h"
 
 #include "Features/Launcher/Application/Layout/LayoutItemKind.h"
 #include "Features/Launcher/Public/LocalizedTitle.h"
