@@ -2,8 +2,8 @@
 
 #include "Host/Bundle.h"
 #include "Host/DesktopEntry.h"
+#include "Host/HostLog.h"
 #include "Host/IconTheme.h"
-#include "Platform/Logging/AppLog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,11 +131,11 @@ bool openApplication(const QString& path) {
     const std::optional<QString> refusal =
         DesktopEntry::isDesktopEntryPath(path) ? DesktopEntry::launch(path) : startBundle(path);
     if (refusal) {
-        AppLog::error(QStringLiteral("app.open: refused ") + AppLog::redactedPath(path) +
-                      QStringLiteral(": ") + *refusal);
+        HostLog::error(QStringLiteral("app.open: refused ") + HostLog::redactedPath(path) +
+                       QStringLiteral(": ") + *refusal);
         return false;
     }
-    AppLog::info(QStringLiteral("app.open: started ") + AppLog::redactedPath(path));
+    HostLog::info(QStringLiteral("app.open: started ") + HostLog::redactedPath(path));
     return true;
 }
 
