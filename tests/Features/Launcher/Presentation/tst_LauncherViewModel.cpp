@@ -8,6 +8,7 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 #include "Support/BundleWriter.h"
 #include "Support/HubFixture.h"
+#include "Support/MainQueueTurns.h"
 #include "Support/ManualClock.h"
 #include "Support/SqliteShell.h"
 
@@ -227,7 +228,7 @@ private Q_SLOTS:
         launcher.hub.state().setApps({});
         launcher.hub.state().setApps(
             {AppInfo{QStringLiteral("Other"), {}, QStringLiteral("/Other.app"), std::nullopt}});
-        QTest::qWait(50);
+        runMainQueueTurns(2); // the reaction to the apps, and anything it queues
         QCOMPARE(logLines(QStringLiteral("loadOrder")).size() +
                      logLines(QStringLiteral("layout.load")).size(),
                  loads);
@@ -241,12 +242,12 @@ private Q_SLOTS:
         state.setFolderNameEditing(true);
         state.setOpenFolder(folder);
         state.setOpenFolder(std::nullopt);
-        QTest::qWait(50);
+        runMainQueueTurns(2); // the reaction to the folder, then the settings pass it queues
         QVERIFY(state.isFolderNameEditing());
 
         state.setOpenFolder(folder);
         state.setOpenFolderActivatedByKeyboard(true);
-        QTest::qWait(50);
+        runMainQueueTurns(2);
         state.setOpenFolder(std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(!state.isFolderNameEditing(), 10000);
         QVERIFY(!state.openFolderActivatedByKeyboard());
