@@ -2,12 +2,12 @@
 
 #include <QString>
 
-class QObject;
-
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+
+class QObject;
 
 // A block that can be cancelled before it runs. Queues hold it by shared pointer; the owner keeps a
 // copy to cancel it (coalescing deferred work cancels the pending item and queues a new one).

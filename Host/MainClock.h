@@ -6,7 +6,7 @@
 class QObject;
 
 // The time base of the main thread's delayed work: DispatchQueue's asyncAfter on the main and global
-// queues, and whatever else runs on "later" on the main thread (frame ticks, dwell timers), reads it.
+// queues, and whatever else runs later on the main thread (frame ticks, dwell timers), reads it.
 // The real clock (the steady clock, Qt's precise timers) is the default. A test installs a manual one
 // (tests/Support/ManualClock) and moves time itself; see Host/Dispatch.h for how.
 //
