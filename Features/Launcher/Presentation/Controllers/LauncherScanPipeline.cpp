@@ -14,7 +14,6 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include <QHash>
-#include <QPointer>
 
 LauncherScanPipeline::LauncherScanPipeline(AppFileWatcher& fileWatcher, LauncherState& state,
                                            LayoutEditor& layoutEditor, FolderLayoutEditor& folderLayoutEditor,
@@ -29,19 +28,10 @@ LauncherScanPipeline::LauncherScanPipeline(AppFileWatcher& fileWatcher, Launcher
     , m_preferences(preferences)
     , m_displayNames(displayNames)
     , m_layoutOrder(layoutOrder) {
-    const QPointer self(this);
-    m_scanController->onScanned = [self](const QList<AppInfo>& apps) {
-        if (self)
-            self->handleScanned(apps);
-    };
-    m_scanController->onFullScan = [self](const QList<AppInfo>& apps) {
-        if (self)
-            self->handleFullScan(apps);
-    };
-    m_scanController->onChanges = [self](const QList<AppChange>& changes) {
-        if (self)
-            self->applyChanges(changes);
-    };
+    // The scan controller is this pipeline's own, so its callbacks never outlive it.
+    m_scanController->onScanned = [this](const QList<AppInfo>& apps) { handleScanned(apps); };
+    m_scanController->onFullScan = [this](const QList<AppInfo>& apps) { handleFullScan(apps); };
+    m_scanController->onChanges = [this](const QList<AppChange>& changes) { applyChanges(changes); };
 }
 
 LauncherScanPipeline::~LauncherScanPipeline() = default;

@@ -3,17 +3,13 @@
 #include "Features/Launcher/Presentation/LauncherState.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 
-#include <QPointer>
-
 LauncherSearchController::LauncherSearchController(LauncherState& state, LauncherPreferences& preferences,
                                                    QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_preferences(preferences) {
-    m_coordinator.onFilteredItems = [self = QPointer(this)](const QList<LauncherItem>& items) {
-        if (self)
-            self->deliver(items);
-    };
+    // The evaluator is this controller's own, so its callback never outlives it.
+    m_coordinator.onFilteredItems = [this](const QList<LauncherItem>& items) { deliver(items); };
 }
 
 std::function<bool(const QString&)> LauncherSearchController::hiddenCheck() const {
