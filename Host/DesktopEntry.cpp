@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 #include <glib.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,18 +41,13 @@ QStringList stringList(GKeyFile* file, const char* key) {
     return takeStringList(g_key_file_get_string_list(file, kGroup, key, nullptr, nullptr));
 }
 
-bool isProgramInPath(const QByteArray& program) {
-    gchar* found = g_find_program_in_path(program.constData());
-    g_free(found);
-    return found != nullptr;
-}
+using ProgramTest = std::function<bool(const QByteArray& program)>;
 
 // GIO's test: the first current desktop named by OnlyShowIn shows the entry, one named by NotShowIn
 // hides it; without a match, only an entry without OnlyShowIn is shown.
-bool isShownInCurrentDesktop(GKeyFile* file) {
+bool isShownInCurrentDesktop(GKeyFile* file, const QStringList& desktops) {
     const QStringList onlyShowIn = stringList(file, G_KEY_FILE_DESKTOP_KEY_ONLY_SHOW_IN);
     const QStringList notShowIn = stringList(file, G_KEY_FILE_DESKTOP_KEY_NOT_SHOW_IN);
-    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
     for (const QString& desktop : desktops) {
         if (onlyShowIn.contains(desktop))
             return true;
@@ -63,7 +59,7 @@ bool isShownInCurrentDesktop(GKeyFile* file) {
 
 // Whether the program an entry starts is installed: its TryExec and the first word of its Exec must
 // be found. An Exec that cannot be split into words does not hide the entry; opening it is refused.
-bool hasItsProgram(GKeyFile* file) {
+bool hasItsProgram(GKeyFile* file, const ProgramTest& isProgramInPath) {
     const QByteArray tryExec =
         takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, nullptr)).toUtf8();
     if (!tryExec.isEmpty() && !isProgramInPath(tryExec))
@@ -79,12 +75,14 @@ bool hasItsProgram(GKeyFile* file) {
     return found;
 }
 
-DesktopEntry::Status visibility(GKeyFile* file) {
+DesktopEntry::Status visibility(GKeyFile* file, const QStringList& desktops,
+                                const ProgramTest& isProgramInPath) {
     const QString type =
         takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr));
-    const bool shown = type == QLatin1String(G_KEY_FILE_DESKTOP_TYPE_APPLICATION) && hasItsProgram(file) &&
-                       !boolean(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) &&
-                       !boolean(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY) && isShownInCurrentDesktop(file);
+    const bool shown =
+        type == QLatin1String(G_KEY_FILE_DESKTOP_TYPE_APPLICATION) && hasItsProgram(file, isProgramInPath) &&
+        !boolean(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) && !boolean(file, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY) &&
+        isShownInCurrentDesktop(file, desktops);
     return shown ? DesktopEntry::Status::shown : DesktopEntry::Status::notShown;
 }
 
@@ -133,6 +131,24 @@ std::optional<QString> execProblem(GKeyFile* file) {
 } // namespace
 
 DesktopEntry DesktopEntry::read(const QString& path, const QStringList& locales) {
+    return Reader(locales).read(path);
+}
+
+DesktopEntry::Reader::Reader(QStringList locales)
+    : m_locales(std::move(locales))
+    , m_desktops(qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts)) {}
+
+bool DesktopEntry::Reader::isProgramInPath(const QByteArray& program) {
+    const auto known = m_programs.constFind(program);
+    if (known != m_programs.cend())
+        return *known;
+    gchar* found = g_find_program_in_path(program.constData());
+    g_free(found);
+    m_programs.insert(program, found != nullptr);
+    return found != nullptr;
+}
+
+DesktopEntry DesktopEntry::Reader::read(const QString& path) {
     DesktopEntry entry;
     const std::optional<QByteArray> bytes = GuardedFile::read(path, DesktopEntry::sizeLimit);
     if (!bytes)
@@ -142,8 +158,9 @@ DesktopEntry DesktopEntry::read(const QString& path, const QStringList& locales)
         entry.status = Status::malformed;
         return entry;
     }
-    entry.status = visibility(file.get());
-    entry.name = localizedName(file.get(), locales);
+    entry.status = visibility(file.get(), m_desktops,
+                              [this](const QByteArray& program) { return isProgramInPath(program); });
+    entry.name = localizedName(file.get(), m_locales);
     entry.icon = takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr));
     entry.categories = stringList(file.get(), G_KEY_FILE_DESKTOP_KEY_CATEGORIES);
     return entry;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +29,23 @@ struct DesktopEntry {
     QString icon;
     QStringList categories;
 
-    // `locales` are POSIX locale names, best first ("de_DE", "de").
+    // Reads entries in one set of locales, remembering for as long as it lives (one scan) which
+    // programs are installed. For one thread at a time.
+    class Reader {
+    public:
+        // POSIX locale names, best first ("de_DE", "de").
+        explicit Reader(QStringList locales);
+        DesktopEntry read(const QString& path);
+
+    private:
+        bool isProgramInPath(const QByteArray& program);
+
+        QStringList m_locales;
+        QStringList m_desktops; // XDG_CURRENT_DESKTOP
+        QHash<QByteArray, bool> m_programs;
+    };
+
+    // One entry: Reader(locales).read(path).
     static DesktopEntry read(const QString& path, const QStringList& locales);
 
     // Starts the application of the entry at `path` through GIO, which expands the Exec field codes

@@ -107,9 +107,11 @@ InstalledAppDescriptor AppFileWatcher::descriptor(const Bundle& bundle) {
                                   bundle.bundlePath(), bundle.bundleIdentifier()};
 }
 
-std::optional<InstalledAppDescriptor>
-AppFileWatcher::shownDesktopEntry(const QString& path, const QString& id, bool inSystemFolder) {
-    const DesktopEntry entry = DesktopEntry::read(path, desktopEntryLocales());
+std::optional<InstalledAppDescriptor> AppFileWatcher::shownDesktopEntry(const QString& path,
+                                                                        const QString& id,
+                                                                        bool inSystemFolder,
+                                                                        DesktopEntry::Reader& reader) {
+    const DesktopEntry entry = reader.read(path);
     switch (entry.status) {
     case DesktopEntry::Status::shown:
         return describe(entry, path, id, inSystemFolder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/DesktopEntry.h"
 #include "Host/Dispatch.h"
 #include "Host/FileEventStream.h"
 #include "Platform/SystemAppWatcher/AppFileWatcherDelegate.h"
@@ -68,7 +69,8 @@ public:
     // The desktop entry at `path`, with the desktop file ID `id`, when a menu of applications shows
     // it; none otherwise. A file that cannot be read or parsed is logged.
     static std::optional<InstalledAppDescriptor> shownDesktopEntry(const QString& path, const QString& id,
-                                                                   bool inSystemFolder);
+                                                                   bool inSystemFolder,
+                                                                   DesktopEntry::Reader& reader);
     // One of the system data folders' applications folders (not the user's, not flatpak's).
     static bool isSystemApplicationsFolder(const QString& folder);
     // The applications folder of the desktop entry at `path`: the first of `folders` that holds it,

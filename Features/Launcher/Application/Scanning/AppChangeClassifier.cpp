@@ -2,7 +2,9 @@
 
 #include "Host/Bundle.h"
 #include "Host/DesktopEntry.h"
+#include "Host/IconTheme.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
+#include "Platform/AppCatalog/LocalizedAppName.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include <QFileInfo>
@@ -59,7 +61,7 @@ QStringList filesWithID(const QString& id, const QStringList& folders) {
 // goes, and so does the changed entry when it is gone. Entries are named by their folder with its links
 // resolved, as the scanner names them.
 QList<AppChange> classifyDesktopEntry(const QString& path, const QSet<QString>& existingPaths,
-                                      const QStringList& searchPaths) {
+                                      const QStringList& searchPaths, DesktopEntry::Reader& reader) {
     const QFileInfo changed(path);
     const QString entry = AppFileWatcher::resolvingSymlinks(changed.path()) + u'/' + changed.fileName();
     QStringList folders;
@@ -83,9 +85,10 @@ QList<AppChange> classifyDesktopEntry(const QString& path, const QSet<QString>& 
         decided = true;
         const QString owner = AppFileWatcher::applicationsFolder(candidate, folders);
         const QString id = DesktopEntry::desktopFileID(candidate.mid(owner.size() + 1));
-        changes.append(presentOrRemoved(AppFileWatcher::shownDesktopEntry(
-                                            candidate, id, AppFileWatcher::isSystemApplicationsFolder(owner)),
-                                        candidate, existingPaths));
+        changes.append(
+            presentOrRemoved(AppFileWatcher::shownDesktopEntry(
+                                 candidate, id, AppFileWatcher::isSystemApplicationsFolder(owner), reader),
+                             candidate, existingPaths));
     }
     return changes;
 }
@@ -98,9 +101,12 @@ QList<AppChange> AppChangeClassifier::classify(const QSet<QString>& changedPaths
     QList<AppChange> changes;
     changes.reserve(changedPaths.size());
     QSet<QString> decided;
+    // Icons installed with a new entry are found.
+    IconTheme::shared().refresh();
+    DesktopEntry::Reader reader(desktopEntryLocales());
     for (const QString& path : changedPaths) {
         const QList<AppChange> found = DesktopEntry::isDesktopEntryPath(path)
-                                           ? classifyDesktopEntry(path, existingPaths, searchPaths)
+                                           ? classifyDesktopEntry(path, existingPaths, searchPaths, reader)
                                            : QList<AppChange>{classifyBundle(path, existingPaths)};
         for (const AppChange& change : found) {
             if (!decided.contains(change.path())) {

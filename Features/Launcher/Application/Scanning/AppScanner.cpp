@@ -6,6 +6,7 @@
 #include "Host/IconTheme.h"
 #include "Host/Workspace.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
+#include "Platform/AppCatalog/LocalizedAppName.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include <QDir>
@@ -70,6 +71,7 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
     QSet<QString> takenIDs;
     // Icons installed since the last scan are found.
     IconTheme::shared().refresh();
+    DesktopEntry::Reader reader(desktopEntryLocales());
     for (const QString& searchPath : searchPaths) {
         if (searchPath.isEmpty())
             continue;
@@ -82,7 +84,7 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
                     return;
                 takenIDs.insert(id);
                 taken.insert(path);
-                if (const auto entry = AppFileWatcher::shownDesktopEntry(path, id, isSystemFolder))
+                if (const auto entry = AppFileWatcher::shownDesktopEntry(path, id, isSystemFolder, reader))
                     apps.append(entry->appInfo());
                 return;
             }
