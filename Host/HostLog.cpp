@@ -3,6 +3,7 @@
 #include "Host/Paths.h"
 #include "Host/SystemLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -10,13 +11,18 @@ namespace {
 
 std::atomic<HostLog::Sink> g_sink{nullptr};
 
+bool isControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
 void write(HostLog::Level level, const QString& message) {
     if (const HostLog::Sink sink = g_sink.load(std::memory_order_acquire)) {
         sink(level, message);
         return;
     }
     const QString line =
-        (level == HostLog::Level::error ? QStringLiteral("ERROR ") : QStringLiteral("INFO  ")) + message;
+        (level == HostLog::Level::error ? QStringLiteral("ERROR ") : QStringLiteral("INFO  ")) +
+        HostLog::escapedControls(message);
     SystemLog::write(line);
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());
 }
@@ -31,6 +37,32 @@ void info(const QString& message) {
 
 void error(const QString& message) {
     write(Level::error, message);
+}
+
+QString escapedControls(const QString& message) {
+    if (std::none_of(message.cbegin(), message.cend(), [](QChar c) { return isControl(c.unicode()); }))
+        return message;
+    QString escaped;
+    escaped.reserve(message.size() + 16);
+    for (const QChar c : message) {
+        switch (c.unicode()) {
+        case u'\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case u'\r':
+            escaped += QLatin1String("\\r");
+            break;
+        case u'\t':
+            escaped += QLatin1String("\\t");
+            break;
+        default:
+            if (isControl(c.unicode()))
+                escaped += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+            else
+                escaped += c;
+        }
+    }
+    return escaped;
 }
 
 QString redactedPath(const QString& path) {

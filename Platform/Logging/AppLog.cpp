@@ -107,7 +107,8 @@ void writeLine(const QString& level, const QString& message) {
     appendToFile(*url, line);
 }
 
-void write(const QString& level, const QString& message) {
+void write(const QString& level, const QString& text) {
+    const QString message = HostLog::escapedControls(text);
     SystemLog::write(level + u' ' + message);
     state().queue.async([level, message] { writeLine(level, message); });
 }

@@ -11,7 +11,9 @@ class DispatchQueue;
 // in the log folder. Callable from any thread; file and standard-error output run on one serial queue.
 //
 // Lines in the file and on standard error: "[" + ISO-8601 UTC time + "] " + level + " " + message,
-// level "INFO " or "ERROR". The current log "Korvel.log" is moved to an archive
+// level "INFO " or "ERROR". Control characters in a message (C0, DEL and C1, line breaks and ESC
+// among them) are written as visible escapes ("\n", "\r", "\t", "\x1b"), on every sink, so each
+// call is exactly one line. The current log "Korvel.log" is moved to an archive
 // "Korvel-<yyyyMMdd-HHmmss local>-<session id>.log" once it is larger than 2,097,152 bytes; three
 // archives are kept. No logging failure is ever reported.
 namespace AppLog {

@@ -78,13 +78,45 @@ private Q_SLOTS:
         const QByteArray file = readAll(logFile());
         QCOMPARE(readAll(capture.fileName()), file);
         const QStringList lines = QString::fromUtf8(file).split(u'\n');
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 3);
         QVERIFY(linePattern().match(lines[0]).hasMatch());
         QVERIFY(lines[0].endsWith(QStringLiteral("] INFO  layout.save: items=3")));
-        QVERIFY(lines[1].endsWith(QStringLiteral("] ERROR two")));
-        QCOMPARE(lines[2], QStringLiteral("lines 中文"));
-        QCOMPARE(lines[3], QString());
-        QCOMPARE(systemEntries, QByteArrayList({"INFO  layout.save: items=3", "ERROR two\nlines 中文"}));
+        QVERIFY(lines[1].endsWith(QStringLiteral("] ERROR two\\nlines 中文")));
+        QCOMPARE(lines[2], QString());
+        QCOMPARE(systemEntries, QByteArrayList({"INFO  layout.save: items=3", "ERROR two\\nlines 中文"}));
+    }
+
+    // Messages carry outside text (a search folder's name, a path from a file event): whatever it
+    // holds, one call is one line, with no raw control character on any sink.
+    void controlCharactersAreEscaped_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("forged line")
+            << QStringLiteral("paths=x\n[2026-01-01T00:00:00Z] ERROR forged line\x1b[31m")
+            << QStringLiteral("paths=x\\n[2026-01-01T00:00:00Z] ERROR forged line\\x1b[31m");
+        QTest::newRow("carriage return and tab") << QStringLiteral("a\r\tb") << QStringLiteral("a\\r\\tb");
+        QTest::newRow("NUL, DEL and the C1 introducer")
+            << (QStringLiteral("a") + QChar(0) + QChar(0x7f) + QChar(0x9b) + QStringLiteral("2J"))
+            << QStringLiteral("a\\x00\\x7f\\x9b2J");
+        QTest::newRow("line and paragraph separators stay")
+            << QStringLiteral("名前 \u2028 é") << QStringLiteral("名前 \u2028 é");
+    }
+
+    void controlCharactersAreEscaped() {
+        QFETCH(QString, message);
+        QFETCH(QString, written);
+        QByteArrayList systemEntries;
+        SystemLog::setSinkForTesting([&](int, const QByteArray& entry) { systemEntries << entry; });
+        AppLog::error(message);
+        AppLog::info(QStringLiteral("next"));
+        AppLog::flush();
+        dropSystemEntries();
+
+        const QStringList lines = QString::fromUtf8(readAll(logFile())).split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].endsWith(QStringLiteral("] ERROR ") + written));
+        QVERIFY(lines[1].endsWith(QStringLiteral("] INFO  next")));
+        QCOMPARE(systemEntries.first(), (QStringLiteral("ERROR ") + written).toUtf8());
     }
 
     void rotatesAboveTheLimit() {
