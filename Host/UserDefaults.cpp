@@ -80,8 +80,17 @@ void UserDefaults::load() {
     QString aside = m_filePath + QStringLiteral(".corrupt-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = m_filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
-    QFile::rename(m_filePath, aside);
-    HostLog::error(QStringLiteral("defaults.load: corrupt file moved to ") + HostLog::redactedPath(aside));
+    if (QFile::rename(m_filePath, aside)) {
+        HostLog::error(QStringLiteral("defaults.load: corrupt file moved to ") +
+                       HostLog::redactedPath(aside));
+        return;
+    }
+    // The damaged file stays where it is, and no write of this run may replace it.
+    m_keepsDamagedFile = true;
+    HostLog::error(
+        QStringLiteral("defaults.load: corrupt file could not be moved aside, kept in place path=") +
+        HostLog::redactedPath(m_filePath) +
+        QStringLiteral("; defaults are used for this run and changes are not saved"));
 }
 
 // The new content goes to a temporary file beside the domain, which is then renamed over it: a
@@ -89,6 +98,8 @@ void UserDefaults::load() {
 // There is no wait for the disk: settings change at every step of a slider drag, and a sync each
 // time would stall the main thread for milliseconds.
 bool UserDefaults::writeLocked() {
+    if (m_keepsDamagedFile)
+        return false;
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QTemporaryFile file(m_filePath + QStringLiteral(".XXXXXX"));
     if (!file.open())

@@ -13,7 +13,8 @@
 // One user-defaults domain kept as a JSON object file. Values keep their types (bool, number,
 // string, array, dictionary; data is stored as {"$data": base64}); every set rewrites the file
 // atomically, so a crash loses nothing. A file that is not a JSON object is moved aside, logged, and
-// the domain starts empty. Thread-safe.
+// the domain starts empty; when it cannot be moved it is kept in place, logged, and no set of this
+// run writes the file (values are kept in memory only). Thread-safe.
 class UserDefaults {
 public:
     // The domain file of `domain` in the configuration folder: <config>/Korvel/<domain>.json.
@@ -69,4 +70,5 @@ private:
     QString m_filePath;
     mutable std::mutex m_mutex;
     QJsonObject m_values;
+    bool m_keepsDamagedFile = false;
 };

@@ -1,5 +1,7 @@
 #include "Host/UserDefaults.h"
 
+#include "Support/LogText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -106,6 +108,28 @@ private Q_SLOTS:
 
         QVERIFY(defaults.setBool(QStringLiteral("x"), false));
         QCOMPARE(readFile(path).value(QStringLiteral("x")), QJsonValue(false));
+    }
+
+    // The set-aside name is the file's own name and a suffix: past the longest name a folder allows,
+    // the move fails as it does in a read-only folder (which root could still write to).
+    void corruptFileThatCannotBeMovedIsKeptAndNeverOverwritten() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(240, u'd') + QStringLiteral(".json"));
+        const QByteArray bytes("{\"gridColumns\": 8,");
+        writeFile(path, bytes);
+        UserDefaults defaults(path);
+        QVERIFY(defaults.snapshot().isEmpty());
+        const QStringList lines =
+            logLines(QStringLiteral("ERROR defaults.load: corrupt file could not be moved "
+                                    "aside, kept in place path="));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+
+        QVERIFY(!defaults.setInteger(QStringLiteral("gridColumns"), 9));
+        QCOMPARE(defaults.integerValue(QStringLiteral("gridColumns")), std::optional<qint64>(9));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
     }
 
     void unwritableFolderKeepsValuesInMemory() {
