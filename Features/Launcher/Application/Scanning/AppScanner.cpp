@@ -7,6 +7,7 @@
 #include "Host/Workspace.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/AppCatalog/LocalizedAppName.h"
+#include "Platform/Logging/AppLog.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include <QDir>
@@ -27,7 +28,9 @@ struct Entry {
     bool isSymLink = false;
 };
 
-// The visible entries of a folder, sorted by name.
+// The visible entries of a folder, sorted by name. A name that is not valid UTF-8 has no QString
+// that leads back to it, so the entry is left out, with a log line unless it is a plain file (a
+// bundle, or a folder holding bundles, would otherwise be missing without a word).
 QList<Entry> visibleEntries(const QString& folder) {
     QList<Entry> entries;
     DIR* dir = opendir(QFile::encodeName(folder).constData());
@@ -37,6 +40,12 @@ QList<Entry> visibleEntries(const QString& folder) {
         if (entry->d_name[0] == '.')
             continue;
         const QString name = QFile::decodeName(entry->d_name);
+        if (QFile::encodeName(name) != entry->d_name) {
+            if (entry->d_type != DT_REG)
+                AppLog::info(QStringLiteral("scan: skipped a name that is not UTF-8 path=") +
+                             AppLog::redactedPath(folder + QLatin1Char('/') + name));
+            continue;
+        }
         bool isDirectory = entry->d_type == DT_DIR;
         bool isSymLink = entry->d_type == DT_LNK;
         if (entry->d_type == DT_UNKNOWN) {

@@ -3,11 +3,14 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include "Support/BundleWriter.h"
+#include "Support/LogText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -143,6 +146,11 @@ private Q_SLOTS:
             items << i;
         QVERIFY(!BundleWriter(dir.path(), "Wide").info("Items", items).write().isEmpty());
         QVERIFY(!BundleWriter(dir.path(), "Deep").rawInfoPlist(deeplyNestedInfo(10000)).write().isEmpty());
+        // A name that is not UTF-8 has no path Qt can open: skipped, and said so.
+        const QByteArray badName = QFile::encodeName(dir.path()) + "/Bad\xff\xfe.app";
+        QCOMPARE(::rename(QFile::encodeName(BundleWriter(dir.path(), "Bad").write()).constData(),
+                          badName.constData()),
+                 0);
         const QString fifo = BundleWriter(dir.path(), "Fifo").write();
         const QString zero = BundleWriter(dir.path(), "Zero").write();
         const QString strings = BundleWriter(dir.path(), "Strings")
@@ -165,6 +173,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(table));
         QVERIFY(QFile::link("/dev/zero", table));
         QCOMPARE(names(), QStringList({"Plain", "Strings", "Wide"}));
+        QCOMPARE(logLines(QStringLiteral("INFO  scan: skipped a name that is not UTF-8 path=")).size(), 2);
+        QCOMPARE(::rename(badName.constData(), QFile::encodeName(dir.filePath("Bad.app")).constData()), 0);
     }
 
     void nestingIsCountedByComponents_data() {
