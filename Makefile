@@ -2,7 +2,9 @@
 # make test  builds everything and runs every test through ctest (the format check among them)
 # make format rewrites every tracked C++ file with clang-format
 # make bench builds and runs the benchmarks (not part of CI)
-# make fuzz  builds the fuzz targets with clang and runs each for a bounded time (not part of CI)
+# make fuzz  builds the fuzz targets with clang and runs each for a bounded time (not part of CI),
+#            from the seeds in fuzz/seeds/<target>/ and the dictionary fuzz/<target>.dict where present;
+#            what it finds stays in build-fuzz/corpus/<target>/
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -37,7 +39,12 @@ fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DKORVEL_TESTS=OFF -DKORVEL_FUZZERS=ON >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@for f in $(BUILD)-fuzz/fuzz/fuzz_*; do \
-		if [ -f "$$f" ] && [ -x "$$f" ]; then tests/run-isolated "$$f" -max_total_time=$(FUZZ_SECONDS) || exit 1; fi; done
+		if [ -f "$$f" ] && [ -x "$$f" ]; then \
+			name=$$(basename "$$f"); corpus=$(BUILD)-fuzz/corpus/$$name; mkdir -p "$$corpus"; \
+			dict=; [ -f fuzz/$$name.dict ] && dict=-dict=fuzz/$$name.dict; \
+			seeds=; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
+			tests/run-isolated "$$f" -max_total_time=$(FUZZ_SECONDS) $$dict "$$corpus" $$seeds || exit 1; \
+		fi; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
