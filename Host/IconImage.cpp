@@ -64,10 +64,20 @@ struct IconImage::Source {
     std::mutex lock;
     std::optional<std::vector<QSize>> sizes; // one per representation, read on first need
     std::map<int, QImage> decoded;           // by representation index
+    std::shared_ptr<Source> fallback;
+    bool failedToDecode = false;
 
     explicit Source(QString filePath, std::vector<Representation> representations = {})
         : path(std::move(filePath))
         , files(std::move(representations)) {}
+
+    QSize largestSize() {
+        QSize largest;
+        for (QSize size : representationSizes())
+            if (size.isValid() && longerSide(size) > longerSide(largest))
+                largest = size;
+        return largest;
+    }
 
     QString fileOf(int index) const { return files.empty() ? path : files[size_t(index)].path; }
 
@@ -132,15 +142,17 @@ struct IconImage::Source {
     }
 };
 
-IconImage IconImage::fromFile(const QString& path) {
+IconImage IconImage::fromFile(const QString& path, const IconImage& fallback) {
     IconImage icon;
     icon.d = std::make_shared<Source>(path);
+    icon.d->fallback = fallback.d;
     return icon;
 }
 
-IconImage IconImage::fromRepresentations(const std::vector<Representation>& representations) {
+IconImage IconImage::fromRepresentations(const std::vector<Representation>& representations,
+                                         const IconImage& fallback) {
     if (representations.size() == 1 && representations.front().size.isEmpty())
-        return fromFile(representations.front().path);
+        return fromFile(representations.front().path, fallback);
     IconImage icon;
     const auto largest = std::max_element(representations.cbegin(), representations.cend(),
                                           [](const Representation& a, const Representation& b) {
@@ -148,6 +160,7 @@ IconImage IconImage::fromRepresentations(const std::vector<Representation>& repr
                                           });
     icon.d = std::make_shared<Source>(largest == representations.cend() ? QString() : largest->path,
                                       representations);
+    icon.d->fallback = fallback.d;
     return icon;
 }
 
@@ -162,17 +175,40 @@ IconImage IconImage::fromImage(const QImage& image) {
 QSize IconImage::size() const {
     if (!d)
         return {};
+    if (const IconImage fallback = usableFallback(); !fallback.isNull())
+        return fallback.size();
     std::lock_guard guard(d->lock);
-    QSize largest;
-    for (QSize size : d->representationSizes())
-        if (size.isValid() && longerSide(size) > longerSide(largest))
-            largest = size;
-    return largest;
+    return d->largestSize();
+}
+
+IconImage IconImage::usableFallback() const {
+    IconImage fallback;
+    if (!d->fallback)
+        return fallback;
+    std::lock_guard guard(d->lock);
+    const QSize largest = d->largestSize();
+    if (largest.isEmpty() || longerSide(largest) > maximumSide || d->failedToDecode)
+        fallback.d = d->fallback;
+    return fallback;
 }
 
 QImage IconImage::image(int pixelSize) const {
     if (!d)
         return {};
+    if (const IconImage fallback = usableFallback(); !fallback.isNull())
+        return fallback.image(pixelSize);
+    QImage image = decoded(pixelSize);
+    if (image.isNull() && d->fallback) {
+        {
+            std::lock_guard guard(d->lock);
+            d->failedToDecode = true;
+        }
+        return usableFallback().image(pixelSize);
+    }
+    return image;
+}
+
+QImage IconImage::decoded(int pixelSize) const {
     std::lock_guard guard(d->lock);
     std::map<int, QImage> decodedWhileSizing;
     const int index = Source::nearestRepresentation(d->representationSizes(&decodedWhileSizing), pixelSize);

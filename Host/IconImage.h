@@ -23,8 +23,13 @@ public:
         QSize size;
     };
 
-    static IconImage fromFile(const QString& path);
-    static IconImage fromRepresentations(const std::vector<Representation>& representations);
+    // `fallback` stands in for a source that cannot be read, is larger than maximumSide or does not
+    // decode (a corrupt or hostile file); without one such a source is empty.
+    static IconImage fromFile(const QString& path, const IconImage& fallback = {});
+    static IconImage fromRepresentations(const std::vector<Representation>& representations,
+                                         const IconImage& fallback = {});
+    // No icon representation is larger than this on its longer side.
+    static constexpr int maximumSide = 4096;
     // The size an SVG file offers when nothing else says: it renders sharp at any size.
     static constexpr int scalableSide = 256;
     static IconImage fromImage(const QImage& image);
@@ -50,4 +55,8 @@ public:
 private:
     struct Source;
     std::shared_ptr<Source> d;
+
+    // The fallback when the source's own representations are unusable, else null.
+    IconImage usableFallback() const;
+    QImage decoded(int pixelSize) const;
 };

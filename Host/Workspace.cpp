@@ -105,8 +105,10 @@ IconImage iconForBundle(const Bundle& bundle) {
 }
 
 IconImage iconForDesktopEntry(const QString& icon) {
+    // A corrupt or huge file shows the generic icon, as no icon does.
+    const IconImage generic = genericApplicationIcon();
     if (QDir::isAbsolutePath(icon))
-        return QFileInfo(icon).isFile() ? IconImage::fromFile(icon) : genericApplicationIcon();
+        return QFileInfo(icon).isFile() ? IconImage::fromFile(icon, generic) : generic;
     // A theme name written with its file's extension is a common slip; GIO forgives it too.
     QString name = icon;
     for (const char* extension : {".png", ".svg", ".xpm"}) {
@@ -116,7 +118,7 @@ IconImage iconForDesktopEntry(const QString& icon) {
         }
     }
     const std::vector<IconImage::Representation> files = IconTheme::shared().lookup(name);
-    return files.empty() ? genericApplicationIcon() : IconImage::fromRepresentations(files);
+    return files.empty() ? generic : IconImage::fromRepresentations(files, generic);
 }
 
 IconImage iconForFile(const QString& path) {

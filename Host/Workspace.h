@@ -19,7 +19,8 @@ bool isFilePackage(const QString& path);
 IconImage iconForFile(const QString& path);
 IconImage iconForBundle(const Bundle& bundle);
 // The icon a desktop entry's Icon value names: a file by its absolute path, or a theme icon by its
-// name (IconTheme); resolved to files, not decoded.
+// name (IconTheme); resolved to files, not decoded. The generic application icon stands in for a
+// file that is missing, corrupt or larger than IconImage::maximumSide.
 IconImage iconForDesktopEntry(const QString& icon);
 
 // The one opener of installed apps. A desktop entry starts through GIO (Exec expanded as the Desktop

@@ -154,6 +154,22 @@ private Q_SLOTS:
         write(m_second + "/slip.desktop", app("Slip", {{"Icon", "korvel-vector.svg"}}));
         write(m_second + "/both.desktop", app("Both", {{"Icon", "korvel-both"}}));
         write(m_second + "/unknown.desktop", app("Unknown", {{"Icon", "korvel-no-such-icon"}}));
+        QVERIFY(
+            !DesktopEntryWriter::writeRaw(m_root.filePath("icons/corrupt.png"), "\x89PNG\r\n\x1a\nnot really")
+                 .isEmpty());
+        write(m_second + "/corrupt.desktop",
+              app("Corrupt", {{"Icon", m_root.filePath("icons/corrupt.png")}}));
+        QImage huge(8, 8, QImage::Format_ARGB32);
+        huge.fill(Qt::red);
+        QVERIFY(huge.save(m_root.filePath("icons/huge.png")));
+        // The header claims 100000 x 100000 pixels.
+        QFile header(m_root.filePath("icons/huge.png"));
+        QVERIFY(header.open(QIODevice::ReadWrite));
+        header.seek(16);
+        header.write(QByteArray::fromHex("000186a0000186a0"));
+        header.close();
+        write(m_second + "/huge-icon.desktop",
+              app("Huge Icon", {{"Icon", m_root.filePath("icons/huge.png")}}));
     }
 
     AppInfo scannedApp(const QString& identifier) const {
@@ -172,7 +188,9 @@ private Q_SLOTS:
     void scanFollowsVisibilityShadowingAndTheUsersLanguage() {
         const QStringList expected{
             "Both both second/applications/both.desktop",
+            "Corrupt corrupt second/applications/corrupt.desktop",
             "GNOME Only gnome system/applications/gnome.desktop",
+            "Huge Icon huge-icon second/applications/huge-icon.desktop",
             "Lokalisiert localized system/applications/localized.desktop",
             "Other other second/applications/other.desktop",
             "Plain plain user/applications/plain.desktop",
@@ -257,6 +275,13 @@ private Q_SLOTS:
         QCOMPARE(both.size(), QSize(64, 64));
         QCOMPARE(both.sourcePath(), m_root.filePath("system/icons/Fixture/32x32@2/apps/korvel-both.png"));
         QCOMPARE(scannedApp("unknown").icon, Workspace::genericApplicationIcon());
+        // A corrupt or huge file draws as the generic icon.
+        const QImage generic = Workspace::genericApplicationIcon().image(64);
+        for (const char* identifier : {"corrupt", "huge-icon"}) {
+            const IconImage icon = scannedApp(identifier).icon;
+            QCOMPARE(icon.size(), Workspace::genericApplicationIcon().size());
+            QCOMPARE(icon.image(64), generic);
+        }
     }
 
     // GIO's own list for these folders: the same apps, but where the launcher is stricter (a file that
