@@ -1,18 +1,16 @@
 #pragma once
 
-// The process's monotonic clock in seconds (the media time): every frame timestamp and timed
-// animation reads time through it, so a test can install a manual clock and move all of them at
-// once. Safe to read from any thread.
-class FrameClock {
-public:
-    virtual ~FrameClock() = default;
+#include "Host/MainClock.h"
 
-    // Seconds since an arbitrary fixed point; never goes backwards.
-    virtual double now() const = 0;
+// The media time: the main clock's time in seconds. Frame timestamps, fades, animated values and the
+// timed progress driver read time only through it, so a test's ManualClock moves them together with
+// the main queue's delayed work.
+namespace FrameClock {
 
-    // The time on the installed clock, or on the process clock when none is installed.
-    static double currentTime();
-    // Installs `clock` (nullptr restores the process clock). The caller keeps it alive while
-    // installed.
-    static void install(const FrameClock* clock);
-};
+// On the main thread the current MainClock's time; on other threads the steady clock, which is what
+// the real main clock runs on (a manual clock is main-thread only).
+double currentTime();
+
+double seconds(MainClock::TimePoint time);
+
+} // namespace FrameClock

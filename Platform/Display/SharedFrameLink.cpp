@@ -2,7 +2,7 @@
 
 #include "Host/Dispatch.h"
 #include "Host/FrameClock.h"
-#include "Platform/Display/TimerFrameSource.h"
+#include "Platform/Display/ClockFrameSource.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -21,7 +21,7 @@ QScreen* focusedOrPrimaryScreen() {
 
 SharedFrameLink::SharedFrameLink()
     : m_screenProvider(focusedOrPrimaryScreen)
-    , m_source(std::make_unique<TimerFrameSource>()) {}
+    , m_source(std::make_unique<ClockFrameSource>()) {}
 
 SharedFrameLink& SharedFrameLink::shared() {
     static SharedFrameLink link;
@@ -46,7 +46,7 @@ void SharedFrameLink::setScreenProvider(ScreenProvider provider) {
 
 void SharedFrameLink::setFrameSource(std::unique_ptr<FrameSource> source) {
     Q_ASSERT(!m_running);
-    m_source = source ? std::move(source) : std::make_unique<TimerFrameSource>();
+    m_source = source ? std::move(source) : std::make_unique<ClockFrameSource>();
 }
 
 double SharedFrameLink::fallbackRate(double primaryRate) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Display/SharedFrameLink.h"
 
+#include <chrono>
 #include <memory>
 
 struct ManualFrameLink::Source final : FrameSource {
@@ -23,11 +24,9 @@ ManualFrameLink::ManualFrameLink() {
     auto source = std::make_unique<Source>();
     m_source = source.get();
     SharedFrameLink::shared().setFrameSource(std::move(source));
-    FrameClock::install(&m_clock);
 }
 
 ManualFrameLink::~ManualFrameLink() {
-    FrameClock::install(nullptr);
     SharedFrameLink::shared().setFrameSource(nullptr);
 }
 
@@ -43,8 +42,12 @@ int ManualFrameLink::startCount() const {
     return m_source->starts;
 }
 
+void ManualFrameLink::advance(double seconds) {
+    m_clock.advance(std::chrono::round<MainClock::Duration>(std::chrono::duration<double>(seconds)));
+}
+
 void ManualFrameLink::frame(double dt) {
-    m_clock.advance(dt);
+    advance(dt);
     if (m_source->running)
         m_source->frame();
 }

@@ -1,24 +1,11 @@
 #pragma once
 
-#include "Host/FrameClock.h"
-#include "Platform/Display/FrameSource.h"
+#include "Support/ManualClock.h"
 
-#include <atomic>
-#include <functional>
-
-// A FrameClock that moves only when told to.
-class ManualFrameClock final : public FrameClock {
-public:
-    double now() const override { return m_now.load(); }
-    void advance(double seconds) { m_now.store(m_now.load() + seconds); }
-
-private:
-    std::atomic<double> m_now{0};
-};
-
-// The shared frame link and FrameClock driven by hand. While one exists, the link's frames come
-// from frame() instead of a timer and every FrameClock reading is the manual clock; the program's
-// timer source and clock come back when it is destroyed. Create it while no ticker runs.
+// The shared frame link driven by hand on a ManualClock. While one exists, the link's frames come
+// from frame() instead of the main clock, and FrameClock reads the manual clock, which also runs the
+// main queue's delayed work as it advances. The program's frame source comes back when it is
+// destroyed. Create it (a local per test) while no ticker runs.
 class ManualFrameLink {
 public:
     ManualFrameLink();
@@ -27,8 +14,12 @@ public:
     ManualFrameLink(const ManualFrameLink&) = delete;
     ManualFrameLink& operator=(const ManualFrameLink&) = delete;
 
-    ManualFrameClock& clock() { return m_clock; }
-    // Whether the link's frame source is running and the interval it was started with.
+    ManualClock& clock() { return m_clock; }
+    // Moves the clock by `seconds` without a frame.
+    void advance(double seconds);
+
+    // Whether the link's frame source is running, the interval it was started with, and how often it
+    // was started.
     bool isSourceRunning() const;
     double interval() const;
     int startCount() const;
@@ -40,6 +31,6 @@ public:
 
 private:
     struct Source;
-    ManualFrameClock m_clock;
+    ManualClock m_clock;
     Source* m_source; // owned by the shared link
 };

@@ -45,7 +45,7 @@ class tst_TimedProgressDriver : public QObject {
         }
         // Moves the clock, computes a tick and delivers it.
         void tickAfter(double seconds) {
-            link.clock().advance(seconds);
+            link.advance(seconds);
             QVERIFY(ticks->isRunning());
             ticks->tick();
             deliverPosted();
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, interruption);
         Rig rig;
         rig.driver.animate(1, 0.28, rig.counting());
-        rig.link.clock().advance(0.3);
+        rig.link.advance(0.3);
         rig.ticks->tick(); // the final step, posted but not yet delivered
         if (interruption == u"cancel")
             rig.driver.cancel();
@@ -185,7 +185,7 @@ private Q_SLOTS:
         int calls = 0;
         driver->onUpdate = [&](double) { ++calls; };
         driver->animate(1, 0.1, [&] { ++calls; });
-        link.clock().advance(0.2);
+        link.advance(0.2);
         const auto tick = ticks->tick;
         tick();
         driver.reset();

@@ -1,4 +1,8 @@
+#include "Support/ManualClock.h"
 #include "Support/ManualFrameLink.h"
+
+#include "Host/Dispatch.h"
+#include "Host/FrameClock.h"
 
 #include "Platform/Display/DisplayFrameTicker.h"
 #include "Platform/Display/FrameEasing.h"
@@ -10,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 class tst_FrameLink : public QObject {
     Q_OBJECT
@@ -70,7 +76,7 @@ private Q_SLOTS:
         link.frame(0.02);
         link.frame(0.01);
         QCOMPARE(stamps.size(), 2);
-        QCOMPARE(stamps[1] - stamps[0], link.clock().now() - stamps[0]);
+        QCOMPARE(stamps[1], FrameClock::currentTime());
         QVERIFY(std::abs(stamps[1] - stamps[0] - 0.01) < 1e-9);
     }
 
@@ -185,7 +191,35 @@ private Q_SLOTS:
         QCOMPARE(SharedFrameLink::fallbackRate(primaryRate), rate);
     }
 
-    // The program's own source: a real timer delivers frames and is gone once the last ticker stops.
+    // The program's own source schedules frames on the main clock: one advance of a manual clock moves
+    // frames and the main queue's delayed work together.
+    void frameSourceRunsOnTheMainClock() {
+        ManualClock clock;
+        QScreen* primary = QGuiApplication::primaryScreen();
+        DisplayFrameTicker ticker;
+        ticker.setScreenProvider([primary] { return primary; });
+        const auto interval = std::chrono::round<MainClock::Duration>(
+            std::chrono::duration<double>(1.0 / SharedFrameLink::frameRate(primary)));
+        QList<double> stamps;
+        ticker.onTick = [&](double t) { stamps.append(t); };
+        bool delayedRan = false;
+        DispatchQueue::main().asyncAfter(interval * 3 / 2, [&] { delayedRan = true; });
+        ticker.start();
+        clock.advance(interval - 1ns);
+        QVERIFY(stamps.isEmpty());
+        clock.advance(1ns);
+        QCOMPARE(stamps, QList<double>{FrameClock::seconds(clock.now())});
+        clock.advance(interval);
+        QCOMPARE(stamps.size(), 2);
+        QVERIFY(delayedRan);
+        QVERIFY(std::abs(stamps[1] - stamps[0] - std::chrono::duration<double>(interval).count()) < 1e-9);
+        ticker.stop();
+        clock.advance(interval * 10);
+        QCOMPARE(stamps.size(), 2);
+        ticker.setScreenProvider(nullptr);
+    }
+
+    // The program's own source on the real clock: frames arrive, and stop with the last ticker.
     void theTimerSourceDeliversFramesWhileRunning() {
         DisplayFrameTicker ticker;
         int ticks = 0;
