@@ -29,8 +29,9 @@ SlotDescriptor describe(const LauncherItem& item, const QHash<QString, const Fol
     return descriptor;
 }
 
+// `slotIds` holds the slot id of every cell index.
 QList<WantedSlot> wantedSlots(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
-                              int itemsPerPage) {
+                              int itemsPerPage, const QStringList& slotIds) {
     QHash<QString, const FolderInfo*> folderByID;
     for (const FolderInfo& folder : folders) {
         if (!folderByID.contains(folder.id))
@@ -43,8 +44,7 @@ QList<WantedSlot> wantedSlots(const QList<LauncherItem>& items, const QList<Fold
         SlotDescriptor descriptor = describe(items[i], folderByID);
         descriptor.pageIndex = int(i / perPage);
         descriptor.position = int(i % perPage);
-        wanted.append(
-            {PageEntryData::makeSlotId(descriptor.pageIndex, descriptor.position), std::move(descriptor)});
+        wanted.append({slotIds[i], std::move(descriptor)});
     }
     return wanted;
 }
@@ -71,7 +71,9 @@ void SwiftDataLayoutStore::saveOrder(const QList<LauncherItem>& items, const QLi
     StoredSlots* stored = storedSlots(saveFailure);
     if (!stored)
         return;
-    const SlotChanges changes = stored->changesTo(wantedSlots(items, folders, itemsPerPage), m_now());
+    const QStringList& slotIds = slotIdsFor(items.size(), itemsPerPage);
+    const SlotChanges changes =
+        stored->changesTo(wantedSlots(items, folders, itemsPerPage, slotIds), m_now());
     if (!changes.isEmpty() && commit(changes, saveFailure))
         AppLog::info(
             QStringLiteral("layout.save: items=%1 folders=%2").arg(items.size()).arg(folders.size()));
@@ -82,6 +84,17 @@ void SwiftDataLayoutStore::clearAll() {
         return;
     if (StoredSlots* stored = storedSlots(clearFailure))
         commit(stored->removalOfAll(), clearFailure);
+}
+
+const QStringList& SwiftDataLayoutStore::slotIdsFor(qsizetype count, int itemsPerPage) {
+    const int perPage = std::max(1, itemsPerPage);
+    if (perPage != m_slotIdsPerPage) {
+        m_slotIds.clear();
+        m_slotIdsPerPage = perPage;
+    }
+    for (qsizetype i = m_slotIds.size(); i < count; ++i)
+        m_slotIds.append(PageEntryData::makeSlotId(int(i / perPage), int(i % perPage)));
+    return m_slotIds;
 }
 
 StoredSlots* SwiftDataLayoutStore::storedSlots(const QString& failure) {

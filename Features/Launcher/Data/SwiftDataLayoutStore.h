@@ -35,6 +35,8 @@ private:
     // The stored rows, read again from the file when they are not known or another connection has
     // committed since; on a failed read logs `failure` + the error and gives none.
     StoredSlots* storedSlots(const QString& failure);
+    // The slot ids of the first `count` cells for that page size; made once, not on every save.
+    const QStringList& slotIdsFor(qsizetype count, int itemsPerPage);
     // Takes `rows`, read at the file's data `version`, as what the file holds.
     void remember(const QList<PageEntryData>& rows, std::optional<qint64> version);
     // Writes `changes` in one transaction; on failure logs `failure` + the error and forgets the rows.
@@ -44,4 +46,6 @@ private:
     Clock m_now;
     std::optional<StoredSlots> m_stored;
     std::optional<qint64> m_storedVersion;
+    QStringList m_slotIds;
+    int m_slotIdsPerPage = 0;
 };
