@@ -4,21 +4,30 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 
 #include <mutex>
 
+#include <dirent.h>
+
+namespace {
+// What an entry of the resources folder is, links followed.
+enum class ResourceKind { folder, file, other };
+} // namespace
+
 struct Bundle::State {
     QString path;
+    bool isFolder = false;
     bool isFlat = false;
     QVariantMap info;
     bool hasInfo = false;
 
     mutable std::mutex mutex;
     mutable QHash<QString, std::optional<QVariantMap>> tables;
+    mutable std::optional<QHash<QString, ResourceKind>> resources;
     mutable std::optional<QStringList> localizations;
     std::optional<QString> chosenFolder;
     std::optional<QString> fallbackFolder;
@@ -65,12 +74,59 @@ QStringList matchCandidates(const QString& tag) {
     return candidates;
 }
 
+ResourceKind resourceKind(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() ? ResourceKind::folder : info.isFile() ? ResourceKind::file : ResourceKind::other;
+}
+
+// Every entry of `folder` but "." and "..", hidden ones included.
+QHash<QString, ResourceKind> listResources(const QString& folder) {
+    QHash<QString, ResourceKind> entries;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return entries;
+    while (const dirent* entry = readdir(dir)) {
+        if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        switch (entry->d_type) {
+        case DT_DIR:
+            entries.insert(name, ResourceKind::folder);
+            break;
+        case DT_REG:
+            entries.insert(name, ResourceKind::file);
+            break;
+        case DT_LNK:
+        case DT_UNKNOWN:
+            entries.insert(name, resourceKind(folder + u'/' + name));
+            break;
+        default:
+            entries.insert(name, ResourceKind::other);
+        }
+    }
+    closedir(dir);
+    return entries;
+}
+
+// The entries of `folder`, listed on first use and kept in `listing`: a scan asks every bundle for
+// its localizations and its icon file, and name lookups ask for the localizations several times.
+const QHash<QString, ResourceKind>& listedOnce(std::optional<QHash<QString, ResourceKind>>& listing,
+                                               const QString& folder) {
+    if (!listing)
+        listing = listResources(folder);
+    return *listing;
+}
+
 } // namespace
 
 Bundle::Bundle(const QString& path)
     : m_state(std::make_shared<State>()) {
     m_state->path = QDir::cleanPath(QDir(path).absolutePath());
-    m_state->isFlat = !QFileInfo(m_state->path + QStringLiteral("/Contents")).isDir();
+    // The folder is looked at once; what is not a folder has no Contents and no Info.plist to read.
+    m_state->isFolder = QFileInfo(m_state->path).isDir();
+    m_state->isFlat = !m_state->isFolder || !QFileInfo(m_state->path + QStringLiteral("/Contents")).isDir();
+    if (!m_state->isFolder)
+        return;
     const std::optional<QVariant> info = PropertyList::read(contentsPath() + QStringLiteral("/Info.plist"));
     if (info && info->typeId() == QMetaType::QVariantMap) {
         m_state->info = info->toMap();
@@ -145,7 +201,7 @@ QStringList Bundle::preferredLocalizations(const QStringList& available, const Q
 }
 
 bool Bundle::isValid() const {
-    return QFileInfo(m_state->path).isDir();
+    return m_state->isFolder;
 }
 QString Bundle::bundlePath() const {
     return m_state->path;
@@ -211,19 +267,23 @@ std::optional<QString> Bundle::developmentLocalization() const {
 QStringList Bundle::localizations() const {
     std::lock_guard lock(m_state->mutex);
     if (!m_state->localizations) {
-        // Listed once per bundle object: name lookups over many bundles ask for it several times each.
         QStringList names;
-        QDirIterator folders(resourcePath(), QDir::Dirs | QDir::NoDotAndDotDot);
-        while (folders.hasNext()) {
-            folders.next();
-            const QString name = folders.fileName();
-            if (name.endsWith(QLatin1String(".lproj")))
-                names << name.chopped(6);
+        const QHash<QString, ResourceKind>& entries = listedOnce(m_state->resources, resourcePath());
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            if (it.value() == ResourceKind::folder && !it.key().startsWith(u'.') &&
+                it.key().endsWith(QLatin1String(".lproj")))
+                names << it.key().chopped(6);
         }
         names.sort();
         m_state->localizations = names;
     }
     return *m_state->localizations;
+}
+
+bool Bundle::hasResourceFile(const QString& fileName) const {
+    std::lock_guard lock(m_state->mutex);
+    return listedOnce(m_state->resources, resourcePath()).value(fileName, ResourceKind::other) ==
+           ResourceKind::file;
 }
 
 QStringList Bundle::preferredLocalizations() const {

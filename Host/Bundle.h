@@ -10,9 +10,9 @@
 
 // A bundle folder: an application bundle (<X>.app/Contents/{Info.plist, MacOS/, Resources/}) or a
 // flat folder (Info.plist and resources at its top, an .lproj folder for instance). Opened on any
-// path; what cannot be read is simply absent. Info.plist is read when the bundle is opened; the
-// localization list and strings tables when first asked, then kept (open a new Bundle to see
-// changes on disk). Copies share one state; thread-safe.
+// path; what cannot be read is simply absent. The folder is looked at and Info.plist read when the
+// bundle is opened; the list of resources and strings tables when first asked, then kept (open a
+// new Bundle to see changes on disk). Copies share one state; thread-safe.
 class Bundle {
 public:
     explicit Bundle(const QString& path);
@@ -34,7 +34,7 @@ public:
     static QStringList preferredLocalizations(const QStringList& available, const QStringList& preferred,
                                               const std::optional<QString>& development);
 
-    // True when the path is an existing folder.
+    // True when the path was an existing folder when the bundle was opened.
     bool isValid() const;
     QString bundlePath() const;
     // Contents/ of an application bundle, the bundle folder itself for a flat one.
@@ -57,8 +57,10 @@ public:
     // CFBundleDevelopmentRegion when it is a non-empty string.
     std::optional<QString> developmentLocalization() const;
 
-    // Names (without ".lproj") of the localization folders in the resources, sorted; listed once.
+    // Names (without ".lproj") of the visible localization folders in the resources, sorted.
     QStringList localizations() const;
+    // True when <resources>/<fileName> is a file (links followed).
+    bool hasResourceFile(const QString& fileName) const;
     // preferredLocalizations(localizations(), preferredLanguages(), developmentLocalization()).
     QStringList preferredLocalizations() const;
 

@@ -22,10 +22,10 @@ std::optional<QString> iconFilePath(const Bundle& bundle) {
     if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || *name == QLatin1String(".") ||
         *name == QLatin1String(".."))
         return std::nullopt;
-    const QString base = bundle.resourcePath() + QLatin1Char('/') + *name;
-    for (const QString& candidate : {base, base + QStringLiteral(".icns"), base + QStringLiteral(".png")}) {
-        if (QFileInfo(candidate).isFile())
-            return candidate;
+    for (const QString& candidate :
+         {*name, *name + QStringLiteral(".icns"), *name + QStringLiteral(".png")}) {
+        if (bundle.hasResourceFile(candidate))
+            return bundle.resourcePath() + QLatin1Char('/') + candidate;
     }
     return std::nullopt;
 }
@@ -94,8 +94,12 @@ QImage renderGenericApplicationIcon() {
 
 namespace Workspace {
 
+bool hasPackageExtension(const QString& path) {
+    return path.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+}
+
 bool isFilePackage(const QString& path) {
-    return path.endsWith(QLatin1String(".app"), Qt::CaseInsensitive) && QFileInfo(path).isDir();
+    return hasPackageExtension(path) && QFileInfo(path).isDir();
 }
 
 IconImage iconForBundle(const Bundle& bundle) {

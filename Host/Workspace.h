@@ -12,6 +12,8 @@ namespace Workspace {
 
 // A folder whose name ends in ".app" (in any letter case).
 bool isFilePackage(const QString& path);
+// The name part of that test, for a path already known to be a folder.
+bool hasPackageExtension(const QString& path);
 
 // An application bundle's icon: its CFBundleIconFile (.icns or .png in the resources); a desktop
 // entry's: its Icon; the generic application icon for anything else or when the bundle or entry

@@ -17,11 +17,6 @@ namespace {
 const QString kDisplayName = QStringLiteral("CFBundleDisplayName");
 const QString kBundleName = QStringLiteral("CFBundleName");
 
-struct PreferredLanguage {
-    QString full;                   // lower case
-    std::optional<QString> primary; // its language code, lower case
-};
-
 // The language code of an identifier: what precedes its first "-" or "_" ("zh" of "zh-Hans-CN").
 std::optional<QString> primaryLanguageCode(const QString& identifier) {
     qsizetype end = 0;
@@ -52,30 +47,8 @@ std::optional<QString> specialCaseNameIfAny(const Bundle& bundle) {
     return Bundle::main().localizedString(keys.value(*identifier));
 }
 
-// The launcher's UI language (or the main bundle's first preferred localization), then the user's
-// preferred languages; each once, lower-cased.
-QList<PreferredLanguage> effectivePreferredLanguages() {
-    QStringList candidates;
-    if (const std::optional<QString> chosen = AppLocalization::currentLanguageCode())
-        candidates.append(*chosen);
-    else if (const QStringList main = Bundle::main().preferredLocalizations(); !main.isEmpty())
-        candidates.append(main.first());
-    candidates += Bundle::preferredLanguages();
-
-    QList<PreferredLanguage> result;
-    QSet<QString> taken;
-    for (const QString& candidate : std::as_const(candidates)) {
-        const QString lower = candidate.toLower();
-        if (taken.contains(lower))
-            continue;
-        taken.insert(lower);
-        result.append({lower, primaryLanguageCode(candidate)});
-    }
-    return result;
-}
-
 // The bundle's localizations to try, best first, lower-cased.
-QStringList preferredLanguageOrder(const Bundle& bundle) {
+QStringList preferredLanguageOrder(const Bundle& bundle, const AppNameLanguages& languages) {
     QStringList available;
     for (const QString& localization : bundle.localizations())
         available.append(localization.toLower());
@@ -89,7 +62,7 @@ QStringList preferredLanguageOrder(const Bundle& bundle) {
         if (!lower.isEmpty() && !result.contains(lower))
             result.append(lower);
     };
-    for (const PreferredLanguage& language : effectivePreferredLanguages()) {
+    for (const AppNameLanguage& language : languages) {
         if (available.contains(language.full))
             add(language.full);
         else if (language.primary && available.contains(*language.primary))
@@ -138,12 +111,12 @@ std::optional<QString> nameFromInfo(const QVariantMap& info) {
     return std::nullopt;
 }
 
-QString rawLocalizedAppName(const Bundle& bundle) {
+QString rawLocalizedAppName(const Bundle& bundle, const AppNameLanguages& languages) {
     if (!bundle.isValid())
         return withoutExtension(bundle.bundlePath());
     if (std::optional<QString> special = specialCaseNameIfAny(bundle))
         return *special;
-    for (const QString& language : preferredLanguageOrder(bundle)) {
+    for (const QString& language : preferredLanguageOrder(bundle, languages)) {
         const std::optional<QVariantMap> table = readInfoPlistStrings(bundle, language);
         if (!table)
             continue;
@@ -180,8 +153,32 @@ QString sanitizedAppName(const QString& name) {
 
 } // namespace
 
+AppNameLanguages appNameLanguages() {
+    QStringList candidates;
+    if (const std::optional<QString> chosen = AppLocalization::currentLanguageCode())
+        candidates.append(*chosen);
+    else if (const QStringList main = Bundle::main().preferredLocalizations(); !main.isEmpty())
+        candidates.append(main.first());
+    candidates += Bundle::preferredLanguages();
+
+    AppNameLanguages result;
+    QSet<QString> taken;
+    for (const QString& candidate : std::as_const(candidates)) {
+        const QString lower = candidate.toLower();
+        if (taken.contains(lower))
+            continue;
+        taken.insert(lower);
+        result.append({lower, primaryLanguageCode(candidate)});
+    }
+    return result;
+}
+
 QString localizedAppName(const Bundle& bundle) {
-    return sanitizedAppName(rawLocalizedAppName(bundle));
+    return sanitizedAppName(rawLocalizedAppName(bundle, appNameLanguages()));
+}
+
+QString localizedAppName(const Bundle& bundle, const AppNameLanguages& languages) {
+    return sanitizedAppName(rawLocalizedAppName(bundle, languages));
 }
 
 QString localizedAppName(const QString& bundlePath) {

@@ -54,7 +54,7 @@ bool AppFileWatcher::isValidApp(const QString& bundlePath) {
 bool AppFileWatcher::isValidApp(const Bundle& bundle) {
     const QString path = bundle.bundlePath();
     // A bundle opened without a Contents folder reads its Info.plist from the top: not an app's.
-    if (!QFileInfo::exists(path) || !Workspace::isFilePackage(path) || bundle.contentsPath() == path ||
+    if (!bundle.isValid() || !Workspace::hasPackageExtension(path) || bundle.contentsPath() == path ||
         !bundle.hasInfoDictionary())
         return false;
     const std::optional<QString> executable = bundle.infoString(QStringLiteral("CFBundleExecutable"));
@@ -103,7 +103,11 @@ InstalledAppDescriptor AppFileWatcher::descriptor(const QString& bundlePath) {
 }
 
 InstalledAppDescriptor AppFileWatcher::descriptor(const Bundle& bundle) {
-    return InstalledAppDescriptor{localizedAppName(bundle), Workspace::iconForBundle(bundle),
+    return descriptor(bundle, appNameLanguages());
+}
+
+InstalledAppDescriptor AppFileWatcher::descriptor(const Bundle& bundle, const AppNameLanguages& languages) {
+    return InstalledAppDescriptor{localizedAppName(bundle, languages), Workspace::iconForBundle(bundle),
                                   bundle.bundlePath(), bundle.bundleIdentifier()};
 }
 

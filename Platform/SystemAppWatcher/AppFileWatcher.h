@@ -3,6 +3,7 @@
 #include "Host/DesktopEntry.h"
 #include "Host/Dispatch.h"
 #include "Host/FileEventStream.h"
+#include "Platform/AppCatalog/LocalizedAppName.h"
 #include "Platform/SystemAppWatcher/AppFileWatcherDelegate.h"
 
 #include <QPointer>
@@ -65,6 +66,8 @@ public:
     // The bundle's, or the desktop entry's, name, icon and location.
     static InstalledAppDescriptor descriptor(const QString& bundlePath);
     static InstalledAppDescriptor descriptor(const Bundle& bundle);
+    // The same with the name languages taken once for many bundles.
+    static InstalledAppDescriptor descriptor(const Bundle& bundle, const AppNameLanguages& languages);
 
     // The desktop entry at `path`, with the desktop file ID `id`, when a menu of applications shows
     // it; none otherwise. A file that cannot be read or parsed is logged.

@@ -2,6 +2,8 @@
 
 #include "Support/BundleWriter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +107,34 @@ private Q_SLOTS:
         const Bundle missing(m_dir.filePath(QStringLiteral("Nowhere.app")));
         QVERIFY(!missing.isValid());
         QVERIFY(missing.localizations().isEmpty());
+    }
+
+    void resourcesAreSeenThroughLinks() {
+        const QString path =
+            BundleWriter(m_dir.path(), QStringLiteral("Linked")).lproj(QStringLiteral("en")).write();
+        QVERIFY(!path.isEmpty());
+        const QDir resources(path + QStringLiteral("/Contents/Resources"));
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("shared.lproj")));
+        const auto touch = [](const QString& file) { QVERIFY(QFile(file).open(QIODevice::WriteOnly)); };
+        touch(elsewhere.filePath(QStringLiteral("shared.png")));
+        for (const char* folder : {".hidden.lproj", "Folder.png"})
+            QVERIFY(resources.mkdir(QLatin1String(folder)));
+        for (const char* file : {"file.lproj", "Icon.icns", ".Hidden.png"})
+            touch(resources.filePath(QLatin1String(file)));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("shared.lproj")),
+                            resources.filePath(QStringLiteral("de.lproj"))));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("shared.png")),
+                            resources.filePath(QStringLiteral("Linked.png"))));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("gone")),
+                            resources.filePath(QStringLiteral("broken.lproj"))));
+
+        const Bundle bundle(path);
+        QCOMPARE(bundle.localizations(), (QStringList{QStringLiteral("de"), QStringLiteral("en")}));
+        for (const char* file : {"Icon.icns", "Linked.png", ".Hidden.png"})
+            QVERIFY2(bundle.hasResourceFile(QLatin1String(file)), file);
+        for (const char* notFile : {"Folder.png", "en.lproj", "broken.lproj", "Missing.png", ""})
+            QVERIFY2(!bundle.hasResourceFile(QLatin1String(notFile)), notFile);
     }
 
     void bundleOfAnExecutable_data() {

@@ -66,7 +66,7 @@ void enumerate(const QString& folder, const std::function<void(const QString&, b
     for (const Entry& entry : visibleEntries(folder)) {
         const QString path = folder + QLatin1Char('/') + entry.name;
         visit(path, entry.isSymLink);
-        if (entry.isDirectory && !Workspace::isFilePackage(path))
+        if (entry.isDirectory && !Workspace::hasPackageExtension(path))
             enumerate(path, visit);
     }
 }
@@ -81,6 +81,7 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
     // Icons installed since the last scan are found.
     IconTheme::shared().refresh();
     DesktopEntry::Reader reader(desktopEntryLocales());
+    const AppNameLanguages languages = appNameLanguages();
     for (const QString& searchPath : searchPaths) {
         if (searchPath.isEmpty())
             continue;
@@ -107,7 +108,7 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
             if (!AppFileWatcher::isValidApp(bundle))
                 return;
             taken.insert(resolved);
-            apps.append(AppFileWatcher::descriptor(bundle).appInfo());
+            apps.append(AppFileWatcher::descriptor(bundle, languages).appInfo());
         });
     }
     AppNameOrder::sort(apps);
