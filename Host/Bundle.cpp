@@ -1,5 +1,6 @@
 #include "Host/Bundle.h"
 
+#include "Host/GuardedFile.h"
 #include "Host/PropertyList.h"
 
 #include <QCoreApplication>
@@ -120,14 +121,36 @@ const QHash<QString, ResourceKind>& listedOnce(std::optional<QHash<QString, Reso
 } // namespace
 
 Bundle::Bundle(const QString& path)
+    : Bundle(path, nullptr) {}
+
+Bundle::Bundle(const QString& path, const QStringList& infoKeys)
+    : Bundle(path, &infoKeys) {}
+
+Bundle::Bundle(const QString& path, const QStringList* infoKeys)
     : m_state(std::make_shared<State>()) {
     m_state->path = QDir::cleanPath(QDir(path).absolutePath());
-    // The folder is looked at once; what is not a folder has no Contents and no Info.plist to read.
-    m_state->isFolder = QFileInfo(m_state->path).isDir();
-    m_state->isFlat = !m_state->isFolder || !QFileInfo(m_state->path + QStringLiteral("/Contents")).isDir();
-    if (!m_state->isFolder)
+    // An application bundle's Info.plist, read first, shows that the folder and its Contents exist;
+    // they are looked at only when it cannot be read, and each once.
+    std::optional<QByteArray> info = GuardedFile::read(m_state->path + QStringLiteral("/Contents/Info.plist"),
+                                                       GuardedFile::propertyListLimit);
+    m_state->isFolder = info || QFileInfo(m_state->path).isDir();
+    m_state->isFlat =
+        !info && (!m_state->isFolder || !QFileInfo(m_state->path + QStringLiteral("/Contents")).isDir());
+    if (m_state->isFolder && m_state->isFlat)
+        info =
+            GuardedFile::read(m_state->path + QStringLiteral("/Info.plist"), GuardedFile::propertyListLimit);
+    if (info)
+        takeInfo(*info, infoKeys);
+}
+
+void Bundle::takeInfo(const QByteArray& bytes, const QStringList* keys) {
+    if (keys) {
+        std::optional<QVariantMap> info = PropertyList::parseDictionary(bytes, *keys);
+        m_state->hasInfo = info.has_value();
+        m_state->info = std::move(info).value_or(QVariantMap());
         return;
-    const std::optional<QVariant> info = PropertyList::read(contentsPath() + QStringLiteral("/Info.plist"));
+    }
+    const std::optional<QVariant> info = PropertyList::parse(bytes);
     if (info && info->typeId() == QMetaType::QVariantMap) {
         m_state->info = info->toMap();
         m_state->hasInfo = true;

@@ -16,6 +16,9 @@
 class Bundle {
 public:
     explicit Bundle(const QString& path);
+    // Keeps only these keys of Info.plist, converted alone: for reading a handful of keys of many
+    // bundles.
+    Bundle(const QString& path, const QStringList& infoKeys);
 
     // The bundle the running executable sits in (<X>.app/Contents/MacOS/<exe>), else the
     // executable's folder; setMainBundlePath replaces it (tests point it at a built bundle).
@@ -91,6 +94,10 @@ public:
 
 private:
     struct State;
+    // All of Info.plist without `infoKeys`.
+    Bundle(const QString& path, const QStringList* infoKeys);
+    // Keeps the Info.plist dictionary of `bytes`, only `keys` of it when there are some.
+    void takeInfo(const QByteArray& bytes, const QStringList* keys);
     std::optional<QString> lookupInFolder(const QString& folder, const QString& key,
                                           const QString& table) const;
     std::optional<QString> standardLookup(const QString& key, const QString& table) const;

@@ -355,9 +355,12 @@ private:
 
 namespace PropertyList {
 
-std::optional<QVariant> parse(const QByteArray& bytes) {
+namespace {
+
+// The parsed tree of an XML or binary property list within the bounds; none otherwise.
+PlistPtr parseTree(const QByteArray& bytes) {
     if (bytes.isEmpty() || bytes.size() > qsizetype(UINT32_MAX))
-        return std::nullopt;
+        return nullptr;
     // Bounded before libplist sees the bytes: its own parse and free would overflow the stack on
     // a deep enough file, and a binary file of shared references expands without end.
     constexpr int maxDepth = PropertyListBounds::maxDepth;
@@ -369,10 +372,16 @@ std::optional<QVariant> parse(const QByteArray& bytes) {
     } else if (startsLikePlist(bytes) && PropertyListBounds::xmlWithin(bytes, maxDepth)) {
         plist_from_xml(bytes.constData(), length, &root);
     }
+    return PlistPtr(root);
+}
+
+} // namespace
+
+std::optional<QVariant> parse(const QByteArray& bytes) {
+    const PlistPtr root = parseTree(bytes);
     if (!root)
         return std::nullopt;
-    PlistPtr owner(root);
-    return toVariant(root);
+    return toVariant(root.get());
 }
 
 std::optional<QVariant> read(const QString& path) {
@@ -380,6 +389,18 @@ std::optional<QVariant> read(const QString& path) {
     if (!bytes)
         return std::nullopt;
     return parse(*bytes);
+}
+
+std::optional<QVariantMap> parseDictionary(const QByteArray& bytes, const QStringList& keys) {
+    const PlistPtr root = parseTree(bytes);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+        return std::nullopt;
+    QVariantMap values;
+    for (const QString& key : keys) {
+        if (const plist_t value = plist_dict_get_item(root.get(), key.toUtf8().constData()))
+            values.insert(key, toVariant(value));
+    }
+    return values;
 }
 
 QByteArray serialize(const QVariant& value, Format format) {

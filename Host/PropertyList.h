@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -22,6 +23,10 @@ std::optional<QVariant> parse(const QByteArray& bytes);
 // The file read through GuardedFile (a regular file of at most propertyListLimit); none when it
 // cannot be read or parsed.
 std::optional<QVariant> read(const QString& path);
+
+// The values of `keys` in a dictionary property list, each converted alone: the rest of the tree is
+// parsed but never converted. None when parse() would give none, or the root is no dictionary.
+std::optional<QVariantMap> parseDictionary(const QByteArray& bytes, const QStringList& keys);
 
 // The plist form of `value`; empty when a value has no plist type.
 QByteArray serialize(const QVariant& value, Format format);

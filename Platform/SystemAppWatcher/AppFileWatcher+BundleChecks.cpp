@@ -102,6 +102,14 @@ InstalledAppDescriptor AppFileWatcher::descriptor(const QString& bundlePath) {
                     isSystemApplicationsFolder(folder));
 }
 
+const QStringList& AppFileWatcher::describedInfoKeys() {
+    static const QStringList keys{
+        QStringLiteral("CFBundleExecutable"),  QStringLiteral("CFBundleIdentifier"),
+        QStringLiteral("CFBundleDisplayName"), QStringLiteral("CFBundleName"),
+        QStringLiteral("CFBundleIconFile"),    QStringLiteral("CFBundleDevelopmentRegion")};
+    return keys;
+}
+
 InstalledAppDescriptor AppFileWatcher::descriptor(const Bundle& bundle) {
     return descriptor(bundle, appNameLanguages());
 }

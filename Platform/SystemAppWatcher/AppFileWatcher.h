@@ -66,6 +66,8 @@ public:
     // The bundle's, or the desktop entry's, name, icon and location.
     static InstalledAppDescriptor descriptor(const QString& bundlePath);
     static InstalledAppDescriptor descriptor(const Bundle& bundle);
+    // The Info.plist keys isValidApp and descriptor read: a bundle opened with only these serves both.
+    static const QStringList& describedInfoKeys();
     // The same with the name languages taken once for many bundles.
     static InstalledAppDescriptor descriptor(const Bundle& bundle, const AppNameLanguages& languages);
 

@@ -82,6 +82,30 @@ private Q_SLOTS:
         const std::optional<QVariant> read = PropertyList::read(path);
         QVERIFY(read);
         QCOMPARE(read->toMap(), sample());
+
+        // Some keys alone, converted as the whole tree converts them; missing keys stay absent.
+        file.seek(0);
+        const QVariantMap some =
+            PropertyList::parseDictionary(file.readAll(), {QStringLiteral("name"), QStringLiteral("nested"),
+                                                           QStringLiteral("missing"), QStringLiteral("list")})
+                .value_or(QVariantMap());
+        QCOMPARE(some, (QVariantMap{{QStringLiteral("name"), sample().value(QStringLiteral("name"))},
+                                    {QStringLiteral("nested"), sample().value(QStringLiteral("nested"))},
+                                    {QStringLiteral("list"), sample().value(QStringLiteral("list"))}}));
+    }
+
+    void onlyADictionaryGivesKeys_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("array root") << PropertyList::serialize(QVariantList{QStringLiteral("name")},
+                                                               PropertyList::Format::Xml);
+        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>");
+        QTest::newRow("too deep") << nestedXml(600);
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void onlyADictionaryGivesKeys() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!PropertyList::parseDictionary(bytes, {QStringLiteral("a"), QStringLiteral("name")}));
     }
 
     void garbageIsNoPlist_data() {

@@ -104,7 +104,7 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
             // The cheap tests first; the bundle is opened once for its checks and its description.
             if (taken.contains(resolved) || AppFileWatcher::isInsideAnotherApp(resolved))
                 return;
-            const Bundle bundle(resolved);
+            const Bundle bundle(resolved, AppFileWatcher::describedInfoKeys());
             if (!AppFileWatcher::isValidApp(bundle))
                 return;
             taken.insert(resolved);
