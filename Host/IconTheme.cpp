@@ -1,5 +1,6 @@
 #include "Host/IconTheme.h"
 
+#include "Host/GuardedFile.h"
 #include "Host/Paths.h"
 
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <glib.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -26,6 +29,13 @@ QStringList baseFolders() {
     return folders;
 }
 
+qint64 modificationStamp(const QString& path) {
+    struct stat status {};
+    if (stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
 struct ThemeFolder {
     QString path; // relative to the theme
     QSize size;
@@ -38,11 +48,17 @@ struct Theme {
 
 // The theme's index.theme from the first base folder that has one; its folders with their pixel
 // sizes (Size × Scale; a scalable folder counts as its largest size).
-std::optional<Theme> readTheme(const QString& name, const QStringList& bases) {
+std::optional<Theme> readTheme(const QString& name, const QStringList& bases,
+                               QHash<QString, qint64>& stamps) {
     for (const QString& base : bases) {
-        const QByteArray file = QFile::encodeName(base + u'/' + name + QStringLiteral("/index.theme"));
+        const QString file = base + u'/' + name + QStringLiteral("/index.theme");
+        stamps.insert(file, modificationStamp(file));
+        const std::optional<QByteArray> bytes = GuardedFile::read(file, GuardedFile::propertyListLimit);
+        if (!bytes)
+            continue;
         GKeyFile* keys = g_key_file_new();
-        if (!g_key_file_load_from_file(keys, file.constData(), G_KEY_FILE_NONE, nullptr)) {
+        if (!g_key_file_load_from_data(keys, bytes->constData(), gsize(bytes->size()), G_KEY_FILE_NONE,
+                                       nullptr)) {
             g_key_file_unref(keys);
             continue;
         }
@@ -112,7 +128,15 @@ void IconTheme::setThemeName(const QString& name) {
 
 void IconTheme::refresh() {
     std::lock_guard guard(m_lock);
-    m_index.reset();
+    m_mayBeStale = true;
+}
+
+bool IconTheme::Index::isCurrent() const {
+    for (auto stamp = stamps.cbegin(); stamp != stamps.cend(); ++stamp) {
+        if (modificationStamp(stamp.key()) != stamp.value())
+            return false;
+    }
+    return true;
 }
 
 IconTheme::Index IconTheme::buildIndex() const {
@@ -126,7 +150,7 @@ IconTheme::Index IconTheme::buildIndex() const {
         if (name.isEmpty() || chain.contains(name))
             continue;
         chain.append(name);
-        const std::optional<Theme> theme = readTheme(name, bases);
+        const std::optional<Theme> theme = readTheme(name, bases, index.stamps);
         if (!theme)
             continue;
         // Parents come before "hicolor", which is always last.
@@ -135,14 +159,15 @@ IconTheme::Index IconTheme::buildIndex() const {
         const int rank = int(chain.size());
         for (const ThemeFolder& folder : theme->folders) {
             for (const QString& base : bases) {
-                listIcons(base + u'/' + name + u'/' + folder.path,
-                          [&](const QString& icon, const QString& path) {
-                              const int owner = themeOfName.value(icon, rank);
-                              if (owner != rank)
-                                  return;
-                              themeOfName.insert(icon, rank);
-                              index.themed[icon].push_back({path, folder.size});
-                          });
+                const QString folderPath = base + u'/' + name + u'/' + folder.path;
+                index.stamps.insert(folderPath, modificationStamp(folderPath));
+                listIcons(folderPath, [&](const QString& icon, const QString& path) {
+                    const int owner = themeOfName.value(icon, rank);
+                    if (owner != rank)
+                        return;
+                    themeOfName.insert(icon, rank);
+                    index.themed[icon].push_back({path, folder.size});
+                });
             }
         }
     }
@@ -154,6 +179,8 @@ std::vector<IconImage::Representation> IconTheme::lookup(const QString& name) {
         return {};
     {
         std::lock_guard guard(m_lock);
+        if (m_index && std::exchange(m_mayBeStale, false) && !m_index->isCurrent())
+            m_index.reset();
         if (!m_index)
             m_index = buildIndex();
         if (const auto found = m_index->themed.constFind(name); found != m_index->themed.cend())

@@ -1,7 +1,8 @@
 // Desktop entries: a full scan of 1,000 fixture entries (names in three languages, a theme icon
 // each) against the bare cost of loading the same files with GKeyFile in one loop ("ratio" is scan
 // time over that); a scan of this machine's /usr/share/applications; and the icon-theme resolution
-// of 1,000 names, nothing decoded, with and without listing the theme folders first.
+// of 1,000 names, nothing decoded: with the index built, after refresh() (the folders checked for
+// changes), and with the theme folders listed again.
 #include "Features/Launcher/Application/Scanning/AppScanner.h"
 #include "Host/IconTheme.h"
 
@@ -114,15 +115,19 @@ void BM_ScanThisMachine(benchmark::State& state) {
     state.counters["apps"] = benchmark::Counter(double(found));
 }
 
-// With `state.range(0)`, the theme folders are listed again before every pass.
+// `state.range(0)`: 0 the index as built, 1 refresh() first, 2 a new index first.
 void BM_ResolveThemeIcons(benchmark::State& state) {
     fixture();
     IconTheme& theme = IconTheme::shared();
     theme.setThemeName(QStringLiteral("hicolor"));
     qsizetype resolved = 0;
     for (auto _ : state) {
-        if (state.range(0))
+        if (state.range(0) == 1)
             theme.refresh();
+        if (state.range(0) == 2) {
+            theme.setThemeName(QString());
+            theme.setThemeName(QStringLiteral("hicolor"));
+        }
         resolved = 0;
         for (int i = 0; i < kEntries; ++i)
             resolved += qsizetype(theme.lookup(iconName(i)).size());
@@ -135,4 +140,4 @@ void BM_ResolveThemeIcons(benchmark::State& state) {
 
 BENCHMARK(BM_ScanDesktopEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScanThisMachine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResolveThemeIcons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveThemeIcons)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,8 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <sys/time.h>
+
 using Keys = DesktopEntryWriter::Keys;
 
 // Desktop entries in a user folder and two system data folders, read as GIO reads them: visibility
@@ -274,6 +276,19 @@ private Q_SLOTS:
         const IconImage both = scannedApp("both").icon;
         QCOMPARE(both.size(), QSize(64, 64));
         QCOMPARE(both.sourcePath(), m_root.filePath("system/icons/Fixture/32x32@2/apps/korvel-both.png"));
+        QCOMPARE(scannedApp("unknown").icon, Workspace::genericApplicationIcon());
+        // Installed after a scan, an icon is found by the next one. The folder's time is set back
+        // first, so that the change shows even within one tick of the file system's clock.
+        const QString folder = m_root.filePath("system/icons/hicolor/48x48/apps");
+        const timeval past[2] = {{1000000000, 0}, {1000000000, 0}};
+        QCOMPARE(utimes(QFile::encodeName(folder).constData(), past), 0);
+        QCOMPARE(scannedApp("unknown").icon, Workspace::genericApplicationIcon());
+        const QString added = folder + "/korvel-no-such-icon.png";
+        QVERIFY(QImage(vector.image(40)).save(added));
+        QCOMPARE(scannedApp("unknown").icon.sourcePath(), added);
+        QCOMPARE(utimes(QFile::encodeName(folder).constData(), past), 0);
+        QCOMPARE(scannedApp("unknown").icon.sourcePath(), added);
+        QVERIFY(QFile::remove(added));
         QCOMPARE(scannedApp("unknown").icon, Workspace::genericApplicationIcon());
         // A corrupt or huge file draws as the generic icon.
         const QImage generic = Workspace::genericApplicationIcon().image(64);
