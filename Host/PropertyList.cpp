@@ -11,6 +11,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -80,7 +81,7 @@ QVariant toVariant(plist_t node) {
         return list;
     }
     case PLIST_DICT: {
-        QVariantMap map;
+        std::map<QString, QVariant> map;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
         for (;;) {
@@ -89,15 +90,17 @@ QVariant toVariant(plist_t node) {
             plist_dict_next_item(node, it, &rawKey, &value);
             if (!rawKey)
                 break;
-            const QString key = takeString(rawKey);
-            // Keys mostly come sorted: each is then appended at the end without a search.
-            if (!map.isEmpty() && map.lastKey() < key)
-                map.insert(map.cend(), key, toVariant(value));
+            QString key = takeString(rawKey);
+            // Keys mostly come sorted: each is then appended at the end without a search. A
+            // repeated key keeps its last value.
+            const auto at = !map.empty() && map.rbegin()->first < key ? map.end() : map.lower_bound(key);
+            if (at != map.end() && at->first == key)
+                at->second = toVariant(value);
             else
-                map.insert(key, toVariant(value));
+                map.emplace_hint(at, std::move(key), toVariant(value));
         }
         std::free(it);
-        return map;
+        return QVariantMap(std::move(map));
     }
     default:
         return {};

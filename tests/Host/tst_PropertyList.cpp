@@ -56,12 +56,15 @@ class tst_PropertyList : public QObject {
         return object;
     }
 
+    // An ASCII string object of fewer than 15 characters.
+    static QByteArray asciiString(const char* text) { return char(0x50 | qstrlen(text)) + QByteArray(text); }
+
     // Each object an array of `width` references to the next, down to `depth`, then a string.
     static QByteArray chainedArrays(int depth, int width) {
         QList<QByteArray> objects;
         for (int i = 0; i < depth; ++i)
             objects << arrayOf(QList<int>(width, i + 1));
-        return binaryPlist(objects << QByteArray("\x51x"));
+        return binaryPlist(objects << asciiString("x"));
     }
 
 private Q_SLOTS:
@@ -142,6 +145,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, accepted);
         QCOMPARE(PropertyList::parse(bytes).has_value(), accepted);
+    }
+
+    void repeatedKeyKeepsItsLastValue() {
+        // {"k": "a", "k": "b"}: a dictionary of two entries under one key object.
+        const QByteArray bytes =
+            binaryPlist({"\xd2" + bigEndian(1, 2) + bigEndian(1, 2) + bigEndian(2, 2) + bigEndian(3, 2),
+                         asciiString("k"), asciiString("a"), asciiString("b")});
+        const std::optional<QVariant> parsed = PropertyList::parse(bytes);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->toMap(), QVariantMap({{QStringLiteral("k"), QStringLiteral("b")}}));
     }
 
     void largeContainersConvertWhole_data() {
