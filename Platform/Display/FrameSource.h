@@ -2,7 +2,7 @@
 
 #include <functional>
 
-// Where the shared frame link's frames come from: a main-thread timer in the program, a source
+// Where the shared frame link's frames come from: the main clock in the program, a source
 // fired by hand in tests.
 class FrameSource {
 public:

@@ -220,7 +220,7 @@ private Q_SLOTS:
     }
 
     // The program's own source on the real clock: frames arrive, and stop with the last ticker.
-    void theTimerSourceDeliversFramesWhileRunning() {
+    void framesArriveOnTheRealClock() {
         DisplayFrameTicker ticker;
         int ticks = 0;
         ticker.onTick = [&](double) {
