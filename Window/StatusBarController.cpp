@@ -5,8 +5,10 @@
 #include "Platform/DesignSystem/MenuBarGridIcon.h"
 #include "Platform/Logging/AppLog.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
@@ -31,19 +33,25 @@ StatusBarController::StatusBarController(std::function<void()> onOpenPanel,
         icon.addPixmap(QPixmap::fromImage(MenuBarGridIcon::make(iconSide, scale)));
     m_statusItem = new QSystemTrayIcon(icon, this);
     m_statusItem->setToolTip(QStringLiteral("Korvel"));
-    m_statusItem->setContextMenu(m_menu.get());
-    connect(m_statusItem, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger && m_onOpenPanel)
-                    m_onOpenPanel();
-            });
+    connect(m_statusItem, &QSystemTrayIcon::activated, this, &StatusBarController::handleClick);
     configureMenu();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        AppLog::info(QStringLiteral("statusBar: no system tray (platform=%1); status item not shown")
-                         .arg(QGuiApplication::platformName()));
+        AppLog::info(QStringLiteral("status: no system tray, status item not shown"));
         return;
     }
     m_statusItem->show();
+}
+
+void StatusBarController::handleClick(QSystemTrayIcon::ActivationReason reason) {
+    const bool control = keyboardModifiers().testFlag(Qt::ControlModifier);
+    if (reason == QSystemTrayIcon::Context || (reason == QSystemTrayIcon::Trigger && control)) {
+        // Shown for this click only: the item keeps no context menu, so the next plain click comes
+        // back here.
+        m_menu->popup(screenAnchor().value_or(QPointF(QCursor::pos())).toPoint());
+        return;
+    }
+    if (reason == QSystemTrayIcon::Trigger && m_onOpenPanel)
+        m_onOpenPanel();
 }
 
 StatusBarController::~StatusBarController() = default;
@@ -55,16 +63,17 @@ void StatusBarController::rebuildMenu() {
 
 void StatusBarController::configureMenu() {
     const Bundle bundle = Bundle::main();
-    m_menu->addAction(bundle.localizedString(QStringLiteral("MenuSettings")), this, [this] {
-        if (m_onOpenSettings)
-            m_onOpenSettings();
-    });
+    m_menu->addAction(bundle.localizedString(QStringLiteral("MenuSettings")), QKeySequence::Preferences, this,
+                      [this] {
+                          if (m_onOpenSettings)
+                              m_onOpenSettings();
+                      });
     m_menu->addSeparator();
     m_menu->addAction(bundle.localizedString(QStringLiteral("MenuRestart")), this, [this] {
         if (m_onRestart)
             m_onRestart();
     });
-    m_menu->addAction(bundle.localizedString(QStringLiteral("MenuQuit")), this,
+    m_menu->addAction(bundle.localizedString(QStringLiteral("MenuQuit")), QKeySequence::Quit, this,
                       [] { MainMenu::shared().perform(MainMenu::StandardAction::Quit); });
 }
 

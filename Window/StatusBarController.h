@@ -1,17 +1,19 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointF>
+#include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QMenu;
-class QSystemTrayIcon;
 
-// The program's icon in the desktop's tray: a click runs `onOpenPanel`; its context menu offers
-// Settings, Restart and Quit. Without a tray it is logged and stays hidden. Main thread.
+// The program's icon in the desktop's tray: a plain click runs `onOpenPanel`; a right click or a
+// Control-click opens the menu with Settings, Restart and Quit under the icon. Without a tray it is
+// logged and stays hidden. Main thread.
 class StatusBarController : public QObject {
     Q_OBJECT
 
@@ -27,6 +29,9 @@ public:
     // Just below the icon, horizontally centred, in global coordinates; none while the tray gives the
     // icon no place.
     std::optional<QPointF> screenAnchor() const;
+    // The modifiers held during a click; the keyboard's by default.
+    std::function<Qt::KeyboardModifiers()> keyboardModifiers = &QGuiApplication::queryKeyboardModifiers;
+    void handleClick(QSystemTrayIcon::ActivationReason reason);
 
 private:
     void configureMenu();

@@ -8,12 +8,16 @@
 
 namespace MenuBarGridIcon {
 
-QImage make(double side, double devicePixelRatio) {
+Metrics metrics(double side) {
     const double inset = std::max(0.115 * side, 1.5);
     const double content = side - 2 * inset;
     const double spacing = std::max(0.075 * content, 1.0);
     const double tile = (content - 2 * spacing) / 3;
-    const double radius = 0.26 * tile;
+    return {inset, content, spacing, tile, 0.26 * tile};
+}
+
+QImage make(double side, double devicePixelRatio) {
+    const auto [inset, content, spacing, tile, radius] = metrics(side);
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatio)));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);

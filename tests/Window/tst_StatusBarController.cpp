@@ -34,20 +34,58 @@ private Q_SLOTS:
         AppLocalization::apply(std::nullopt);
     }
 
-    void aClickOpensThePanel() {
+    // The tray icon's activations stand in for the tray host's clicks.
+    void aPlainClickOpensThePanelARightOrControlClickTheMenu() {
         int opened = 0;
+        Qt::KeyboardModifiers held;
         StatusBarController status([&] { ++opened; }, [] {}, [] {});
+        status.keyboardModifiers = [&] { return held; };
         QCOMPARE(status.statusItem()->toolTip(), QStringLiteral("Korvel"));
+        QVERIFY(!status.statusItem()->contextMenu());
         Q_EMIT status.statusItem()->activated(QSystemTrayIcon::Trigger);
-        Q_EMIT status.statusItem()->activated(QSystemTrayIcon::Context);
         QCOMPARE(opened, 1);
+        Q_EMIT status.statusItem()->activated(QSystemTrayIcon::Context);
+        QTRY_VERIFY(status.menu()->isVisible());
+        status.menu()->hide();
+        held = Qt::ControlModifier;
+        Q_EMIT status.statusItem()->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(opened, 1);
+        QTRY_VERIFY(status.menu()->isVisible());
+        status.menu()->hide();
+        // The menu never stays attached: the next plain click opens the panel again.
+        held = {};
+        Q_EMIT status.statusItem()->activated(QSystemTrayIcon::Trigger);
+        QCOMPARE(opened, 2);
+        QVERIFY(!status.statusItem()->contextMenu());
     }
 
     // The offscreen platform has no tray, like a desktop without one.
     void withoutATrayItIsLoggedAndGivesNoAnchor() {
         StatusBarController status([] {}, [] {}, [] {});
-        QVERIFY(!logLines(QStringLiteral("statusBar: no system tray (platform=offscreen)")).isEmpty());
+        QVERIFY(!logLines(QStringLiteral("status: no system tray, status item not shown")).isEmpty());
         QVERIFY(!status.screenAnchor());
+    }
+
+    void gridIconMeasures_data() {
+        QTest::addColumn<double>("side");
+        QTest::addColumn<double>("inset");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<double>("tile");
+        QTest::newRow("12: the smallest inset and gap") << 12.0 << 1.5 << 1.0 << 2.3333333;
+        QTest::newRow("18") << 18.0 << 2.07 << 1.0395 << 3.927;
+        QTest::newRow("22") << 22.0 << 2.53 << 1.2705 << 4.7997;
+    }
+    void gridIconMeasures() {
+        QFETCH(double, side);
+        QFETCH(double, inset);
+        QFETCH(double, spacing);
+        QFETCH(double, tile);
+        const MenuBarGridIcon::Metrics m = MenuBarGridIcon::metrics(side);
+        QVERIFY(std::abs(m.inset - inset) < 1e-6);
+        QVERIFY(std::abs(m.spacing - spacing) < 1e-6);
+        QVERIFY(std::abs(m.tile - tile) < 1e-4);
+        QVERIFY(std::abs(m.cornerRadius - 0.26 * m.tile) < 1e-9);
+        QVERIFY(std::abs(2 * m.inset + 3 * m.tile + 2 * m.spacing - side) < 1e-9);
     }
 
     void gridIconKeepsItsGapsAndInset() {

@@ -1,111 +1,225 @@
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 
+#include "Features/Launcher/Presentation/Pop/DockContainerNotifications.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPager.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPanel.h"
 #include "Features/Launcher/Public/DockContainerMetrics.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
+#include "Host/NotificationCenter.h"
+#include "Host/Workspace.h"
 
+#include <QCursor>
+#include <QDesktopServices>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QScreen>
-#include <QWidget>
+#include <QUrl>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr double panelPadding = 24;
+constexpr double headerBand = 24;
+constexpr double fallbackWidth = 1440;
+constexpr double fallbackHeight = 900;
 
-// Stand-in content of the popup: the collection titles on a rounded translucent plate.
-class PlaceholderPanel : public QWidget {
-public:
-    PlaceholderPanel()
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setObjectName(QStringLiteral("Korvel.DockContainer"));
-    }
-    void setTitles(const QStringList& titles) {
-        m_titles = titles;
-        update();
-    }
+int clampedGrid(qint64 value) {
+    return int(std::clamp<qint64>(value, 2, 10));
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath plate;
-        plate.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(plate, QColor(30, 30, 34, 225));
-        painter.setPen(QColor(255, 255, 255, 40));
-        painter.drawPath(plate);
-        painter.setPen(Qt::white);
-        painter.drawText(rect().adjusted(16, 12, -16, -12), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                         m_titles.join(QLatin1Char('\n')));
-    }
+QList<QList<AppInfo>> paddedMembers(const QList<AppCollection>& collections, QList<QList<AppInfo>> members) {
+    members.resize(collections.size());
+    return members;
+}
 
-private:
-    QStringList m_titles;
-};
-
-qint64 clampedGrid(qint64 value) {
-    return std::clamp<qint64>(value, 2, 10);
+bool opensAsApplication(const QString& path) {
+    return path.endsWith(QLatin1String(".app")) || path.endsWith(QLatin1String(".desktop"));
 }
 
 } // namespace
 
-DockContainerPanelController::DockContainerPanelController() = default;
+DockContainerPanelController::DockContainerPanelController(QObject* parent)
+    : QObject(parent)
+    , openApplication(&Workspace::openApplication)
+    , openURL(&QDesktopServices::openUrl)
+    , pointerLocation([] { return QPointF(QCursor::pos()); }) {}
 
 DockContainerPanelController::~DockContainerPanelController() {
     delete m_panel;
 }
 
-QSizeF DockContainerPanelController::panelSize(const LauncherPreferences* preferences) {
-    const int columns = preferences ? int(clampedGrid(preferences->popColumns())) : 4;
-    const int rows = preferences ? int(clampedGrid(preferences->popRows())) : 2;
-    const double contentHeight = rows * cellHeight + (rows - 1) * rowSpacing;
-    return {DockContainerMetrics::pageWidth(columns), contentHeight + panelPadding};
+QWidget* DockContainerPanelController::panel() const {
+    return m_panel;
 }
 
-void DockContainerPanelController::show(const QStringList& sectionTitles, const QPointF& anchor,
-                                        const LauncherPreferences* preferences) {
-    ++m_visibilityToken;
-    if (!m_panel)
-        m_panel = new PlaceholderPanel;
-    auto* panel = static_cast<PlaceholderPanel*>(m_panel.data());
-    panel->setTitles(sectionTitles);
-    const QSize size = panelSize(preferences).toSize();
-    // Bottom centre just above the anchor, inside the available area of the anchor's screen.
-    QRect frame(QPoint(qRound(anchor.x() - size.width() / 2.0), qRound(anchor.y()) - size.height()), size);
-    if (const QScreen* screen = QGuiApplication::screenAt(anchor.toPoint())
-                                    ? QGuiApplication::screenAt(anchor.toPoint())
-                                    : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        frame.moveLeft(
-            std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        frame.moveTop(
-            std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+DockContainerPager* DockContainerPanelController::pager() const {
+    return m_panel ? qobject_cast<DockContainerPager*>(m_panel->content()) : nullptr;
+}
+
+QSizeF DockContainerPanelController::panelSize(const LauncherPreferences* preferences) {
+    const int columns = preferences ? clampedGrid(preferences->popColumns()) : 4;
+    const int rows = preferences ? clampedGrid(preferences->popRows()) : 2;
+    return {DockContainerMetrics::pageWidth(columns),
+            rows * cellHeight + (rows - 1) * rowSpacing + headerBand};
+}
+
+QRectF DockContainerPanelController::frame(const QSizeF& size, const QPointF& anchor, const QRectF& area) {
+    double top = anchor.y() - anchorGap - size.height();
+    if (top < area.top() + edgeInset)
+        top = area.top() + edgeInset;
+    double left = anchor.x() - size.width() / 2;
+    left = std::max(left, area.left() + edgeInset);
+    left = std::min(left, area.right() - size.width() - edgeInset);
+    top = std::min(top, area.bottom() - size.height() - edgeInset);
+    return {QPointF(left, top), size};
+}
+
+QRectF DockContainerPanelController::screenArea(const QPointF& anchor) {
+    const QScreen* screen = QGuiApplication::screenAt(anchor.toPoint());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {0, 0, fallbackWidth, fallbackHeight};
+    const QRect area = screen->availableGeometry();
+    return QRectF(area.x(), area.y(), area.width(), area.height());
+}
+
+QRectF DockContainerPanelController::currentFrame() const {
+    return frame(panelSize(m_preferences), m_anchor, screenArea(m_anchor));
+}
+
+void DockContainerPanelController::show(const QList<AppCollection>& collections,
+                                        const QList<QList<AppInfo>>& members,
+                                        const std::optional<QString>& activeID,
+                                        const std::optional<QPointF>& anchor,
+                                        LauncherPreferences& preferences, HeaderMenu headerMenu,
+                                        std::function<void(const QString&)> onSelect,
+                                        std::function<void(const QString&, const QStringList&)> onReorder) {
+    const MainClock::TimePoint now = MainClock::current().now();
+    if (m_lastPresentedAt && now - *m_lastPresentedAt < repeatInterval)
+        return;
+    m_lastPresentedAt = now;
+    if (isVisible()) {
+        hide();
+        return;
     }
-    panel->setGeometry(frame);
-    panel->setWindowOpacity(1.0);
-    panel->show();
-    panel->raise();
+    const auto active = std::find_if(collections.begin(), collections.end(),
+                                     [&](const AppCollection& c) { return activeID && c.id == *activeID; });
+    const int index = active == collections.end() ? 0 : int(active - collections.begin());
+    m_model =
+        std::make_unique<DockContainerPagerModel>(collections, paddedMembers(collections, members), index);
+    m_preferences = &preferences;
+    m_anchor = anchor.value_or(pointerLocation());
+    m_headerMenu = std::move(headerMenu);
+    m_onSelect = std::move(onSelect);
+    m_onReorder = std::move(onReorder);
+    if (!m_panel)
+        makePanel();
+    m_panel->setGeometry(currentFrame().toRect());
+    refreshContent();
+    ++m_visibilityToken;
+    m_panel->setWindowOpacity(1.0);
     if (onVisibilityChanged)
         onVisibilityChanged(true);
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    m_scrollAxisLatch = ScrollAxis::undecided;
+
+    for (const auto& connection : m_preferenceConnections)
+        disconnect(connection);
+    const auto relayoutLater = [this] { DispatchQueue::main().async(this, [this] { relayoutPanel(); }); };
+    m_preferenceConnections = {
+        connect(&preferences, &LauncherPreferences::popColumnsChanged, this, relayoutLater),
+        connect(&preferences, &LauncherPreferences::popRowsChanged, this, relayoutLater)};
 }
 
-void DockContainerPanelController::update(const QStringList& sectionTitles) {
+void DockContainerPanelController::makePanel() {
+    m_panel = new DockContainerPanel;
+    m_panel->onStep = [this](int direction) { postStep(direction); };
+    m_panel->onEscape = [this] { hide(); };
+    m_panel->onDeactivated = [this] { hide(); };
+    m_panel->onWheel = [this](QWheelEvent* event) {
+        const bool precise = !event->pixelDelta().isNull();
+        const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120.0;
+        return routeScroll({delta.x(), delta.y(), precise, event->phase()});
+    };
+}
+
+void DockContainerPanelController::postStep(int direction) {
     if (isVisible())
-        static_cast<PlaceholderPanel*>(m_panel.data())->setTitles(sectionTitles);
+        NotificationCenter::defaultCenter().post(DockContainerNotifications::step, nullptr,
+                                                 {{QStringLiteral("direction"), direction}});
+}
+
+void DockContainerPanelController::update(const QList<AppCollection>& collections,
+                                          const QList<QList<AppInfo>>& members) {
+    if (!isVisible() || collections.isEmpty() || !m_preferences)
+        return;
+    const int index = std::clamp(m_model ? m_model->index() : 0, 0, int(collections.size()) - 1);
+    m_model =
+        std::make_unique<DockContainerPagerModel>(collections, paddedMembers(collections, members), index);
+    m_panel->setGeometry(currentFrame().toRect());
+    refreshContent();
+}
+
+void DockContainerPanelController::refreshContent() {
+    if (!m_panel)
+        return;
+    auto* pager = new DockContainerPager(*m_model, *m_preferences,
+                                         {[this](const QString& path) {
+                                              open(path);
+                                              hide();
+                                          },
+                                          [this](int index) { select(index); },
+                                          [this](const QString& id, const QStringList& paths) {
+                                              if (m_onReorder)
+                                                  m_onReorder(id, paths);
+                                          }},
+                                         m_headerMenu ? m_headerMenu() : nullptr);
+    m_panel->setContent(pager);
+}
+
+void DockContainerPanelController::select(int index) {
+    if (!m_model || m_model->count() == 0)
+        return;
+    const int clamped = std::clamp(index, 0, m_model->count() - 1);
+    if (clamped == m_model->index())
+        return;
+    m_model->setIndex(clamped);
+    if (m_onSelect)
+        m_onSelect(m_model->collections().at(clamped).id);
+    relayoutPanel();
+}
+
+void DockContainerPanelController::relayoutPanel() {
+    if (!isVisible())
+        return;
+    const QRect target = currentFrame().toRect();
+    if (target == m_panel->geometry())
+        return;
+    auto* animation = new QPropertyAnimation(m_panel, "geometry", m_panel);
+    animation->setDuration(int(relayoutDuration.count()));
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void DockContainerPanelController::hide() {
     if (!isVisible())
         return;
     const quint64 token = ++m_visibilityToken;
-    m_panel->setWindowOpacity(0.0);
-    DispatchQueue::main().asyncAfter(std::chrono::milliseconds(fadeOutMs), [this, token, panel = m_panel] {
-        if (panel && token == m_visibilityToken)
+    auto* fade = new QPropertyAnimation(m_panel, "windowOpacity", m_panel);
+    fade->setDuration(int(fadeDuration.count()));
+    fade->setEasingCurve(QEasingCurve::InQuad);
+    fade->setEndValue(0.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    DispatchQueue::main().asyncAfter(fadeDuration, m_panel, [this, token] {
+        if (token == m_visibilityToken)
             orderOut();
     });
 }
@@ -122,8 +236,53 @@ bool DockContainerPanelController::isVisible() const {
 }
 
 void DockContainerPanelController::orderOut() {
+    for (auto* animation : m_panel->findChildren<QPropertyAnimation*>())
+        animation->stop();
     m_panel->hide();
     m_panel->setWindowOpacity(1.0);
+    m_panel->setContent(nullptr);
     if (onVisibilityChanged)
         onVisibilityChanged(false);
+}
+
+bool DockContainerPanelController::routeScroll(const ScrollInput& input) {
+    if (!isVisible())
+        return false;
+    const MainClock::TimePoint now = MainClock::current().now();
+    if (input.phase == Qt::ScrollBegin || !m_lastScrollEventAt ||
+        now - *m_lastScrollEventAt > scrollLatchTimeout)
+        m_scrollAxisLatch = ScrollAxis::undecided;
+    m_lastScrollEventAt = now;
+    if (m_scrollAxisLatch == ScrollAxis::undecided) {
+        if (std::max(std::abs(input.dx), std::abs(input.dy)) < 1)
+            return false;
+        m_scrollAxisLatch =
+            std::abs(input.dx) > std::abs(input.dy) ? ScrollAxis::horizontal : ScrollAxis::vertical;
+    }
+    const bool phaseEnded = input.phase == Qt::ScrollEnd;
+    const bool ending = phaseEnded || input.phase == Qt::NoScrollPhase;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (m_scrollAxisLatch == ScrollAxis::vertical) {
+        center.post(DockContainerNotifications::scroll, nullptr,
+                    {{QStringLiteral("delta"), input.dy}, {QStringLiteral("ending"), ending}});
+        return true;
+    }
+    center.post(DockContainerNotifications::horizontalScroll, nullptr,
+                {{QStringLiteral("dx"), input.dx},
+                 {QStringLiteral("isPrecise"), input.isPrecise},
+                 {QStringLiteral("phaseEnded"), phaseEnded},
+                 {QStringLiteral("began"), input.phase == Qt::ScrollBegin},
+                 {QStringLiteral("momentum"), input.phase == Qt::ScrollMomentum},
+                 {QStringLiteral("ending"), ending}});
+    return true;
+}
+
+void DockContainerPanelController::open(const QString& path) {
+    if (opensAsApplication(path)) {
+        if (openApplication)
+            openApplication(path);
+        return;
+    }
+    if (openURL)
+        openURL(QUrl::fromLocalFile(path));
 }

@@ -1,34 +1,65 @@
+#include "Features/Launcher/Presentation/Pop/DockContainerNotifications.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPager.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
-#include "Features/Settings/Data/LauncherPreferencesStore.h"
-#include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/UserDefaults.h"
+#include "Host/NotificationCenter.h"
+#include "Support/ManualClock.h"
+#include "Support/UI/PopupFixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
+#include <QUrl>
+
+using namespace std::chrono_literals;
+using Controller = DockContainerPanelController;
+
+namespace {
+
+struct Popup {
+    PopupFixture fixture;
+    Controller controller;
+    QList<bool> reports;
+    QStringList launched;
+    QList<QUrl> opened;
+    QStringList selected;
+    QList<AppCollection> collections{PopupFixture::collection(QStringLiteral("c1"), QStringLiteral("Work")),
+                                     PopupFixture::collection(QStringLiteral("c2"), QStringLiteral("Play"))};
+
+    Popup() {
+        controller.onVisibilityChanged = [this](bool visible) { reports << visible; };
+        controller.openApplication = [this](const QString& path) {
+            launched << path;
+            return true;
+        };
+        controller.openURL = [this](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        controller.pointerLocation = [] { return QPointF(500, 500); };
+    }
+
+    void show(std::optional<QString> activeID = std::nullopt,
+              std::optional<QPointF> anchor = QPointF(400, 700),
+              QList<QList<AppInfo>> members = {PopupFixture::apps(QStringLiteral("W"), 2)}) {
+        controller.show(collections, members, activeID, anchor, fixture.preferences, {},
+                        [this](const QString& id) { selected << id; }, {});
+    }
+};
+
+} // namespace
 
 class tst_DockContainerPanelController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QList<bool> m_reports;
-
-    std::unique_ptr<DockContainerPanelController> makePanel() {
-        auto panel = std::make_unique<DockContainerPanelController>();
-        panel->onVisibilityChanged = [this](bool visible) { m_reports.append(visible); };
-        return panel;
-    }
-
 private Q_SLOTS:
-    void init() { m_reports.clear(); }
-
     void sizeFollowsThePopupGrid_data() {
         QTest::addColumn<qint64>("columns");
         QTest::addColumn<qint64>("rows");
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("defaults of the store") << qint64(-1) << qint64(-1) << QSizeF(324, 190);
+        QTest::newRow("without preferences") << qint64(-1) << qint64(-1) << QSizeF(324, 190);
+        QTest::newRow("the default 3 by 3") << qint64(3) << qint64(3) << QSizeF(242, 276);
         QTest::newRow("2 by 2") << qint64(2) << qint64(2) << QSizeF(160, 190);
         QTest::newRow("10 by 10") << qint64(10) << qint64(10) << QSizeF(760, 878);
         QTest::newRow("clamped") << qint64(30) << qint64(1) << QSizeF(760, 190);
@@ -37,45 +68,213 @@ private Q_SLOTS:
         QFETCH(qint64, columns);
         QFETCH(qint64, rows);
         QFETCH(QSizeF, size);
-        UserDefaults defaults(m_dir.filePath(QStringLiteral("%1.json").arg(QTest::currentDataTag())));
-        LauncherPreferences preferences(std::make_unique<LauncherPreferencesStore>(defaults));
-        if (columns > 0) {
-            preferences.setPopColumns(columns);
-            preferences.setPopRows(rows);
-        }
-        QCOMPARE(DockContainerPanelController::panelSize(columns > 0 ? &preferences : nullptr), size);
+        PopupFixture fixture;
+        fixture.preferences.setPopColumns(columns);
+        fixture.preferences.setPopRows(rows);
+        QCOMPARE(Controller::panelSize(columns > 0 ? &fixture.preferences : nullptr), size);
     }
 
-    void showsJustAboveTheAnchorInsideTheScreen() {
-        auto panel = makePanel();
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        panel->show({QStringLiteral("Work")}, screen.center(), nullptr);
-        QVERIFY(panel->isVisible());
-        QCOMPARE(panel->panel()->geometry(),
-                 QRect(screen.center().x() - 162, screen.center().y() - 190, 324, 190));
-        QVERIFY(panel->panel()->windowFlags().testFlag(Qt::Tool));
-        // An anchor in the top left corner keeps the whole panel on the screen.
-        panel->show({QStringLiteral("Work")}, screen.topLeft() + QPoint(10, 10), nullptr);
-        QCOMPARE(panel->panel()->geometry().topLeft(), screen.topLeft());
-        QCOMPARE(m_reports, (QList<bool>{true, true}));
+    // Desktop coordinates, origin top left: the panel's bottom edge is 10 points above the anchor.
+    void frameStaysInsideTheArea_data() {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("anchor");
+        QTest::addColumn<QRectF>("area");
+        QTest::addColumn<QRectF>("frame");
+        const QRectF screen(0, 0, 1440, 900);
+        QTest::newRow("centred above")
+            << QSizeF(242, 276) << QPointF(400, 700) << screen << QRectF(279, 414, 242, 276);
+        QTest::newRow("under a top bar: 4 below the area's top")
+            << QSizeF(242, 276) << QPointF(700, 30) << QRectF(0, 24, 1440, 876) << QRectF(579, 28, 242, 276);
+        QTest::newRow("at the right edge: 4 inside")
+            << QSizeF(242, 276) << QPointF(1435, 500) << screen << QRectF(1194, 214, 242, 276);
+        QTest::newRow("at the left edge: 4 inside")
+            << QSizeF(242, 276) << QPointF(3, 500) << screen << QRectF(4, 214, 242, 276);
+        QTest::newRow("10 by 10 on 880 high: the bottom wins")
+            << QSizeF(760, 878) << QPointF(700, 400) << QRectF(0, 0, 1440, 880) << QRectF(320, -2, 760, 878);
+        QTest::newRow("narrower than the panel: the right edge wins")
+            << QSizeF(760, 276) << QPointF(300, 500) << QRectF(0, 0, 600, 900) << QRectF(-164, 214, 760, 276);
+        QTest::newRow("a second screen to the right")
+            << QSizeF(242, 276) << QPointF(1500, 700) << QRectF(1440, 0, 1920, 1080)
+            << QRectF(1444, 414, 242, 276);
+    }
+    void frameStaysInsideTheArea() {
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, anchor);
+        QFETCH(QRectF, area);
+        QFETCH(QRectF, frame);
+        QCOMPARE(Controller::frame(size, anchor, area), frame);
     }
 
-    void hideImmediatelyOrdersOutAndReportsOnce() {
-        auto panel = makePanel();
-        panel->show({}, QPointF(400, 400), nullptr);
-        panel->hideImmediately();
-        panel->hideImmediately();
-        QVERIFY(!panel->isVisible());
-        QCOMPARE(m_reports, (QList<bool>{true, false}));
+    void theWindowIsAFramelessToolAboveOthersNamedForTheDesktop() {
+        Popup popup;
+        popup.show();
+        QWidget* panel = popup.controller.panel();
+        QCOMPARE(panel->objectName(), QStringLiteral("Korvel.DockContainer"));
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Korvel.DockContainer"));
+        QVERIFY(
+            panel->windowFlags().testFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint));
+        QVERIFY(panel->testAttribute(Qt::WA_TranslucentBackground));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(panel->geometry(), Controller::frame({242, 276}, {400, 700}, area).toRect());
+        QCOMPARE(popup.reports, QList<bool>{true});
     }
 
-    void hideOrdersOutAfterItsFade() {
-        auto panel = makePanel();
-        panel->show({}, QPointF(400, 400), nullptr);
-        panel->hide();
-        QTRY_VERIFY(!panel->isVisible());
-        QCOMPARE(m_reports, (QList<bool>{true, false}));
-        QCOMPARE(panel->panel()->windowOpacity(), 1.0);
+    void opensOnTheActiveCollectionOrTheFirst_data() {
+        QTest::addColumn<std::optional<QString>>("activeID");
+        QTest::addColumn<int>("index");
+        QTest::newRow("named") << std::optional<QString>(QStringLiteral("c2")) << 1;
+        QTest::newRow("unknown") << std::optional<QString>(QStringLiteral("gone")) << 0;
+        QTest::newRow("none") << std::optional<QString>() << 0;
+    }
+    void opensOnTheActiveCollectionOrTheFirst() {
+        QFETCH(std::optional<QString>, activeID);
+        QFETCH(int, index);
+        Popup popup;
+        popup.show(activeID);
+        QCOMPARE(popup.controller.model()->index(), index);
+        // Members are padded to one list per collection.
+        QCOMPARE(popup.controller.model()->entries().size(), 2);
+        QCOMPARE(popup.controller.pager()->stripOffset(), -242.0 * index);
+    }
+
+    void aRequestWithinTheRepeatIntervalIsIgnoredALaterOneHides() {
+        ManualClock clock;
+        Popup popup;
+        popup.show();
+        clock.advance(300ms);
+        popup.show();
+        QVERIFY(popup.controller.isVisible());
+        clock.advance(100ms);
+        popup.show();
+        clock.advance(Controller::fadeDuration);
+        QVERIFY(!popup.controller.isVisible());
+        QCOMPARE(popup.reports, (QList<bool>{true, false}));
+        QCOMPARE(popup.controller.panel()->windowOpacity(), 1.0);
+        // Shown without an anchor: at the pointer.
+        clock.advance(1s);
+        popup.show({}, std::nullopt);
+        QCOMPARE(popup.controller.panel()->geometry().bottom() + 1, 500 - 10);
+    }
+
+    void aStaleFadeCompletionDoesNothing() {
+        ManualClock clock;
+        Popup popup;
+        popup.show();
+        clock.advance(1s);
+        popup.controller.hide();
+        clock.advance(99ms);
+        QVERIFY(popup.controller.isVisible());
+        clock.advance(1ms);
+        QVERIFY(!popup.controller.isVisible());
+        QVERIFY(!popup.controller.pager());
+
+        // Hidden at once during a fade and shown again: the first fade's completion is stale.
+        clock.advance(1s);
+        popup.show();
+        clock.advance(1s);
+        popup.controller.hide();
+        popup.controller.hideImmediately();
+        popup.show();
+        clock.advance(1s);
+        QVERIFY(popup.controller.isVisible());
+        QVERIFY(popup.controller.pager());
+        QCOMPARE(popup.reports, (QList<bool>{true, false, true, false, true}));
+    }
+
+    void updateKeepsThePageAndIgnoresAHiddenPopup() {
+        Popup popup;
+        popup.controller.update(popup.collections, {});
+        QVERIFY(!popup.controller.panel());
+        popup.show(QStringLiteral("c2"));
+        popup.controller.update({popup.collections.first()}, {PopupFixture::apps(QStringLiteral("X"), 4)});
+        QCOMPARE(popup.controller.model()->index(), 0);
+        QCOMPARE(popup.controller.model()->entries().first().size(), 4);
+        popup.controller.update({}, {});
+        QCOMPARE(popup.controller.model()->count(), 1);
+    }
+
+    void selectingAPageReportsItsCollection() {
+        Popup popup;
+        popup.show();
+        NotificationCenter::defaultCenter().post(DockContainerNotifications::step, nullptr,
+                                                 {{QStringLiteral("direction"), 1}});
+        QCOMPARE(popup.selected, QStringList{QStringLiteral("c2")});
+        QCOMPARE(popup.controller.model()->index(), 1);
+    }
+
+    void keysStepAndEscapeHides() {
+        ManualClock clock;
+        Popup popup;
+        popup.show();
+        QWidget* panel = popup.controller.panel();
+        QTest::keyClick(panel, Qt::Key_Right);
+        QTest::keyClick(panel, Qt::Key_Left);
+        QCOMPARE(popup.selected, (QStringList{QStringLiteral("c2"), QStringLiteral("c1")}));
+        QTest::keyClick(panel, Qt::Key_Escape);
+        clock.advance(Controller::fadeDuration);
+        QVERIFY(!popup.controller.isVisible());
+    }
+
+    void scrollLatchesAnAxisUntilAPause() {
+        ManualClock clock;
+        Popup popup;
+        QList<QString> posted;
+        QVariantMap last;
+        for (const QString& name :
+             {DockContainerNotifications::scroll, DockContainerNotifications::horizontalScroll})
+            NotificationCenter::defaultCenter().addObserver(name, &popup.controller,
+                                                            [&](const Notification& n) {
+                                                                posted << n.name;
+                                                                last = n.userInfo;
+                                                            });
+        QVERIFY(!popup.controller.routeScroll({5, 0, true}));
+        popup.show();
+        // Below one point on both axes nothing is decided and the event passes.
+        QVERIFY(!popup.controller.routeScroll({0.5, 0.5, true, Qt::ScrollBegin}));
+        QVERIFY(popup.controller.routeScroll({4, 3, true, Qt::ScrollUpdate}));
+        QCOMPARE(popup.controller.scrollAxisLatch(), Controller::ScrollAxis::horizontal);
+        clock.advance(250ms);
+        QVERIFY(popup.controller.routeScroll({0.2, 9, true, Qt::ScrollUpdate}));
+        QCOMPARE(posted.last(), DockContainerNotifications::horizontalScroll);
+        QCOMPARE(last.value(QStringLiteral("dx")).toDouble(), 0.2);
+        QCOMPARE(last.value(QStringLiteral("isPrecise")).toBool(), true);
+        QCOMPARE(last.value(QStringLiteral("ending")).toBool(), false);
+        clock.advance(251ms);
+        QVERIFY(popup.controller.routeScroll({3, 3, false}));
+        QCOMPARE(popup.controller.scrollAxisLatch(), Controller::ScrollAxis::vertical);
+        QCOMPARE(posted.last(), DockContainerNotifications::scroll);
+        QCOMPARE(last.value(QStringLiteral("delta")).toDouble(), 3.0);
+        QCOMPARE(last.value(QStringLiteral("ending")).toBool(), true);
+        // A new gesture decides again at once.
+        QVERIFY(popup.controller.routeScroll({6, 1, true, Qt::ScrollBegin}));
+        QCOMPARE(popup.controller.scrollAxisLatch(), Controller::ScrollAxis::horizontal);
+        QCOMPARE(last.value(QStringLiteral("began")).toBool(), true);
+        QVERIFY(popup.controller.routeScroll({6, 1, true, Qt::ScrollMomentum}));
+        QCOMPARE(last.value(QStringLiteral("momentum")).toBool(), true);
+    }
+
+    void openingLaunchesAppsAndOpensOtherPathsThenHides_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("asApplication");
+        QTest::newRow("bundle") << QStringLiteral("/Apps/W-1.app") << true;
+        QTest::newRow("desktop entry") << QStringLiteral("/usr/share/applications/w.desktop") << true;
+        QTest::newRow("document") << QStringLiteral("/home/u/notes.txt") << false;
+    }
+    void openingLaunchesAppsAndOpensOtherPathsThenHides() {
+        QFETCH(QString, path);
+        QFETCH(bool, asApplication);
+        ManualClock clock;
+        Popup popup;
+        AppInfo app;
+        app.name = QStringLiteral("Target");
+        app.url = path;
+        popup.show({}, QPointF(400, 700), {{app}});
+        popup.controller.panel()->resize(popup.controller.panel()->size());
+        QTest::mouseClick(popup.controller.pager(), Qt::LeftButton, {}, QPoint(39, 60));
+        QCOMPARE(popup.launched, asApplication ? QStringList{path} : QStringList{});
+        QCOMPARE(popup.opened, asApplication ? QList<QUrl>{} : QList<QUrl>{QUrl::fromLocalFile(path)});
+        clock.advance(Controller::fadeDuration);
+        QVERIFY(!popup.controller.isVisible());
     }
 };
 

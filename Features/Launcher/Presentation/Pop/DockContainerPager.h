@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Features/Launcher/Application/Paging/LauncherScrollVelocityTracker.h"
+#include "Host/Dispatch.h"
+#include "Platform/Animation/AnimatedValue.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class DockContainerPagerModel;
+class LauncherPreferences;
+struct Notification;
+
+// The Dock popup's content: a glass plate with the selected collection's name on top and a strip of
+// pages, one per collection, of which one is visible. Pages turn with a trackpad swipe, a horizontal
+// wheel, the arrow keys (through the window's notifications) or a pointer drag; a page with more rows
+// than fit scrolls vertically. A click on an icon reports its bundle path. Each page is painted from
+// one cached image, so turning moves a single bitmap. Main thread.
+class DockContainerPager : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double cellHeight = 80;
+    static constexpr double rowSpacing = 6;
+    static constexpr double columnSpacing = 4;
+    static constexpr double headerBand = 24;
+    static constexpr double wheelFlipCooldown = 0.15;
+    static constexpr double wheelStepDistance = 0.3;
+    static constexpr auto settleDelay = std::chrono::milliseconds(70);
+
+    struct Callbacks {
+        std::function<void(const QString& path)> onOpen;
+        std::function<void(int index)> onSelect;
+        std::function<void(const QString& id, const QStringList& paths)> onReorder;
+    };
+
+    DockContainerPager(DockContainerPagerModel& model, LauncherPreferences& preferences, Callbacks callbacks,
+                       QWidget* headerMenu = nullptr, QWidget* parent = nullptr);
+    ~DockContainerPager() override;
+
+    // Derived geometry of the popup grid ("popColumns" and "popRows", 2 to 10).
+    int columns() const;
+    int rows() const;
+    double cellWidth() const;
+    double pageWidth() const;
+    double viewportHeight() const;
+    int iconSize() const;
+    int labelFontSize() const;
+    QSize sizeHint() const override;
+
+    double scrollOffset() const { return m_scrollOffset; }
+    // The horizontal position of the page strip: 0 shows the first page, -pageWidth the second.
+    double stripOffset() const { return m_strip.value(); }
+    double revealProgress() const { return m_reveal.value(); }
+    // The top-left corner of a slot inside its page, below the header band and the scroll.
+    QPointF position(int slot) const;
+    // The bundle path of the icon under a point of the widget, on the selected page.
+    std::optional<QString> entryAt(const QPointF& point) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    enum class Axis { horizontal, vertical };
+
+    void observeNotifications();
+    void scrollByWheel(double delta);
+    void scrollHorizontally(double dx, bool isPrecise, bool phaseEnded, bool began, bool momentum);
+    void resetHorizontalGesture();
+    void finishHorizontalScroll(double time);
+    void animateStep(int direction);
+    double clampedPageOffset(double x) const;
+    double maxScroll(int page) const;
+    double maxScrollForCurrent() const;
+    void setScrollOffset(double offset);
+    void updateInteractiveOffset(double offset);
+    void settleOnPage(int page);
+    void syncPage();
+    void invalidatePages();
+    const QImage& pageImage(int page);
+    QImage renderPage(int page) const;
+    void paintHeader(QPainter& painter) const;
+    void paintStrip(QPainter& painter);
+    void paintHint(QPainter& painter, const QRectF& rect, const QString& key) const;
+    void paintHover(QPainter& painter) const;
+    static double now();
+
+    DockContainerPagerModel& m_model;
+    LauncherPreferences& m_preferences;
+    Callbacks m_callbacks;
+    QPointer<QWidget> m_headerMenu;
+
+    AnimatedValue<double> m_strip;
+    AnimatedValue<double> m_reveal;
+    double m_scrollOffset = 0;
+    QList<QImage> m_pageImages;
+    std::optional<QString> m_hovered;
+
+    // Pointer drag.
+    std::optional<QPointF> m_pressAt;
+    std::optional<Axis> m_axis;
+    double m_scrollAtDragStart = 0;
+    LauncherScrollVelocityTracker m_dragVelocity;
+    double m_lastDragX = 0;
+
+    // Trackpad and horizontal wheel.
+    double m_wheelAccumulatedX = 0;
+    bool m_horizontalGestureConsumed = false;
+    DispatchWorkItemRef m_horizontalSettle;
+    LauncherScrollVelocityTracker m_scrollVelocity;
+    int m_wheelLastDirection = 0;
+    double m_wheelAccumulatedSinceFlip = 0;
+    std::optional<double> m_wheelLastFlipAt;
+    QList<quint64> m_observations;
+};

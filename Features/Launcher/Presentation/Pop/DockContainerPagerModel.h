@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Features/Launcher/Presentation/Pop/DockContainerEntry.h"
+#include "Features/Launcher/Public/AppCollection.h"
+
+#include <QList>
+#include <QObject>
+
+// What the Dock popup shows: one page per collection with its entries, and the selected page.
+// Main thread.
+class DockContainerPagerModel : public QObject {
+    Q_OBJECT
+
+public:
+    // `members` holds one list of apps per collection, in display order; the index is kept as given.
+    DockContainerPagerModel(QList<AppCollection> collections, const QList<QList<AppInfo>>& members,
+                            int index);
+
+    const QList<AppCollection>& collections() const { return m_collections; }
+    const QList<QList<DockContainerEntry>>& entries() const { return m_entries; }
+    int count() const { return int(m_collections.size()); }
+    int index() const { return m_index; }
+    void setIndex(int index);
+    // The selected collection's display name; empty when the index names no page.
+    QString currentName() const;
+
+Q_SIGNALS:
+    void indexChanged(int index);
+
+private:
+    QList<AppCollection> m_collections;
+    QList<QList<DockContainerEntry>> m_entries;
+    int m_index;
+};

@@ -1,0 +1,68 @@
+#include "Features/Launcher/Presentation/Pop/DockContainerPanel.h"
+
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+DockContainerPanel::DockContainerPanel()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(identifier);
+    setWindowTitle(identifier);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void DockContainerPanel::setContent(QWidget* content) {
+    delete m_content;
+    m_content = content;
+    if (!m_content)
+        return;
+    m_content->setParent(this);
+    m_content->setGeometry(rect());
+    m_content->show();
+}
+
+void DockContainerPanel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        if (onStep)
+            onStep(event->key() == Qt::Key_Right ? 1 : -1);
+        return;
+    case Qt::Key_Escape:
+        if (onEscape)
+            onEscape();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void DockContainerPanel::wheelEvent(QWheelEvent* event) {
+    if (onWheel && onWheel(event))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void DockContainerPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            m_wasActive = true;
+        else if (m_wasActive && isVisible()) {
+            m_wasActive = false;
+            if (onDeactivated)
+                onDeactivated();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void DockContainerPanel::resizeEvent(QResizeEvent*) {
+    if (m_content)
+        m_content->setGeometry(rect());
+}
+
+void DockContainerPanel::hideEvent(QHideEvent*) {
+    m_wasActive = false;
+}
