@@ -263,8 +263,10 @@ bool DockContainerPanelController::routeScroll(const ScrollInput& input) {
     const bool ending = phaseEnded || input.phase == Qt::NoScrollPhase;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (m_scrollAxisLatch == ScrollAxis::vertical) {
+        // The pager scrolls by half the delta: a mouse wheel's notch moves one row.
+        const double delta = input.isPrecise ? input.dy : input.dy * 2 * (cellHeight + rowSpacing);
         center.post(DockContainerNotifications::scroll, nullptr,
-                    {{QStringLiteral("delta"), input.dy}, {QStringLiteral("ending"), ending}});
+                    {{QStringLiteral("delta"), delta}, {QStringLiteral("ending"), ending}});
         return true;
     }
     center.post(DockContainerNotifications::horizontalScroll, nullptr,

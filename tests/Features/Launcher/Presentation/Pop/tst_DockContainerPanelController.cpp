@@ -243,7 +243,8 @@ private Q_SLOTS:
         QVERIFY(popup.controller.routeScroll({3, 3, false}));
         QCOMPARE(popup.controller.scrollAxisLatch(), Controller::ScrollAxis::vertical);
         QCOMPARE(posted.last(), DockContainerNotifications::scroll);
-        QCOMPARE(last.value(QStringLiteral("delta")).toDouble(), 3.0);
+        // Three notches of a mouse wheel: three rows of 86 points once the pager halves it.
+        QCOMPARE(last.value(QStringLiteral("delta")).toDouble(), 3 * 2 * 86.0);
         QCOMPARE(last.value(QStringLiteral("ending")).toBool(), true);
         // A new gesture decides again at once.
         QVERIFY(popup.controller.routeScroll({6, 1, true, Qt::ScrollBegin}));
