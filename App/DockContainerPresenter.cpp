@@ -1,6 +1,7 @@
 #include "App/DockContainerPresenter.h"
 
 #include "Features/Launcher/Application/AppCollectionMembers.h"
+#include "Features/Launcher/Application/HiddenAppsPolicy.h"
 #include "Features/Launcher/Data/AppCollectionStore.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
@@ -31,13 +32,8 @@ double DockContainerPresenter::now() {
 }
 
 QList<AppInfo> DockContainerPresenter::visibleApps() const {
-    const QSet<QString> hidden = m_dependencies.appStore.effectiveHiddenPaths();
-    QList<AppInfo> visible;
-    for (const AppInfo& app : m_dependencies.appStore.state().apps()) {
-        if (!hidden.contains(app.url))
-            visible.append(app);
-    }
-    return visible;
+    return HiddenAppsPolicy::visibleApps(m_dependencies.appStore.state().apps(),
+                                         m_dependencies.appStore.effectiveHiddenPaths());
 }
 
 QStringList DockContainerPresenter::systemAppPaths() const {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class QWidget;
+#include <QWidget>
 
 // The settings window: built on the first show and reused; for now an empty window titled
 // "Settings" until its sections exist. Closing it (also with the title bar's button) hides it and

@@ -7,6 +7,15 @@
 #include <QFileInfo>
 #include <QHash>
 
+QList<AppInfo> HiddenAppsPolicy::visibleApps(const QList<AppInfo>& apps, const QSet<QString>& hiddenPaths) {
+    QList<AppInfo> visible;
+    for (const AppInfo& app : apps) {
+        if (!hiddenPaths.contains(app.url))
+            visible.append(app);
+    }
+    return visible;
+}
+
 HiddenAppsPolicy::FolderResult HiddenAppsPolicy::applyToFolders(const QList<FolderInfo>& folders,
                                                                 const QSet<QString>& hiddenPaths) {
     if (hiddenPaths.isEmpty())

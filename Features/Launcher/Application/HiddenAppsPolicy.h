@@ -31,6 +31,9 @@ struct HiddenAppsPolicy {
         return AppInfo{QString(), IconImage(), path, std::nullopt};
     };
 
+    // The apps whose paths are not hidden, in their order.
+    static QList<AppInfo> visibleApps(const QList<AppInfo>& apps, const QSet<QString>& hiddenPaths);
+
     // Takes hidden apps out of the folders; when any was taken out, also drops every empty folder.
     static FolderResult applyToFolders(const QList<FolderInfo>& folders, const QSet<QString>& hiddenPaths);
 

@@ -1,0 +1,12 @@
+#include "App/AppDelegate.h"
+
+#include "Platform/AppLifecycle/ApplicationRestarter.h"
+#include "Window/StatusBarController.h"
+
+void AppDelegate::installStatusBar() {
+    m_statusBar = std::make_unique<StatusBarController>(
+        weakly([](AppDelegate& d) { d.activate(InvocationSource::statusBar); }),
+        weakly(&AppDelegate::openSettings), [terminate = weakly(&AppDelegate::terminate)] {
+            ApplicationRestarter::restart({{}, {}, terminate});
+        });
+}

@@ -1,0 +1,301 @@
+#include "App/AppDelegate.h"
+
+#include "App/DockContainerPresenter.h"
+#include "App/MainMenuBuilder.h"
+#include "Features/Launcher/Application/AppCollectionMembers.h"
+#include "Features/Launcher/Presentation/AppIconController.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
+#include "Features/Settings/Public/AppearancePreference.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/MainMenu.h"
+#include "Host/NotificationCenter.h"
+#include "Host/URLSchemeHandler.h"
+#include "Platform/AppLifecycle/DevLaunchFlags.h"
+#include "Platform/Gestures/InputMonitoringController.h"
+#include "Platform/HotKey/GlobalHotKeyCenter.h"
+#include "Platform/Localization/AppLocalization.h"
+#include "Platform/Localization/String+AppLanguageCode.h"
+#include "Platform/Logging/AppLog.h"
+#include "Platform/Logging/MetricKitReporter.h"
+#include "Window/LauncherSurfaceController.h"
+#include "Window/SettingsWindowController.h"
+#include "Window/StatusBarController.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QIcon>
+#include <QPixmap>
+#include <QPointer>
+
+namespace {
+
+// The get-URL event's class and id ('GURL'), as a launch by URL is logged.
+constexpr quint32 getURLEventCode = 1196773964;
+
+} // namespace
+
+std::optional<QString> AppDelegate::dockURL(const QStringList& arguments) {
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String(URLSchemeHandler::scheme) + QLatin1Char(':')))
+            return argument;
+    }
+    return std::nullopt;
+}
+
+AppDelegate::AppDelegate(const Launch& launch)
+    : m_launch(launch)
+    , m_composition(std::make_unique<AppComposition>(launch)) {}
+
+AppDelegate::~AppDelegate() = default;
+
+SettingsWindowController& AppDelegate::settingsWindowController() {
+    if (!m_settingsWindowController) {
+        m_settingsWindowController =
+            std::make_unique<SettingsWindowController>(weakly(&AppDelegate::settingsWindowDidClose));
+    }
+    return *m_settingsWindowController;
+}
+
+AppIconController& AppDelegate::appIconController() {
+    if (!m_appIconController) {
+        AppCollectionStore* store = &m_collections;
+        m_appIconController = std::make_unique<AppIconController>(
+            appStore(), [store] { return store->activeID(); }, appStore().preferences(),
+            [](const std::optional<QImage>& image) {
+                QApplication::setWindowIcon(image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
+            });
+    }
+    return *m_appIconController;
+}
+
+DockContainerPresenter& AppDelegate::dockContainers() {
+    if (!m_dockContainers) {
+        m_dockContainers = std::make_unique<DockContainerPresenter>(DockContainerPresenter::Dependencies{
+            appStore(), m_collections,
+            [this]() -> DockContainerPanelController& { return dockContainerPanel(); },
+            [this] {
+                if (m_surfaceController)
+                    m_surfaceController->prepareForPanel();
+            },
+            [this](const QString& id) { appIconController().followSection(id); },
+            [this] { appIconController().refresh(); }, [] { return nullptr; }});
+    }
+    return *m_dockContainers;
+}
+
+bool AppDelegate::didOpenDockContainer() {
+    return dockContainers().didOpenDockContainer();
+}
+
+DockContainerPanelController& AppDelegate::dockContainerPanel() {
+    if (!m_dockContainerPanel)
+        m_dockContainerPanel = std::make_unique<DockContainerPanelController>();
+    return *m_dockContainerPanel;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    if (m_didFinishLaunching)
+        return;
+    m_didFinishLaunching = true;
+    LauncherPreferences& preferences = appStore().preferences();
+    AppLog::info(QStringLiteral("applicationDidFinishLaunching: begin (log=%1)").arg(AppLog::path()));
+    logLaunchCause();
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("AppLanguageDidChange"), this,
+        [this](const Notification&) { handleLanguageDidChange(); });
+    AppearancePreference::apply(
+        AppearancePreference::fromRawValue(preferences.appearance()).value_or(AppearancePreference::system));
+    AppLocalization::apply(appLanguageCode(preferences.language()));
+    MetricKitReporter::shared().start();
+    AppLog::info(QStringLiteral("launch: displayMode=%1 surface=%2")
+                     .arg(preferences.displayMode(), preferences.surface().rawValue()));
+    // Every display mode keeps the program a regular application with its own
+    // windows; there is no other activation policy on this desktop.
+    installMainMenu();
+    buildSurfaceController();
+    subscribeToPreferences();
+    bindWindowAccess();
+    appStore().configure();
+    AppLog::info(QStringLiteral("windowController.start done"));
+    installStatusBar();
+    AppLog::info(QStringLiteral("statusBar ready"));
+    dockContainers().publishCollections(m_collections.load());
+    const auto onScanCompleted = weakly(&AppDelegate::handleScanCompleted);
+    appStore().scan().onOrderScanCompleted = onScanCompleted;
+    appStore().scan().onFullScanCompleted = onScanCompleted;
+    appStore().scan().performInitialScanIfNeeded();
+    AppLog::info(QStringLiteral("performInitialScanIfNeeded returned"));
+    appStore().scan().startWatching();
+    setupGlobalHotKey();
+    observeInputMonitoring();
+    if (!isLaunchedByDockURL())
+        activateOnLaunch();
+    if (DevLaunchFlags::isOn(QStringLiteral("--gesture"), m_launch.arguments, m_launch.devValue))
+        preferences.setIsGlobalPinchEnabled(true);
+    AppLog::info(QStringLiteral("applicationDidFinishLaunching: end"));
+    // The URL this process was started with arrives like one opened while
+    // running.
+    if (const auto url = dockURL(m_launch.arguments))
+        DispatchQueue::main().async(this, [this, url = *url] { handleGetURL(url); });
+}
+
+void AppDelegate::logLaunchCause() {
+    if (isLaunchedByDockURL()) {
+        AppLog::info(QStringLiteral("launch: appleEvent class=%1 id=%1 dockURL=true").arg(getURLEventCode));
+        return;
+    }
+    AppLog::info(QStringLiteral("launch: no current apple event; dockURL=false"));
+}
+
+void AppDelegate::installMainMenu() {
+    MainMenuBuilder::install(
+        {weakly(&AppDelegate::showSettingsFromMenu), weakly(&AppDelegate::checkForUpdatesFromMenu)},
+        m_updates.isAvailable());
+    MainMenu::shared().setTerminateHandler(weakly(&AppDelegate::terminate));
+}
+
+void AppDelegate::buildSurfaceController() {
+    LauncherSurfaceController::Surface mainWindow;
+    LauncherSurfaceController::Surface pointerPanel{
+        weakly([](AppDelegate& d) {
+            const QPointF anchor = d.m_pendingPanelAnchor.value_or(mouseLocation());
+            d.m_pendingPanelAnchor.reset();
+            d.presentDockContainer({std::nullopt, anchor, now()});
+        }),
+        weakly([](AppDelegate& d) { d.dockContainerPanel().hide(); }),
+        weakly([](AppDelegate& d) { d.dockContainerPanel().hideImmediately(); })};
+    m_surfaceController = std::make_unique<LauncherSurfaceController>(
+        std::move(mainWindow), std::move(pointerPanel), [](LauncherDisplayMode) {},
+        // Every mode keeps the program a regular application; this desktop has no other policy.
+        [](LauncherDisplayMode) {});
+}
+
+void AppDelegate::bindWindowAccess() {
+    LauncherViewModel::WindowAccess windowAccess;
+    windowAccess.showWindow = weakly([](AppDelegate& d) { d.requestShowWindow(); });
+    windowAccess.hideWindow = weakly(&AppDelegate::requestHideWindow);
+    windowAccess.openSettings = weakly(&AppDelegate::openSettings);
+    appStore().bindWindowAccess(std::move(windowAccess));
+    appStore().bindAppAccess({[] { MainMenu::shared().perform(MainMenu::StandardAction::Quit); }});
+
+    appStore().bindCollectionAccess(dockContainers().collectionAccess());
+}
+
+void AppDelegate::subscribeToPreferences() {
+    LauncherPreferences& preferences = appStore().preferences();
+    const auto hideWhenBothSurfacesOff = [this, &preferences] {
+        if (!preferences.showsAppGrid() && !preferences.showsAppLibrary())
+            requestHideWindow();
+    };
+    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, hideWhenBothSurfacesOff);
+    connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this, hideWhenBothSurfacesOff);
+}
+
+void AppDelegate::handleScanCompleted() {
+    materializeCollectionsIfNeeded();
+    flushPendingLaunch();
+    appIconController().invalidateCache();
+    appIconController().refresh();
+}
+
+void AppDelegate::setupGlobalHotKey() {
+    GlobalHotKeyCenter::shared().onTrigger =
+        weakly([](AppDelegate& d) { d.activate(InvocationSource::hotKey); });
+    const LauncherPreferences& preferences = appStore().preferences();
+    GlobalHotKeyCenter::shared().update(preferences.hotKeyKeyCode(), preferences.hotKeyModifiers());
+}
+
+void AppDelegate::observeInputMonitoring() {
+    InputMonitoringController& inputMonitoring = m_composition->inputMonitoringController();
+    inputMonitoring.refresh();
+    applyPendingInputMonitoringGrant();
+    connect(&inputMonitoring, &InputMonitoringController::isGrantedChanged, this, [this](bool isGranted) {
+        if (isGranted)
+            applyPendingInputMonitoringGrant();
+    });
+}
+
+void AppDelegate::applyPendingInputMonitoringGrant() {
+    LauncherPreferences& preferences = appStore().preferences();
+    if (!m_composition->inputMonitoringController().isGranted() ||
+        !preferences.isAwaitingInputMonitoringPermission())
+        return;
+    preferences.setIsGlobalPinchEnabled(true);
+    preferences.setIsAwaitingInputMonitoringPermission(false);
+    AppLog::info(QStringLiteral("inputMonitoring: granted -> gesture enabled"));
+}
+
+void AppDelegate::handleLanguageDidChange() {
+    installMainMenu();
+    if (m_statusBar)
+        m_statusBar->rebuildMenu();
+}
+
+void AppDelegate::terminate() {
+    // Everything else is already stored as it changes.
+    QCoreApplication::quit();
+}
+
+void AppDelegate::handleInstanceMessage(const QByteArray& message) {
+    if (message == "reopen") {
+        applicationShouldHandleReopen();
+        return;
+    }
+    const QString text = QString::fromUtf8(message);
+    if (dockURL({text})) {
+        handleGetURL(text);
+        return;
+    }
+    AppLog::error(QStringLiteral("single-instance: unknown message dropped"));
+}
+
+bool AppDelegate::applicationShouldHandleReopen() {
+    activate(InvocationSource::dockIcon);
+    return false;
+}
+
+void AppDelegate::handleGetURL(const QString& url) {
+    dockContainers().openURLs({url});
+}
+
+void AppDelegate::openSettings() {
+    appStore().state().setSettingsPresented(true);
+    settingsWindowController().show();
+}
+
+void AppDelegate::settingsWindowDidClose() {
+    appStore().state().setSettingsPresented(false);
+}
+
+void AppDelegate::requestShowWindow(std::function<void()> completion) {
+    if (m_surfaceController)
+        m_surfaceController->prepareForMainWindow();
+    if (completion)
+        completion();
+}
+
+void AppDelegate::requestHideWindow(std::function<void()> completion) {
+    if (completion)
+        completion();
+}
+
+void AppDelegate::checkForUpdatesFromMenu() {
+    m_updates.checkForUpdates();
+}
+
+void AppDelegate::materializeCollectionsIfNeeded() {
+    dockContainers().materializeCollectionsIfNeeded();
+}
+
+QList<AppCollectionSections::Section> AppDelegate::collectionSections() {
+    return dockContainers().collectionSections();
+}
+
+QList<AppCollection> AppDelegate::refreshCollections() {
+    return dockContainers().refreshCollections();
+}
+
+void AppDelegate::presentDockContainer(const DockContainerURL::Request& request) {
+    dockContainers().presentDockContainer(request);
+}
