@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class BackgroundImageLibrary;
+class LauncherPreferences;
+class LauncherViewModel;
+class ModelContainer;
+class SystemWallpaperProviding;
+
+// The launcher window's content: holds the launcher's root view over the whole window and hands it
+// what the launcher draws from (the hub, the observed preferences, the background pictures and the
+// persistent container when there is one). Until the launcher view exists, the root is a plain
+// backdrop. Corners are drawn rounded by the window's corner radius. Main thread.
+class AppRootView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Environment {
+        LauncherViewModel& appStore;
+        LauncherPreferences& preferences;
+        BackgroundImageLibrary& backgroundImages;
+        const SystemWallpaperProviding& systemWallpaper;
+        ModelContainer* modelContainer = nullptr;
+    };
+
+    explicit AppRootView(Environment environment, QWidget* parent = nullptr);
+    ~AppRootView() override;
+
+    const Environment& environment() const { return m_environment; }
+
+    // Replaces the root view; the root view is owned by this view.
+    void setRoot(QWidget* root);
+    QWidget* root() const { return m_root; }
+
+    void setCornerRadius(int radius);
+    int cornerRadius() const { return m_cornerRadius; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Environment m_environment;
+    QWidget* m_root = nullptr;
+    int m_cornerRadius = 0;
+};
