@@ -1,32 +1,32 @@
 #include "App/AppRootView.h"
 
-#include <QLinearGradient>
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppCornerShape.h"
+#include "Platform/DesignSystem/GlassPainter.h"
+#include "Platform/DesignSystem/GlassStyle.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
-// The backdrop shown until the launcher view takes the root: a dark, slightly lit glass tone with
-// a hairline border, rounded like the window.
+// The backdrop shown until the launcher view takes the root: the canvas colour under a glass surface
+// at the preferred material opacity, rounded like the window.
 class PlaceholderRootView : public QWidget {
 public:
     explicit PlaceholderRootView(const AppRootView& owner)
-        : m_owner(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
-    }
+        : m_owner(owner) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = m_owner.cornerRadius();
-        QLinearGradient tint(bounds.topLeft(), bounds.bottomLeft());
-        tint.setColorAt(0, QColor(58, 64, 82));
-        tint.setColorAt(1, QColor(28, 31, 42));
-        painter.setPen(QPen(QColor(255, 255, 255, 46), 1));
-        painter.setBrush(tint);
-        painter.drawRoundedRect(bounds, radius, radius);
+        const QRectF bounds(rect());
+        const double radius = m_owner.cornerRadius();
+        const AppCornerShape shape(AppCornerRole::panel, radius);
+        painter.fillPath(shape.path(bounds), AppColor::canvas(palette()));
+        const GlassStyle style{m_owner.environment().preferences.materialOpacity(), radius};
+        GlassPainter::paintGlass(painter, bounds, shape, style, palette());
     }
 
 private:
