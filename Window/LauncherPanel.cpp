@@ -203,17 +203,17 @@ void LauncherPanel::resizeEvent(QResizeEvent* event) {
     for (EdgeGrip* grip : m_grips)
         grip->setGeometry(gripRect(grip->edges(), size()));
     applyShape();
+    // Only a size the user or the window manager chose is reported (and held to the aspect ratio).
+    if (!isVisible() || size() == m_requestedSize)
+        return;
     const bool managedSize = windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized);
-    if (m_resizable && isVisible() && !managedSize && size() != m_requestedSize) {
+    if (m_resizable && !managedSize) {
         const QSize corrected = aspectCorrected(size());
         m_requestedSize = corrected;
-        if (corrected != size()) {
+        if (corrected != size())
             resize(corrected);
-            return;
-        }
     }
-    if (isVisible())
-        Q_EMIT resized();
+    Q_EMIT resized();
 }
 
 bool LauncherPanel::event(QEvent* event) {

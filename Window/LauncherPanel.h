@@ -44,6 +44,7 @@ public:
 Q_SIGNALS:
     void becameKey();
     void resignedKey();
+    // The user or the window manager resized the panel (never for setFrame).
     void resized();
     void closeRequested();
 
