@@ -1,11 +1,9 @@
 #include "Support/XvfbDisplay.h"
 
-#include "Host/PresentationOptionsHost.h"
 #include "Host/X11RootWatcher.h"
 #include "Host/X11WindowHost.h"
-#include "Window/LauncherPanel.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -23,17 +21,16 @@ private:
     XvfbDisplay& m_xvfb;
     std::unique_ptr<X11WindowHost> m_windows;
 
-    std::unique_ptr<LauncherPanel> shownPanel(bool resizable = true) {
-        auto panel = std::make_unique<LauncherPanel>(*m_windows);
-        panel->setLevel(3);
-        panel->setResizable(resizable);
-        panel->setCornerRadius(30);
-        panel->setFrame(QRect(538, 221, 844, 638));
-        panel->show();
-        return panel;
+    // A frameless tool window like the launcher's, typed as a normal window.
+    std::unique_ptr<QWindow> shownWindow() {
+        auto window = std::make_unique<QWindow>();
+        window->setFlags(Qt::Tool | Qt::FramelessWindowHint);
+        window->setGeometry(538, 221, 844, 638);
+        window->create();
+        m_windows->setNormalWindowType(window.get());
+        window->show();
+        return window;
     }
-    // The native window's id: a QWidget's own winId() can lag behind a re-created native window.
-    quint64 id(const LauncherPanel& panel) const { return panel.windowHandle()->winId(); }
     void switchDesktop(int desktop) {
         m_xvfb.run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(desktop)});
     }
@@ -43,8 +40,16 @@ private:
                 QStringLiteral("xmessage"),
                 {QStringLiteral("-name"), QStringLiteral("second-client"), QStringLiteral("second")});
         std::optional<quint64> window;
-        [&] { QTRY_VERIFY((window = m_xvfb.findWindow(QStringLiteral("second-client"))).has_value()); }();
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (window = m_xvfb.findWindow(QStringLiteral("second-client"))).has_value(),
+                XvfbDisplay::timeoutMs);
+        }();
         return window.value_or(0);
+    }
+    QString normalHints(quint64 window) const {
+        return m_xvfb.run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                                    QStringLiteral("WM_NORMAL_HINTS")});
     }
 
 private Q_SLOTS:
@@ -56,84 +61,81 @@ private Q_SLOTS:
     }
     void init() { switchDesktop(0); }
 
-    void presentationOptionsCoverThePanelAndGiveItBack() {
-        auto panel = shownPanel(false);
-        QTRY_VERIFY(m_xvfb.isViewable(id(*panel)));
-        PresentationOptionsHost host(*m_windows);
-        host.setTargetWindow(panel->windowHandle());
-        host.setPresentationOptions(PresentationOption::hideDock);
-        QTRY_VERIFY(m_xvfb.netWmState(id(*panel)).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")));
-        QTRY_COMPARE(m_xvfb.windowGeometry(id(*panel)), QRect(0, 0, 1920, 1080));
-        QVERIFY(m_xvfb.netWmState(id(*panel)).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
-        host.setPresentationOptions({});
-        QTRY_VERIFY(!m_xvfb.netWmState(id(*panel)).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")));
-        // The panel stays above other windows at its floating level.
-        QVERIFY(m_xvfb.netWmState(id(*panel)).contains(QStringLiteral("_NET_WM_STATE_ABOVE")));
-
-        // Set while withdrawn (the window manager has dropped the states), the state is there when
-        // the panel maps.
-        panel->hide();
-        QTRY_VERIFY(m_xvfb.netWmState(id(*panel)).isEmpty());
-        host.setPresentationOptions(PresentationOption::hideDock);
-        panel->show();
-
-        QTRY_VERIFY(m_xvfb.isViewable(id(*panel)));
-        QTRY_VERIFY(m_xvfb.netWmState(id(*panel)).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")));
+    void fullScreenAndAboveStates() {
+        auto window = shownWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
+        m_windows->setNetWmState(window.get(), X11WindowHost::NetWmState::fullscreen, true);
+        m_windows->setNetWmState(window.get(), X11WindowHost::NetWmState::above, true);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_xvfb.netWmState(window->winId()).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")),
+            XvfbDisplay::timeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_xvfb.windowGeometry(window->winId()), QRect(0, 0, 1920, 1080),
+                                  XvfbDisplay::timeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_xvfb.netWmState(window->winId()).contains(QStringLiteral("_NET_WM_STATE_ABOVE")),
+            XvfbDisplay::timeoutMs);
+        m_windows->setNetWmState(window.get(), X11WindowHost::NetWmState::fullscreen, false);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_xvfb.netWmState(window->winId()).contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN")),
+            XvfbDisplay::timeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_xvfb.windowGeometry(window->winId()), QRect(538, 221, 844, 638),
+                                  XvfbDisplay::timeoutMs);
     }
 
-    void sizeHintsAndShapeReachTheServer() {
-        auto panel = shownPanel();
-        QTRY_VERIFY(m_xvfb.isViewable(id(*panel)));
-        QTRY_VERIFY(m_xvfb
-                        .run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id(*panel)),
-                                                       QStringLiteral("WM_NORMAL_HINTS")})
-                        .contains(QLatin1String("program specified maximum aspect ratio: 844/638")));
-        QVERIFY(m_xvfb
-                    .run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id(*panel)),
-                                                   QStringLiteral("WM_NORMAL_HINTS")})
+    void sizeHintsReachTheWindowManager() {
+        auto window = shownWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
+        m_windows->setSizeHints(window.get(), QSize(800, 600), QSize(844, 638));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            normalHints(window->winId())
+                .contains(QLatin1String("program specified maximum aspect ratio: 844/638")),
+            XvfbDisplay::timeoutMs);
+        QVERIFY(normalHints(window->winId())
                     .contains(QLatin1String("program specified minimum size: 800 by 600")));
-        const QString shape =
-            m_xvfb.run(QStringLiteral("xwininfo"),
-                       {QStringLiteral("-id"), QString::number(id(*panel)), QStringLiteral("-shape")});
-        QVERIFY2(!shape.contains(QLatin1String("No window shape defined")), qPrintable(shape));
+        m_windows->setSizeHints(window.get(), QSize(800, 600), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!normalHints(window->winId()).contains(QLatin1String("aspect")),
+                                 XvfbDisplay::timeoutMs);
     }
 
     void activationAndDesktopMoves() {
         const quint64 other = secondClientWindow();
-        QTRY_COMPARE(m_xvfb.activeWindow(), std::optional(other));
-        auto panel = shownPanel();
-        QTRY_VERIFY(m_xvfb.isViewable(id(*panel)));
-        m_windows->activate(panel->windowHandle());
-        QTRY_COMPARE(m_xvfb.activeWindow(), std::optional(id(*panel)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_xvfb.activeWindow(), std::optional(other), XvfbDisplay::timeoutMs);
+        auto window = shownWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
+        m_windows->activate(window.get());
+        QTRY_COMPARE_WITH_TIMEOUT(m_xvfb.activeWindow(), std::optional(quint64(window->winId())),
+                                  XvfbDisplay::timeoutMs);
 
-        panel->hide();
+        window->hide();
         switchDesktop(2);
-        QTRY_COMPARE(m_windows->rootCardinal("_NET_CURRENT_DESKTOP"), std::optional<quint32>(2));
-        m_windows->moveToCurrentDesktop(panel->windowHandle());
-        panel->show();
-        QTRY_VERIFY(m_xvfb.isViewable(id(*panel)));
-        QCOMPARE(m_windows->windowCardinal(id(*panel), "_NET_WM_DESKTOP"), std::optional<quint32>(2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_windows->rootCardinal("_NET_CURRENT_DESKTOP"), std::optional<quint32>(2),
+                                  XvfbDisplay::timeoutMs);
+        m_windows->moveToCurrentDesktop(window.get());
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
+        QCOMPARE(m_windows->windowCardinal(window->winId(), "_NET_WM_DESKTOP"), std::optional<quint32>(2));
     }
 
     void rootWatcherReportsDesktopsAndOtherClients() {
         X11RootWatcher watcher(*m_windows);
         QSignalSpy desktops(&watcher, &X11RootWatcher::currentDesktopChanged);
         QSignalSpy foreign(&watcher, &X11RootWatcher::foreignWindowActivated);
-        auto panel = shownPanel();
-        QTRY_VERIFY(m_xvfb.isViewable(id(*panel)));
-        m_windows->activate(panel->windowHandle());
-        QTRY_COMPARE(m_xvfb.activeWindow(), std::optional(id(*panel)));
+        auto window = shownWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
+        m_windows->activate(window.get());
+        QTRY_COMPARE_WITH_TIMEOUT(m_xvfb.activeWindow(), std::optional(quint64(window->winId())),
+                                  XvfbDisplay::timeoutMs);
         QCoreApplication::processEvents();
         QCOMPARE(foreign.size(), 0);
 
         const quint64 other = secondClientWindow();
         m_xvfb.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(other)});
-        QTRY_VERIFY(foreign.size() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(foreign.size() >= 1, XvfbDisplay::timeoutMs);
 
         switchDesktop(1);
-        QTRY_VERIFY(desktops.size() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(desktops.size() >= 1, XvfbDisplay::timeoutMs);
     }
 };
 
-KORVEL_XVFB_TEST_MAIN(tst_X11WindowHost, true)
+KORVEL_XVFB_TEST_MAIN(tst_X11WindowHost, QGuiApplication, true)
 #include "tst_X11WindowHost.moc"

@@ -21,6 +21,10 @@ public:
         bool windowManager = true;
     };
 
+    // How long a test waits for the server or the window manager to act: long, since the machines
+    // running the tests are shared and loaded; waiting ends as soon as the awaited state is there.
+    static constexpr int timeoutMs = 20000;
+
     explicit XvfbDisplay(Options options);
     ~XvfbDisplay();
 
@@ -64,8 +68,9 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_clients;
 };
 
-// A QtTest main whose QApplication runs on a fresh Xvfb display (with openbox when `withWm`).
-#define KORVEL_XVFB_TEST_MAIN(TestObject, withWm)                                                            \
+// A QtTest main whose application object (QGuiApplication or QApplication) runs on a fresh Xvfb
+// display, with openbox when `withWm`. The test object is built with the display.
+#define KORVEL_XVFB_TEST_MAIN(TestObject, Application, withWm)                                               \
     int main(int argc, char** argv) {                                                                        \
         XvfbDisplay xvfb({QSize(1920, 1080), withWm});                                                       \
         if (!xvfb.isRunning()) {                                                                             \
@@ -73,7 +78,7 @@ private:
             return 1;                                                                                        \
         }                                                                                                    \
         xvfb.exportToApplication();                                                                          \
-        QApplication app(argc, argv);                                                                        \
+        Application app(argc, argv);                                                                         \
         TestObject test(xvfb);                                                                               \
         return QTest::qExec(&test, argc, argv);                                                              \
     }
