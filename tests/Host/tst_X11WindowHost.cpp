@@ -117,14 +117,17 @@ private Q_SLOTS:
     }
 
     void rootWatcherReportsDesktopsAndOtherClients() {
-        X11RootWatcher watcher(*m_windows);
-        QSignalSpy desktops(&watcher, &X11RootWatcher::currentDesktopChanged);
-        QSignalSpy foreign(&watcher, &X11RootWatcher::foreignWindowActivated);
         auto window = shownWindow();
         QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
         m_windows->activate(window.get());
         QTRY_COMPARE_WITH_TIMEOUT(m_xvfb.activeWindow(), std::optional(quint64(window->winId())),
                                   XvfbDisplay::timeoutMs);
+
+        // The watcher reads the active window when a change arrives: ours is not another client's.
+        X11RootWatcher watcher(*m_windows);
+        QSignalSpy desktops(&watcher, &X11RootWatcher::currentDesktopChanged);
+        QSignalSpy foreign(&watcher, &X11RootWatcher::foreignWindowActivated);
+        m_windows->activate(window.get());
         QCoreApplication::processEvents();
         QCOMPARE(foreign.size(), 0);
 

@@ -98,10 +98,6 @@ struct WindowRig {
     }
 };
 
-QStringList windowLogLines(qsizetype from, const QString& text) {
-    return logLines(text).mid(from);
-}
-
 } // namespace
 
 class tst_LauncherWindowController : public QObject {
