@@ -7,6 +7,7 @@
 #include "Features/Settings/Public/ActivationRoutes.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Window/LauncherSurfaceController.h"
+#include "Window/LauncherWindowController.h"
 #include "Window/StatusBarController.h"
 
 #include <QCursor>
@@ -24,7 +25,7 @@ double AppDelegate::now() {
 }
 
 bool AppDelegate::isWindowVisible() {
-    return false;
+    return m_windowController && m_windowController->isWindowVisible();
 }
 
 bool AppDelegate::isPanelVisible() {
@@ -64,6 +65,7 @@ void AppDelegate::apply(Effect effect, const QPointF& anchor) {
     case Effect::bringMainWindowToFront:
         if (m_surfaceController)
             m_surfaceController->prepareForMainWindow();
+        windowController().bringToFront();
         return;
     case Effect::hideMainWindow:
         requestHideWindow();
@@ -101,7 +103,7 @@ void AppDelegate::showMainWindow() {
         m_surfaceController->presentMainWindow(appStore().preferences().displayModeValue());
         return;
     }
-    requestShowWindow();
+    windowController().requestShowWindow();
 }
 
 bool AppDelegate::isMainWindowEnabled() const {

@@ -10,7 +10,12 @@
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/MainMenu.h"
 #include "Host/NotificationCenter.h"
+#include "Host/PresentationOptionsHost.h"
+#include "Host/ScreenHost.h"
 #include "Host/URLSchemeHandler.h"
+#include "Host/UserDefaults.h"
+#include "Host/X11RootWatcher.h"
+#include "Host/X11WindowHost.h"
 #include "Platform/AppLifecycle/DevLaunchFlags.h"
 #include "Platform/Gestures/InputMonitoringController.h"
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
@@ -19,8 +24,10 @@
 #include "Platform/Logging/AppLog.h"
 #include "Platform/Logging/MetricKitReporter.h"
 #include "Window/LauncherSurfaceController.h"
+#include "Window/LauncherWindowController.h"
 #include "Window/SettingsWindowController.h"
 #include "Window/StatusBarController.h"
+#include "Window/SystemChromeController.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -51,8 +58,8 @@ AppDelegate::~AppDelegate() = default;
 
 SettingsWindowController& AppDelegate::settingsWindowController() {
     if (!m_settingsWindowController) {
-        m_settingsWindowController =
-            std::make_unique<SettingsWindowController>(weakly(&AppDelegate::settingsWindowDidClose));
+        m_settingsWindowController = std::make_unique<SettingsWindowController>(
+            systemChrome(), weakly(&AppDelegate::settingsWindowDidClose));
     }
     return *m_settingsWindowController;
 }
@@ -67,6 +74,33 @@ AppIconController& AppDelegate::appIconController() {
             });
     }
     return *m_appIconController;
+}
+
+LauncherWindowController& AppDelegate::windowController() {
+    if (!m_windowController) {
+        SystemChromeController& chrome = systemChrome();
+        m_windowController =
+            std::make_unique<LauncherWindowController>(LauncherWindowController::Dependencies{
+                appStore(), m_composition->modelContainer(), m_composition->backgroundImages(),
+                m_composition->systemWallpaper(), chrome, *m_screens, *m_windows, *m_presentationOptions,
+                m_rootWatcher.get(), UserDefaults::standard()});
+        chrome.isMainWindowVisible = [window = QPointer(m_windowController.get())] {
+            return window && window->isWindowVisible();
+        };
+    }
+    return *m_windowController;
+}
+
+SystemChromeController& AppDelegate::systemChrome() {
+    if (!m_systemChrome) {
+        m_windows = std::make_unique<X11WindowHost>();
+        m_screens = std::make_unique<ScreenHost>();
+        m_presentationOptions = std::make_unique<PresentationOptionsHost>(*m_windows);
+        if (m_windows->isAvailable())
+            m_rootWatcher = std::make_unique<X11RootWatcher>(*m_windows);
+        m_systemChrome = std::make_unique<SystemChromeController>(*m_presentationOptions);
+    }
+    return *m_systemChrome;
 }
 
 DockContainerPresenter& AppDelegate::dockContainers() {
@@ -116,7 +150,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     buildSurfaceController();
     subscribeToPreferences();
     bindWindowAccess();
-    appStore().configure();
+    installChromeAndPopupCallbacks();
+    windowController().start();
     AppLog::info(QStringLiteral("windowController.start done"));
     installStatusBar();
     AppLog::info(QStringLiteral("statusBar ready"));
@@ -156,7 +191,10 @@ void AppDelegate::installMainMenu() {
 }
 
 void AppDelegate::buildSurfaceController() {
-    LauncherSurfaceController::Surface mainWindow;
+    LauncherSurfaceController::Surface mainWindow{
+        weakly([](AppDelegate& d) { d.windowController().requestShowWindow(); }),
+        weakly([](AppDelegate& d) { d.windowController().requestHideWindow(); }),
+        weakly([](AppDelegate& d) { d.windowController().hideImmediatelyForPanel(); })};
     LauncherSurfaceController::Surface pointerPanel{
         weakly([](AppDelegate& d) {
             const QPointF anchor = d.m_pendingPanelAnchor.value_or(mouseLocation());
@@ -166,16 +204,35 @@ void AppDelegate::buildSurfaceController() {
         weakly([](AppDelegate& d) { d.dockContainerPanel().hide(); }),
         weakly([](AppDelegate& d) { d.dockContainerPanel().hideImmediately(); })};
     m_surfaceController = std::make_unique<LauncherSurfaceController>(
-        std::move(mainWindow), std::move(pointerPanel), [](LauncherDisplayMode) {},
+        std::move(mainWindow), std::move(pointerPanel), weakly([](AppDelegate& d, LauncherDisplayMode mode) {
+            d.windowController().reshapeWindowForMode(mode);
+        }),
         // Every mode keeps the program a regular application; this desktop has no other policy.
         [](LauncherDisplayMode) {});
 }
 
 void AppDelegate::bindWindowAccess() {
+    LauncherWindowController& window = windowController();
+    window.willShowWindow = weakly([](AppDelegate& d) {
+        if (d.m_surfaceController)
+            d.m_surfaceController->prepareForMainWindow();
+    });
+    window.gestureTargetsPanel = weakly(&AppDelegate::gestureTargetsPanel);
+    window.onGesturePanelOpen = weakly(&AppDelegate::gestureOpen);
+    window.onGesturePanelClose = weakly(&AppDelegate::gestureClose);
+    window.onGesturePanelToggle = weakly(&AppDelegate::gestureToggle);
+
     LauncherViewModel::WindowAccess windowAccess;
     windowAccess.showWindow = weakly([](AppDelegate& d) { d.requestShowWindow(); });
     windowAccess.hideWindow = weakly(&AppDelegate::requestHideWindow);
     windowAccess.openSettings = weakly(&AppDelegate::openSettings);
+    windowAccess.isWindowVisible = weakly(&AppDelegate::isWindowVisible);
+    windowAccess.isWindowTransitioning =
+        weakly([](AppDelegate& d) { return d.windowController().isWindowTransitioning(); });
+    windowAccess.reshapeWindow = weakly([](AppDelegate& d, LauncherDisplayMode mode) {
+        if (d.isWindowVisible())
+            d.windowController().reshapeWindowForMode(mode);
+    });
     appStore().bindWindowAccess(std::move(windowAccess));
     appStore().bindAppAccess({[] { MainMenu::shared().perform(MainMenu::StandardAction::Quit); }});
 
@@ -190,6 +247,25 @@ void AppDelegate::subscribeToPreferences() {
     };
     connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, hideWhenBothSurfacesOff);
     connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this, hideWhenBothSurfacesOff);
+    connect(&preferences, &LauncherPreferences::displayModeChanged, this, [this](const QString& value) {
+        if (const auto mode = LauncherDisplayMode::fromRawValue(value))
+            windowController().reshapeWindowForMode(*mode);
+    });
+}
+
+void AppDelegate::installChromeAndPopupCallbacks() {
+    systemChrome().isFullscreen = weakly([](AppDelegate& d) {
+        return d.appStore().preferences().surface() == LauncherDisplayMode::fullscreen;
+    });
+    systemChrome().hideMenuBar =
+        weakly([](AppDelegate& d) { return d.appStore().preferences().hideMenuBarInFullscreen(); });
+    dockContainerPanel().onVisibilityChanged = weakly([](AppDelegate& d, bool visible) {
+        d.systemChrome().setSecondarySurface(SystemChromeSurface::dockPopup, visible);
+    });
+    windowController().closeSecondaryWindows = weakly([](AppDelegate& d) {
+        if (d.settingsWindowController().isVisible())
+            d.settingsWindowController().close();
+    });
 }
 
 void AppDelegate::handleScanCompleted() {
@@ -234,6 +310,8 @@ void AppDelegate::handleLanguageDidChange() {
 
 void AppDelegate::terminate() {
     // Everything else is already stored as it changes.
+    if (m_windowController)
+        m_windowController->rememberWindowFrame();
     QCoreApplication::quit();
 }
 
@@ -271,13 +349,11 @@ void AppDelegate::settingsWindowDidClose() {
 void AppDelegate::requestShowWindow(std::function<void()> completion) {
     if (m_surfaceController)
         m_surfaceController->prepareForMainWindow();
-    if (completion)
-        completion();
+    windowController().requestShowWindow(std::move(completion));
 }
 
 void AppDelegate::requestHideWindow(std::function<void()> completion) {
-    if (completion)
-        completion();
+    windowController().requestHideWindow(std::move(completion));
 }
 
 void AppDelegate::checkForUpdatesFromMenu() {

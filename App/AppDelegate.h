@@ -21,6 +21,12 @@
 
 class AppIconController;
 class DockContainerPresenter;
+class LauncherWindowController;
+class PresentationOptionsHost;
+class ScreenHost;
+class SystemChromeController;
+class X11RootWatcher;
+class X11WindowHost;
 class DockContainerPanelController;
 class LauncherSurfaceController;
 class SettingsWindowController;
@@ -51,6 +57,8 @@ public:
     // Lazily built collaborators.
     SettingsWindowController& settingsWindowController();
     AppIconController& appIconController();
+    LauncherWindowController& windowController();
+    SystemChromeController& systemChrome();
     DockContainerPanelController& dockContainerPanel();
     DockContainerPresenter& dockContainers();
     StatusBarController* statusBar() const { return m_statusBar.get(); }
@@ -128,6 +136,7 @@ private:
     void installMainMenu();
     void buildSurfaceController();
     void subscribeToPreferences();
+    void installChromeAndPopupCallbacks();
     void handleScanCompleted();
     void apply(ActivationRouting::Effect effect, const QPointF& anchor);
     ActivationRouting::Situation situation();
@@ -147,6 +156,13 @@ private:
     std::unique_ptr<LauncherSurfaceController> m_surfaceController;
     AppCollectionStore m_collections;
     std::unique_ptr<DockContainerPanelController> m_dockContainerPanel;
+    // The desktop services the launcher window and the system chrome work through.
+    std::unique_ptr<X11WindowHost> m_windows;
+    std::unique_ptr<ScreenHost> m_screens;
+    std::unique_ptr<PresentationOptionsHost> m_presentationOptions;
+    std::unique_ptr<X11RootWatcher> m_rootWatcher;
+    std::unique_ptr<SystemChromeController> m_systemChrome;
+    std::unique_ptr<LauncherWindowController> m_windowController;
     std::unique_ptr<DockContainerPresenter> m_dockContainers;
     std::optional<QPointF> m_pendingPanelAnchor;
     bool m_pendingLaunchPanel = false;

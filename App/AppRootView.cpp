@@ -1,5 +1,6 @@
 #include "App/AppRootView.h"
 
+#include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppCornerShape.h"
@@ -7,6 +8,7 @@
 #include "Platform/DesignSystem/GlassStyle.h"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -39,6 +41,18 @@ AppRootView::AppRootView(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_environment(environment) {
     setRoot(new PlaceholderRootView(*this));
+    m_launcherView = new LauncherView(environment.appStore, m_root);
+    auto* layout = new QVBoxLayout(m_root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_launcherView);
+    applyDisplayTraits();
+    connect(&environment.preferences, &LauncherPreferences::displayModeChanged, this,
+            &AppRootView::applyDisplayTraits);
+}
+
+void AppRootView::applyDisplayTraits() {
+    const auto surface = DisplayTraits::surfaceFromRawValue(m_environment.preferences.surface().rawValue());
+    m_launcherView->setDisplayTraits({surface.value_or(DisplayTraits::Surface::fullscreen)});
 }
 
 AppRootView::~AppRootView() = default;

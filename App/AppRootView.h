@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BackgroundImageLibrary;
+class LauncherView;
 class LauncherPreferences;
 class LauncherViewModel;
 class ModelContainer;
@@ -32,6 +33,8 @@ public:
     // Replaces the root view; the root view is owned by this view.
     void setRoot(QWidget* root);
     QWidget* root() const { return m_root; }
+    // The launcher's content over the backdrop, drawn for the display mode's surface.
+    LauncherView* launcherView() const { return m_launcherView; }
 
     void setCornerRadius(int radius);
     int cornerRadius() const { return m_cornerRadius; }
@@ -40,7 +43,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyDisplayTraits();
+
     Environment m_environment;
+    LauncherView* m_launcherView = nullptr;
     QWidget* m_root = nullptr;
     int m_cornerRadius = 0;
 };

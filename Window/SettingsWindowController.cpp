@@ -1,6 +1,7 @@
 #include "Window/SettingsWindowController.h"
 
 #include "Host/Bundle.h"
+#include "Window/SystemChromeController.h"
 
 #include <QCloseEvent>
 #include <QWidget>
@@ -31,8 +32,10 @@ private:
 
 } // namespace
 
-SettingsWindowController::SettingsWindowController(std::function<void()> onWindowClosed)
-    : m_onWindowClosed(std::move(onWindowClosed)) {}
+SettingsWindowController::SettingsWindowController(SystemChromeController& systemChrome,
+                                                   std::function<void()> onWindowClosed)
+    : m_systemChrome(systemChrome)
+    , m_onWindowClosed(std::move(onWindowClosed)) {}
 
 SettingsWindowController::~SettingsWindowController() {
     delete m_window;
@@ -41,6 +44,7 @@ SettingsWindowController::~SettingsWindowController() {
 void SettingsWindowController::show() {
     if (!m_window)
         m_window = new SettingsWindow([this] { close(); });
+    m_systemChrome.setSecondarySurface(SystemChromeSurface::settings, true);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -49,6 +53,7 @@ void SettingsWindowController::show() {
 void SettingsWindowController::hide() {
     if (m_window)
         m_window->hide();
+    m_systemChrome.setSecondarySurface(SystemChromeSurface::settings, false);
 }
 
 void SettingsWindowController::close() {

@@ -6,12 +6,15 @@
 
 #include <QWidget>
 
+class SystemChromeController;
+
 // The settings window: built on the first show and reused; for now an empty window titled
-// "Settings" until its sections exist. Closing it (also with the title bar's button) hides it and
+// "Settings" until its sections exist. While it is shown the system chrome counts it as a secondary
+// surface. Closing it (also with the title bar's button) hides it and
 // runs `onWindowClosed`. Main thread.
 class SettingsWindowController {
 public:
-    explicit SettingsWindowController(std::function<void()> onWindowClosed);
+    SettingsWindowController(SystemChromeController& systemChrome, std::function<void()> onWindowClosed);
     ~SettingsWindowController();
 
     SettingsWindowController(const SettingsWindowController&) = delete;
@@ -26,6 +29,7 @@ public:
     QWidget* window() const { return m_window; }
 
 private:
+    SystemChromeController& m_systemChrome;
     std::function<void()> m_onWindowClosed;
     QPointer<QWidget> m_window;
 };

@@ -9,6 +9,7 @@
 #include "Support/LogText.h"
 #include "Support/ManualClock.h"
 #include "Window/LauncherSurfaceController.h"
+#include "Window/LauncherWindowController.h"
 #include "Window/SettingsWindowController.h"
 #include "Window/StatusBarController.h"
 
@@ -142,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(delegate.appStore().state().isSettingsPresented());
         QCOMPARE(changes, 1);
         QVERIFY(delegate.settingsWindowController().isVisible());
-        delegate.settingsWindowController().close();
+        delegate.windowController().closeSecondaryWindows();
         QVERIFY(!delegate.settingsWindowController().isVisible());
         QVERIFY(!delegate.appStore().state().isSettingsPresented());
     }

@@ -48,7 +48,6 @@ QStringList LauncherView::placeholderLines() const {
 
 void LauncherView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(24, 24, 28, m_displayTraits.isFullscreen() ? 235 : 250));
     painter.setPen(Qt::white);
     QFont font = painter.font();
     font.setPointSizeF(font.pointSizeF() * 1.3);

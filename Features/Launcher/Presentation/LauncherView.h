@@ -6,9 +6,9 @@
 
 class LauncherViewModel;
 
-// The launcher window's content. Until the grid and the library page are drawn, it shows the surface
-// the settings switch on as a placeholder: the app grid's app names, or the library page's collection
-// titles (the library alone by default). Main thread.
+// The launcher window's content, over the root view's backdrop. Until the grid and the library page
+// are drawn, it shows the surface the settings switch on as a placeholder: the app grid's app names, or the
+// library page's collection titles (the library alone by default). Main thread.
 class LauncherView : public QWidget {
     Q_OBJECT
 

@@ -1,0 +1,173 @@
+#include "Host/HotKeyRegistrar.h"
+#include "Host/NotificationCenter.h"
+#include "Platform/HotKey/GlobalHotKeyCenter.h"
+#include "Support/LogText.h"
+#include "Support/XvfbDisplay.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Option + command + space, as stored, and as X sees it: Mod1 | Mod4 on the space key (65).
+constexpr qint64 spaceKey = 49;
+constexpr qint64 optionCommand = 2304;
+constexpr std::uint16_t altSuper = XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr std::uint8_t x11Space = 65;
+
+// Another X client of the same display, the way a second program would hold a shortcut.
+class OtherClient {
+public:
+    explicit OtherClient(const QString& display)
+        : m_connection(xcb_connect(qPrintable(display), nullptr)) {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~OtherClient() { xcb_disconnect(m_connection); }
+    // True when the server gave this client the grab.
+    bool grab(std::uint16_t modifiers) {
+        const auto cookie = xcb_grab_key_checked(m_connection, 0, m_root, modifiers, x11Space,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
+        std::free(error);
+        return !error;
+    }
+    void ungrab(std::uint16_t modifiers) {
+        xcb_ungrab_key(m_connection, x11Space, m_root, modifiers);
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+};
+
+} // namespace
+
+// The shortcut as a user presses it, on a real X server, through the program's own connection.
+class tst_X11HotKeyGrabber : public QObject {
+    Q_OBJECT
+
+public:
+    explicit tst_X11HotKeyGrabber(XvfbDisplay& xvfb)
+        : m_xvfb(xvfb) {}
+
+private:
+    XvfbDisplay& m_xvfb;
+    int m_triggers = 0;
+    int m_failures = 0;
+
+    GlobalHotKeyCenter& center() { return GlobalHotKeyCenter::shared(); }
+    void press(const QStringList& steps) {
+        m_xvfb.run(QStringLiteral("xdotool"), steps);
+        // The grab's events arrive on the main loop; the round trip makes sure they were sent.
+        m_xvfb.run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation")});
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        center().onTrigger = [this] { ++m_triggers; };
+        NotificationCenter::defaultCenter().addObserver(GlobalHotKeyCenter::registrationFailedNotification,
+                                                        this, [this](const Notification&) { ++m_failures; });
+    }
+    void init() {
+        m_triggers = 0;
+        m_failures = 0;
+        center().update(-1, 0);
+    }
+
+    void aPressTriggersOnce() {
+        center().update(spaceKey, optionCommand);
+        QVERIFY(center().isRegistered());
+        QCOMPARE(logLines(QStringLiteral("hotkey: register status=0 keyCode=49 modifiers=2304")).size(), 1);
+        press({QStringLiteral("key"), QStringLiteral("super+alt+space")});
+        QTRY_COMPARE(m_triggers, 1);
+        press({QStringLiteral("key"), QStringLiteral("super+alt+space")});
+        QTRY_COMPARE(m_triggers, 2);
+        // Another modifier set is not the shortcut.
+        press({QStringLiteral("key"), QStringLiteral("super+space")});
+        QTest::qWait(100);
+        QCOMPARE(m_triggers, 2);
+    }
+
+    // A key held for a second repeats; it still counts as one press, also with Num Lock on.
+    void aHeldKeyTriggersOnce_data() {
+        QTest::addColumn<bool>("numLock");
+        QTest::newRow("plain") << false;
+        QTest::newRow("num lock on") << true;
+    }
+    void aHeldKeyTriggersOnce() {
+        QFETCH(bool, numLock);
+        center().update(spaceKey, optionCommand);
+        if (numLock)
+            press({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+        press({QStringLiteral("keydown"), QStringLiteral("super+alt+space"), QStringLiteral("sleep"),
+               QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("super+alt+space")});
+        QTRY_COMPARE(m_triggers, 1);
+        QTest::qWait(100);
+        QCOMPARE(m_triggers, 1);
+        if (numLock)
+            press({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+    }
+
+    void aShortcutHeldByAnotherProgramIsRefused() {
+        OtherClient other(m_xvfb.display());
+        QVERIFY(other.grab(altSuper));
+        center().update(spaceKey, optionCommand);
+        QVERIFY(!center().isRegistered());
+        QCOMPARE(m_failures, 1);
+        QCOMPARE(logLines(QStringLiteral("hotkey: register status=10 keyCode=49 modifiers=2304")).size(), 1);
+        other.ungrab(altSuper);
+        // Nothing is remembered of the refused pair: asking again registers it.
+        center().update(spaceKey, optionCommand);
+        QVERIFY(center().isRegistered());
+    }
+
+    // When only one lock variant is taken, the variants already grabbed are released again.
+    void aPartlyRefusedGrabHoldsNothing() {
+        OtherClient other(m_xvfb.display());
+        QVERIFY(other.grab(altSuper | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2));
+        center().update(spaceKey, optionCommand);
+        QVERIFY(!center().isRegistered());
+        QVERIFY(other.grab(altSuper));
+        QVERIFY(other.grab(altSuper | XCB_MOD_MASK_LOCK));
+        other.ungrab(altSuper);
+        other.ungrab(altSuper | XCB_MOD_MASK_LOCK);
+        other.ungrab(altSuper | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2);
+    }
+
+    void unregisteringReleasesTheGrab() {
+        center().update(spaceKey, optionCommand);
+        center().update(spaceKey, 0);
+        OtherClient other(m_xvfb.display());
+        QVERIFY(other.grab(altSuper));
+        other.ungrab(altSuper);
+        press({QStringLiteral("key"), QStringLiteral("super+alt+space")});
+        QTest::qWait(100);
+        QCOMPARE(m_triggers, 0);
+    }
+
+    void aKeyOutsideTheTableIsABadValue() {
+        center().update(122, 256);
+        QCOMPARE(logLines(QStringLiteral("hotkey: register status=2 keyCode=122 modifiers=256")).size(), 1);
+        QCOMPARE(m_failures, 1);
+    }
+};
+
+// The grab lives on the application's own X connection, so the application runs on the test's display.
+int main(int argc, char** argv) {
+    XvfbDisplay xvfb({QSize(1280, 800), false});
+    if (!xvfb.isRunning()) {
+        qCritical("Xvfb: %s", qPrintable(xvfb.error()));
+        return 1;
+    }
+    xvfb.exportToApplication();
+    QGuiApplication app(argc, argv);
+    tst_X11HotKeyGrabber test(xvfb);
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_X11HotKeyGrabber.moc"
