@@ -159,15 +159,5 @@ private Q_SLOTS:
 };
 
 // The grab lives on the application's own X connection, so the application runs on the test's display.
-int main(int argc, char** argv) {
-    XvfbDisplay xvfb({QSize(1280, 800), false});
-    if (!xvfb.isRunning()) {
-        qCritical("Xvfb: %s", qPrintable(xvfb.error()));
-        return 1;
-    }
-    xvfb.exportToApplication();
-    QGuiApplication app(argc, argv);
-    tst_X11HotKeyGrabber test(xvfb);
-    return QTest::qExec(&test, argc, argv);
-}
+KORVEL_XVFB_TEST_MAIN(tst_X11HotKeyGrabber, QGuiApplication, false)
 #include "tst_X11HotKeyGrabber.moc"
