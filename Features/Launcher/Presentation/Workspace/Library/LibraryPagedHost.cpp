@@ -1,0 +1,140 @@
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/Bundle.h"
+#include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+// Drawn in place of the empty state's symbol: a magnifying glass while searching, else a stack.
+void paintEmptySymbol(QPainter& painter, const QRectF& box, bool searching) {
+    QPen pen(painter.pen().color(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    if (searching) {
+        const QRectF lens(box.left() + 3, box.top() + 3, box.width() * 0.6, box.height() * 0.6);
+        painter.drawEllipse(lens);
+        painter.drawLine(lens.center() + QPointF(lens.width() * 0.36, lens.height() * 0.36),
+                         box.bottomRight() - QPointF(3, 3));
+        return;
+    }
+    for (int layer = 0; layer < 3; ++layer) {
+        const double inset = (2 - layer) * 3.0;
+        painter.drawRoundedRect(
+            QRectF(box.left() + inset, box.top() + layer * 4.0, box.width() - 2 * inset, box.height() - 8), 3,
+            3);
+    }
+}
+
+} // namespace
+
+LibraryPagedHost::LibraryPagedHost(LauncherViewModel& appStore, LauncherPreferences& preferences,
+                                   std::function<void(const AppInfo&)> onSelect,
+                                   std::function<void(bool)> onClaim, QWidget* parent)
+    : QWidget(parent)
+    , m_appStore(appStore)
+    , m_preferences(preferences)
+    , m_model(new LibrarySurfaceModel(appStore, this))
+    , m_scrollArea(new QScrollArea(this)) {
+    m_model->onClaim = std::move(onClaim);
+    m_surface = new LibrarySurface(*m_model, metrics(m_iconSize, width(), preferences.appLibraryColumns()),
+                                   std::move(onSelect));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scrollArea->setWidget(m_surface);
+    // The scroll area fills its content's background; the cards sit on the launcher's backdrop.
+    m_surface->setAutoFillBackground(false);
+    m_scrollArea->hide();
+
+    const LauncherState& state = appStore.state();
+    connect(&state, &LauncherState::appsChanged, this, &LibraryPagedHost::refresh);
+    connect(&state, &LauncherState::libraryCollectionsChanged, this, &LibraryPagedHost::refresh);
+    connect(&state, &LauncherState::searchTextChanged, this, &LibraryPagedHost::refresh);
+    connect(&preferences, &LauncherPreferences::appLibraryColumnsChanged, this,
+            &LibraryPagedHost::updateMetrics);
+    connect(m_model, &LibrarySurfaceModel::sectionsChanged, this, &LibraryPagedHost::updateContent);
+    connect(m_model, &LibrarySurfaceModel::hasLoadedChanged, this, &LibraryPagedHost::updateContent);
+}
+
+LibraryPagedHost::~LibraryPagedHost() = default;
+
+LibraryMetrics LibraryPagedHost::metrics(double iconSize, double width, qint64 columns) {
+    return LibraryMetrics(iconSize, width, int(std::clamp<qint64>(columns, 0, 6)));
+}
+
+void LibraryPagedHost::setIconSize(double iconSize) {
+    m_iconSize = iconSize;
+    updateMetrics();
+}
+
+QString LibraryPagedHost::emptyStateKey() const {
+    if (!m_model->hasLoaded() || !m_model->isEmpty())
+        return {};
+    const bool searching = !m_appStore.state().searchText().trimmed().isEmpty();
+    return searching ? QStringLiteral("NoAppsFound") : QStringLiteral("AppLibraryEmptyHint");
+}
+
+void LibraryPagedHost::refresh() {
+    if (isVisible())
+        m_model->refresh();
+}
+
+void LibraryPagedHost::updateContent() {
+    m_scrollArea->setVisible(m_model->hasLoaded() && !m_model->isEmpty());
+    update();
+}
+
+void LibraryPagedHost::updateMetrics() {
+    m_surface->setMetrics(metrics(m_iconSize, width(), m_preferences.appLibraryColumns()));
+}
+
+void LibraryPagedHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scrollArea->setGeometry(rect());
+    updateMetrics();
+}
+
+void LibraryPagedHost::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_model->refresh();
+}
+
+void LibraryPagedHost::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_model->collapse();
+}
+
+void LibraryPagedHost::paintEvent(QPaintEvent*) {
+    const QString key = emptyStateKey();
+    if (key.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(AppColor::textPrimary(palette()));
+    const QString text = Bundle::main().localizedString(key);
+    painter.setFont(AppTypography::body());
+    const QRectF textBox = painter.fontMetrics().boundingRect(rect().adjusted(24, 0, -24, 0),
+                                                              Qt::AlignCenter | Qt::TextWordWrap, text);
+    const double symbolSide = 28;
+    const double total = symbolSide + 8 + textBox.height();
+    const double top = (height() - total) / 2;
+    painter.setOpacity(0.45);
+    paintEmptySymbol(painter, QRectF((width() - symbolSide) / 2, top, symbolSide, symbolSide),
+                     key == QLatin1String("NoAppsFound"));
+    painter.setOpacity(0.6);
+    painter.drawText(QRectF(24, top + symbolSide + 8, width() - 48, textBox.height()),
+                     Qt::AlignCenter | Qt::TextWordWrap, text);
+}

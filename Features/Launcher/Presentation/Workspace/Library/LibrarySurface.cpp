@@ -1,0 +1,437 @@
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
+
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryCardQuadrants.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+#include "Host/Bundle.h"
+#include "Host/Dispatch.h"
+#include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppCornerShape.h"
+#include "Platform/DesignSystem/AppIconMetrics.h"
+#include "Platform/DesignSystem/AppMotion.h"
+#include "Platform/DesignSystem/AppTypography.h"
+#include "Platform/DesignSystem/GlassPainter.h"
+#include "Platform/IconRendering/IconRasterizer.h"
+#include "Platform/IconRendering/IconSourceResolver.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <chrono>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Below each card: a spacing of 8 and a title line of 20.
+constexpr double titleSpacing = 8;
+constexpr double titleHeight = 20;
+constexpr double rowGap = 16;
+constexpr double bottomPadding = 24;
+// The open card's content appears this long after the card starts to open or close.
+constexpr auto expandedFadeDelay = 80ms;
+
+QRectF lerp(const QRectF& from, const QRectF& to, double t) {
+    return {from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
+            from.width() + (to.width() - from.width()) * t,
+            from.height() + (to.height() - from.height()) * t};
+}
+
+QRectF centredSquare(const QRectF& rect, double side) {
+    return {rect.center().x() - side / 2, rect.center().y() - side / 2, side, side};
+}
+
+} // namespace
+
+// The two opacities of a card that opens or closes: its closed content and its open content.
+struct LibrarySurface::CardFade {
+    AnimatedValue<double> closed{1.0};
+    AnimatedValue<double> expanded{0.0};
+};
+
+LibrarySurface::LibrarySurface(LibrarySurfaceModel& model, const LibraryMetrics& metrics,
+                               std::function<void(const AppInfo&)> onSelect, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_metrics(metrics)
+    , m_onSelect(std::move(onSelect))
+    , m_shownExpandedID(model.expandedID()) {
+    setMouseTracking(true);
+    m_disclosure.onChange = [this](double) { update(); };
+    connect(&m_model, &LibrarySurfaceModel::sectionsChanged, this, [this] { relayout(false); });
+    connect(&m_model, &LibrarySurfaceModel::expandedIDChanged, this, &LibrarySurface::expandedChanged);
+    connect(&m_model, &LibrarySurfaceModel::collectionGridChanged, this, [this] { relayout(false); });
+    relayout(false);
+}
+
+LibrarySurface::~LibrarySurface() = default;
+
+void LibrarySurface::setMetrics(const LibraryMetrics& metrics) {
+    if (metrics == m_metrics)
+        return;
+    m_metrics = metrics;
+    relayout(false);
+}
+
+LibraryCardFlowLayout LibrarySurface::flowLayout() const {
+    LibraryCardFlowLayout flow;
+    flow.cardWidth = m_metrics.cardWidth();
+    flow.cardHeight = m_metrics.cardHeight();
+    flow.spacing = m_metrics.iconSpacing();
+    flow.gap = rowGap;
+    flow.columnCount = m_metrics.columnCount;
+    flow.expandedIndex = m_model.expandedIndex();
+    flow.expandedWidth = m_metrics.expandedWidth();
+    if (flow.expandedIndex)
+        flow.expandedHeight = m_metrics.expandedBlockHeight(int(gridApps(*flow.expandedIndex).size()));
+    return flow;
+}
+
+QList<QRectF> LibrarySurface::targetFrames() const {
+    const auto result = flowLayout().layout(width(), int(m_model.sections().size()));
+    QList<QRectF> frames;
+    for (const QRectF& frame : result.frames)
+        frames.append(frame.translated(0, m_metrics.pagePadding));
+    return frames;
+}
+
+QList<QRectF> LibrarySurface::cardFrames() const {
+    if (!m_disclosure.isAnimating() || m_fromFrames.size() != m_toFrames.size())
+        return m_toFrames;
+    QList<QRectF> frames;
+    for (qsizetype index = 0; index < m_toFrames.size(); ++index)
+        frames.append(lerp(m_fromFrames[index], m_toFrames[index], m_disclosure.value()));
+    return frames;
+}
+
+void LibrarySurface::relayout(bool animated) {
+    if (animated)
+        m_fromFrames = cardFrames();
+    m_toFrames = targetFrames();
+    double bottom = 0;
+    for (const QRectF& frame : m_toFrames + m_fromFrames)
+        bottom = std::max(bottom, frame.bottom());
+    setMinimumHeight(int(std::ceil(bottom + bottomPadding)));
+    if (animated) {
+        m_disclosure.set(0);
+        m_disclosure.animate(1, AppMotion::disclosure, [this] { relayout(false); });
+    } else if (!m_disclosure.isAnimating()) {
+        m_fromFrames = m_toFrames;
+    }
+    update();
+}
+
+void LibrarySurface::expandedChanged() {
+    const std::optional<QString> previous = std::exchange(m_shownExpandedID, m_model.expandedID());
+    if (previous) {
+        CardFade& closing = fade(*previous);
+        closing.closed.animate(1, AppMotion::overlayDismiss);
+        DispatchQueue::main().asyncAfter(expandedFadeDelay, this, [this, id = *previous] {
+            fade(id).expanded.animate(0, AppMotion::disclosure);
+        });
+    }
+    if (m_shownExpandedID) {
+        CardFade& opening = fade(*m_shownExpandedID);
+        opening.closed.animate(0, AppMotion::overlayDismiss);
+        DispatchQueue::main().asyncAfter(expandedFadeDelay, this, [this, id = *m_shownExpandedID] {
+            fade(id).expanded.animate(1, AppMotion::disclosure);
+        });
+    }
+    relayout(true);
+}
+
+LibrarySurface::CardFade& LibrarySurface::fade(const QString& id) {
+    std::shared_ptr<CardFade>& entry = m_fades[id];
+    if (!entry) {
+        entry = std::make_shared<CardFade>();
+        const bool open = m_shownExpandedID == id;
+        // A card that has not faded yet starts from the form it had before this change.
+        entry->closed.set(open ? 1 : 0);
+        entry->expanded.set(open ? 0 : 1);
+        entry->closed.onChange = [this](double) { update(); };
+        entry->expanded.onChange = [this](double) { update(); };
+    }
+    return *entry;
+}
+
+double LibrarySurface::closedOpacity(const QString& id) const {
+    const auto found = m_fades.constFind(id);
+    if (found != m_fades.constEnd())
+        return (*found)->closed.value();
+    return m_shownExpandedID == id ? 0 : 1;
+}
+
+double LibrarySurface::expandedOpacity(const QString& id) const {
+    const auto found = m_fades.constFind(id);
+    if (found != m_fades.constEnd())
+        return (*found)->expanded.value();
+    return m_shownExpandedID == id ? 1 : 0;
+}
+
+bool LibrarySurface::isAnimating() const {
+    if (m_disclosure.isAnimating())
+        return true;
+    for (const auto& fade : m_fades) {
+        if (fade->closed.isAnimating() || fade->expanded.isAnimating())
+            return true;
+    }
+    return false;
+}
+
+// While a card closes its grid model is gone already; the section's own apps stand in for it.
+QList<AppInfo> LibrarySurface::gridApps(int section) const {
+    const auto& sections = m_model.sections();
+    if (m_model.collectionGrid() && m_model.expandedID() == sections[section].id)
+        return m_model.collectionGrid()->apps();
+    return sections[section].apps;
+}
+
+QRectF LibrarySurface::surfaceRect(int section) const {
+    const QList<QRectF> frames = cardFrames();
+    if (section < 0 || section >= frames.size())
+        return {};
+    const QRectF frame = frames[section];
+    return frame.adjusted(0, 0, 0, -(titleSpacing + titleHeight));
+}
+
+int LibrarySurface::gridColumns() const {
+    return std::max(1, m_metrics.expandedColumnCount());
+}
+
+QPointF LibrarySurface::gridOrigin(int section) const {
+    const QRectF surface = surfaceRect(section);
+    const int columns = gridColumns();
+    const double content = m_metrics.side() * columns + m_metrics.iconSpacing() * (columns - 1);
+    const double inner = surface.width() - 2 * m_metrics.cardPadding;
+    return surface.topLeft() + QPointF(m_metrics.cardPadding + (inner - content) / 2, m_metrics.cardPadding);
+}
+
+QRectF LibrarySurface::quadrantRect(int section, int quadrant) const {
+    const QRectF surface = surfaceRect(section);
+    const double side = m_metrics.side();
+    const QPointF origin = surface.topLeft() + QPointF(m_metrics.cardPadding, m_metrics.cardPadding);
+    return {origin + QPointF((quadrant % 2) * side, (quadrant / 2) * side), QSizeF(side, side)};
+}
+
+QRectF LibrarySurface::gridCellRect(int section, int index) const {
+    const int columns = gridColumns();
+    const double step = m_metrics.side() + m_metrics.iconSpacing();
+    const QPointF origin = gridOrigin(section) + QPointF((index % columns) * step, (index / columns) * step);
+    return {origin, QSizeF(m_metrics.side(), m_metrics.side())};
+}
+
+QRectF LibrarySurface::overflowRect(int section) const {
+    const QRectF block = centredSquare(quadrantRect(section, 3), 2 * m_metrics.miniCell());
+    const double mini = m_metrics.miniCell();
+    return {block.topLeft() + QPointF(mini, mini), QSizeF(mini, mini)};
+}
+
+LibrarySurface::Hit LibrarySurface::hitAt(const QPointF& point) const {
+    const auto& sections = m_model.sections();
+    for (int section = 0; section < sections.size(); ++section) {
+        const QRectF surface = surfaceRect(section);
+        if (!AppCornerShape(AppCornerRole::card).path(surface).contains(point))
+            continue;
+        if (m_model.expandedID() == sections[section].id) {
+            const int count = int(gridApps(section).size());
+            for (int index = 0; index <= count; ++index) {
+                if (gridCellRect(section, index).contains(point))
+                    return {index == count ? Hit::Kind::collapse : Hit::Kind::app, section, index};
+            }
+            return {Hit::Kind::card, section, -1};
+        }
+        const LibraryCardQuadrants quadrants = LibraryCardQuadrants::make(int(sections[section].apps.size()));
+        if (quadrants.overflowCount > 0 && overflowRect(section).contains(point))
+            return {Hit::Kind::overflow, section, -1};
+        for (int quadrant = 0; quadrant < quadrants.large.size(); ++quadrant) {
+            if (quadrants.large[quadrant] >= 0 && quadrantRect(section, quadrant).contains(point))
+                return {Hit::Kind::app, section, quadrants.large[quadrant]};
+        }
+        const QRectF block = centredSquare(quadrantRect(section, 3), 2 * m_metrics.miniCell());
+        const double mini = m_metrics.miniCell();
+        for (int slot = 0; slot < quadrants.minis.size(); ++slot) {
+            const QRectF rect(block.topLeft() + QPointF((slot % 2) * mini, (slot / 2) * mini),
+                              QSizeF(mini, mini));
+            if (rect.contains(point))
+                return {Hit::Kind::app, section, quadrants.minis[slot]};
+        }
+        return {Hit::Kind::card, section, -1};
+    }
+    return {};
+}
+
+void LibrarySurface::activate(const Hit& hit) {
+    const auto sections = m_model.sections();
+    if (hit.section < 0 || hit.section >= sections.size())
+        return;
+    const auto& section = sections[hit.section];
+    switch (hit.kind) {
+    case Hit::Kind::none:
+        return;
+    case Hit::Kind::card:
+        m_model.toggle(section);
+        return;
+    case Hit::Kind::overflow:
+        m_model.expand(section);
+        return;
+    case Hit::Kind::collapse:
+        m_model.collapse();
+        return;
+    case Hit::Kind::app: {
+        const QList<AppInfo> apps = m_model.expandedID() == section.id ? gridApps(hit.section) : section.apps;
+        if (hit.app < apps.size() && m_onSelect)
+            m_onSelect(apps[hit.app]);
+        return;
+    }
+    }
+}
+
+void LibrarySurface::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = hitAt(event->position());
+}
+
+void LibrarySurface::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const Hit released = hitAt(event->position());
+    const Hit pressed = std::exchange(m_pressed, Hit{});
+    if (released.kind == pressed.kind && released.section == pressed.section && released.app == pressed.app)
+        activate(released);
+}
+
+void LibrarySurface::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout(false);
+}
+
+QString LibrarySurface::toolTipAt(const QPointF& point) const {
+    const Hit hit = hitAt(point);
+    const auto& sections = m_model.sections();
+    switch (hit.kind) {
+    case Hit::Kind::app: {
+        const QList<AppInfo> apps = gridApps(hit.section);
+        const bool open = m_model.expandedID() == sections[hit.section].id;
+        const QList<AppInfo>& list = open ? apps : sections[hit.section].apps;
+        return hit.app < list.size() ? list[hit.app].name : QString();
+    }
+    case Hit::Kind::collapse:
+        return Bundle::main().localizedString(QStringLiteral("AppLibraryCollapse"));
+    case Hit::Kind::overflow: {
+        const int count = LibraryCardQuadrants::make(int(sections[hit.section].apps.size())).overflowCount;
+        return Bundle::main().localizedString(QStringLiteral("AppLibraryMore")).arg(count);
+    }
+    default:
+        return {};
+    }
+}
+
+bool LibrarySurface::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void LibrarySurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    for (int section = 0; section < m_model.sections().size(); ++section)
+        paintCard(painter, section);
+}
+
+void LibrarySurface::paintCard(QPainter& painter, int section) const {
+    const auto& card = m_model.sections()[section];
+    const QRectF surface = surfaceRect(section);
+    const AppCornerShape shape(AppCornerRole::card);
+    GlassPainter::paintGlass(painter, surface, shape, GlassStyle::standard(), palette());
+    painter.save();
+    painter.setClipPath(shape.path(surface));
+    const double closed = closedOpacity(card.id);
+    if (closed > 0.001) {
+        painter.setOpacity(closed);
+        paintClosedContent(painter, section);
+    }
+    const double expanded = std::clamp(expandedOpacity(card.id), 0.0, 1.0);
+    if (expanded > 0.001) {
+        painter.setOpacity(expanded);
+        paintExpandedContent(painter, section);
+    }
+    painter.restore();
+
+    const QRectF title(surface.left(), surface.bottom() + titleSpacing, surface.width(), titleHeight);
+    painter.setFont(AppTypography::title());
+    painter.setPen(AppColor::textPrimary(palette()));
+    const QString text = painter.fontMetrics().elidedText(card.title, Qt::ElideRight, int(title.width()));
+    painter.drawText(title, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+void LibrarySurface::paintClosedContent(QPainter& painter, int section) const {
+    const QList<AppInfo>& apps = m_model.sections()[section].apps;
+    const LibraryCardQuadrants quadrants = LibraryCardQuadrants::make(int(apps.size()));
+    for (int quadrant = 0; quadrant < quadrants.large.size(); ++quadrant) {
+        if (quadrants.large[quadrant] >= 0)
+            paintIcon(painter, apps[quadrants.large[quadrant]], quadrantRect(section, quadrant));
+    }
+    const QRectF block = centredSquare(quadrantRect(section, 3), 2 * m_metrics.miniCell());
+    const double mini = m_metrics.miniCell();
+    for (int slot = 0; slot < quadrants.minis.size(); ++slot) {
+        const QRectF rect(block.topLeft() + QPointF((slot % 2) * mini, (slot / 2) * mini),
+                          QSizeF(mini, mini));
+        paintIcon(painter, apps[quadrants.minis[slot]], rect);
+    }
+    if (quadrants.overflowCount > 0)
+        paintChevronTile(painter, overflowRect(section), m_metrics.miniVisibleSide(), true);
+}
+
+void LibrarySurface::paintExpandedContent(QPainter& painter, int section) const {
+    const QList<AppInfo> apps = gridApps(section);
+    for (int index = 0; index < apps.size(); ++index)
+        paintIcon(painter, apps[index], gridCellRect(section, index));
+    const QRectF tile = gridCellRect(section, int(apps.size()));
+    paintChevronTile(painter, tile, AppIconMetrics::visibleSide(tile.width()), false);
+}
+
+void LibrarySurface::paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const {
+    const QImage bitmap = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(app),
+                                                              app.url, rect.width(), devicePixelRatioF());
+    if (!bitmap.isNull())
+        painter.drawImage(rect, bitmap);
+}
+
+// The overflow tile (chevrons forward) and the collapse tile (chevrons back): a soft rounded square
+// with a double chevron drawn at the symbol's weight.
+void LibrarySurface::paintChevronTile(QPainter& painter, const QRectF& rect, double visibleSide,
+                                      bool forward) const {
+    const QRectF tile = centredSquare(rect, visibleSide);
+    painter.fillPath(AppCornerShape(AppCornerRole::icon).path(tile), AppColor::subtleFill(palette()));
+    const double size = forward ? std::max(9.0, std::round(visibleSide * 0.4))
+                                : std::max(14.0, std::round(rect.width() * 0.26));
+    const double half = size * 0.3;
+    const double direction = forward ? 1 : -1;
+    QPen pen(AppColor::indicatorInactive(palette()), std::max(1.5, size * 0.13), Qt::SolidLine, Qt::RoundCap,
+             Qt::RoundJoin);
+    painter.save();
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF centre = tile.center();
+    for (double offset : {-half * 0.6, half * 0.6}) {
+        const double tipX = centre.x() + direction * (offset + half * 0.5);
+        QPainterPath chevron;
+        chevron.moveTo(tipX - direction * half, centre.y() - half);
+        chevron.lineTo(tipX, centre.y());
+        chevron.lineTo(tipX - direction * half, centre.y() + half);
+        painter.drawPath(chevron);
+    }
+    painter.restore();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Features/Launcher/Application/LibraryCardFlowLayout.h"
+#include "Features/Launcher/Application/LibraryMetrics.h"
+#include "Features/Launcher/Public/AppInfo.h"
+#include "Platform/Animation/AnimatedValue.h"
+
+#include <QHash>
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class LibrarySurfaceModel;
+
+// The library page's cards, painted from cached icon bitmaps: closed cards show their first apps
+// in quadrants, the open card takes a row of its own with all its apps and the collapse tile.
+// Opening and closing move the cards with the disclosure spring and cross-fade the card's content.
+class LibrarySurface : public QWidget {
+    Q_OBJECT
+
+public:
+    // What lies under a point of the surface.
+    struct Hit {
+        enum class Kind { none, card, app, overflow, collapse };
+        Kind kind = Kind::none;
+        int section = -1;
+        int app = -1;
+    };
+
+    LibrarySurface(LibrarySurfaceModel& model, const LibraryMetrics& metrics,
+                   std::function<void(const AppInfo&)> onSelect, QWidget* parent = nullptr);
+    ~LibrarySurface() override;
+
+    void setMetrics(const LibraryMetrics& metrics);
+    const LibraryMetrics& metrics() const { return m_metrics; }
+
+    // The card frames as they are presented now (moving while the disclosure runs).
+    QList<QRectF> cardFrames() const;
+    Hit hitAt(const QPointF& point) const;
+    // The large quadrant `quadrant` (0-3) of a closed card, in surface coordinates.
+    QRectF quadrantRect(int section, int quadrant) const;
+    // One cell of the open card's grid; the cell after the last app is the collapse tile.
+    QRectF gridCellRect(int section, int index) const;
+    QRectF overflowRect(int section) const;
+    bool isAnimating() const;
+    // The app's name, or the text of the collapse or overflow tile, under a point.
+    QString toolTipAt(const QPointF& point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct CardFade;
+
+    LibraryCardFlowLayout flowLayout() const;
+    QList<QRectF> targetFrames() const;
+    void relayout(bool animated);
+    void expandedChanged();
+    CardFade& fade(const QString& id);
+    double closedOpacity(const QString& id) const;
+    double expandedOpacity(const QString& id) const;
+    QList<AppInfo> gridApps(int section) const;
+    QRectF surfaceRect(int section) const;
+    int gridColumns() const;
+    QPointF gridOrigin(int section) const;
+    void activate(const Hit& hit);
+
+    void paintCard(QPainter& painter, int section) const;
+    void paintClosedContent(QPainter& painter, int section) const;
+    void paintExpandedContent(QPainter& painter, int section) const;
+    void paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const;
+    void paintChevronTile(QPainter& painter, const QRectF& rect, double visibleSide, bool forward) const;
+
+    LibrarySurfaceModel& m_model;
+    LibraryMetrics m_metrics;
+    std::function<void(const AppInfo&)> m_onSelect;
+    QList<QRectF> m_fromFrames;
+    QList<QRectF> m_toFrames;
+    AnimatedValue<double> m_disclosure{1.0};
+    std::optional<QString> m_shownExpandedID;
+    QHash<QString, std::shared_ptr<CardFade>> m_fades;
+    Hit m_pressed;
+};

@@ -1,0 +1,160 @@
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+
+#include "Features/Launcher/Application/LibraryComposer.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// The name of the top-level window an event is delivered in: a widget's window, or the window itself.
+QString windowName(QObject* receiver) {
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return widget->window()->objectName();
+    if (auto* window = qobject_cast<QWindow*>(receiver))
+        return window->objectName();
+    return {};
+}
+
+} // namespace
+
+LibrarySurfaceModel::LibrarySurfaceModel(LauncherViewModel& appStore, QObject* parent)
+    : QObject(parent)
+    , m_appStore(appStore) {}
+
+LibrarySurfaceModel::~LibrarySurfaceModel() {
+    removeEscapeMonitor();
+}
+
+std::optional<int> LibrarySurfaceModel::expandedIndex() const {
+    if (!m_expandedID)
+        return std::nullopt;
+    for (int index = 0; index < m_sections.size(); ++index) {
+        if (m_sections[index].id == *m_expandedID)
+            return index;
+    }
+    return std::nullopt;
+}
+
+void LibrarySurfaceModel::refresh() {
+    const LauncherState& state = m_appStore.state();
+    LibrarySnapshot snapshot = LibraryComposer::make(state.apps(), m_appStore.effectiveHiddenPaths(),
+                                                     state.libraryCollections(), state.searchText());
+    if (snapshot.sections != m_sections) {
+        m_sections = std::move(snapshot.sections);
+        Q_EMIT sectionsChanged();
+    }
+    if (!m_hasLoaded) {
+        m_hasLoaded = true;
+        Q_EMIT hasLoadedChanged();
+    }
+    if (!m_expandedID)
+        return;
+    const std::optional<int> index = expandedIndex();
+    if (!index)
+        collapse();
+    else if (m_collectionGrid)
+        m_collectionGrid->replaceApps(m_sections[*index].apps);
+}
+
+void LibrarySurfaceModel::expand(const AppCollectionSections::Section& section) {
+    if (m_expandedID == section.id)
+        return;
+    installEscapeMonitorIfNeeded();
+    auto grid = std::make_unique<CollectionAppsGridModel>(section.apps);
+    if (!section.isUnassigned) {
+        grid->onCommit = [this, collection = section.collection](const QStringList& paths) {
+            m_appStore.reorderCollection(collection, paths);
+        };
+    }
+    setCollectionGrid(std::move(grid));
+    claim(true);
+    setExpandedID(section.id);
+}
+
+void LibrarySurfaceModel::collapse() {
+    if (!m_expandedID)
+        return;
+    removeEscapeMonitor();
+    setCollectionGrid(nullptr);
+    m_hasDragController = false;
+    m_isDragActive = false;
+    claim(false);
+    setExpandedID(std::nullopt);
+}
+
+void LibrarySurfaceModel::toggle(const AppCollectionSections::Section& section) {
+    if (m_expandedID == section.id)
+        collapse();
+    else
+        expand(section);
+}
+
+void LibrarySurfaceModel::noteDragActive(bool active) {
+    m_isDragActive = active;
+    if (m_collectionGrid)
+        m_collectionGrid->noteRearranging(active);
+    claim(active || m_expandedID.has_value());
+}
+
+void LibrarySurfaceModel::noteDragController(bool present) {
+    m_hasDragController = present;
+}
+
+// The monitor is a filter on the application object. Qt runs application filters before any
+// filter of the receiving widget or window and before its own key handling, so while a card is
+// open the first Escape in the launcher window closes the card here and is consumed; only the
+// next Escape reaches the launcher, which hides the window. The matching shortcut override is
+// accepted as well, so an Escape shortcut of the window does not fire first.
+bool LibrarySurfaceModel::eventFilter(QObject* watched, QEvent* event) {
+    const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!isKey || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        return false;
+    if (windowName(watched) != launcherWindowName)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    collapse();
+    return true;
+}
+
+void LibrarySurfaceModel::setCollectionGrid(std::unique_ptr<CollectionAppsGridModel> grid) {
+    m_collectionGrid = std::move(grid);
+    if (m_collectionGrid)
+        m_collectionGrid->onAppsChanged = [this] { Q_EMIT collectionGridChanged(); };
+    Q_EMIT collectionGridChanged();
+}
+
+void LibrarySurfaceModel::setExpandedID(std::optional<QString> id) {
+    if (id == m_expandedID)
+        return;
+    m_expandedID = std::move(id);
+    Q_EMIT expandedIDChanged();
+}
+
+void LibrarySurfaceModel::installEscapeMonitorIfNeeded() {
+    if (m_escapeMonitorInstalled || !QCoreApplication::instance())
+        return;
+    QCoreApplication::instance()->installEventFilter(this);
+    m_escapeMonitorInstalled = true;
+}
+
+void LibrarySurfaceModel::removeEscapeMonitor() {
+    if (!m_escapeMonitorInstalled)
+        return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    m_escapeMonitorInstalled = false;
+}
+
+void LibrarySurfaceModel::claim(bool value) {
+    if (value == m_claimed)
+        return;
+    m_claimed = value;
+    if (onClaim)
+        onClaim(value);
+}

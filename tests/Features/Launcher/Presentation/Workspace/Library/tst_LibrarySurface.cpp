@@ -1,0 +1,220 @@
+#include "Support/HubFixture.h"
+#include "Support/ManualFrameLink.h"
+#include "Support/Screenshots.h"
+#include "Support/UI/PopupFixture.h"
+
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+AppCollection collectionOf(const QString& id, const QString& name, const QList<AppInfo>& apps) {
+    AppCollection collection = PopupFixture::collection(id, name);
+    for (const AppInfo& app : apps) {
+        collection.members.append(app.url);
+        collection.order.append(app.url);
+    }
+    return collection;
+}
+
+// Whether two colours differ by more than the glass lets the backdrop's gradient vary.
+bool differs(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48;
+}
+
+// A soft wallpaper-like backdrop, as the launcher's window shows behind the page.
+void paintBackdrop(QPainter& painter, const QRect& rect) {
+    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+    gradient.setColorAt(0, QColor(150, 178, 214));
+    gradient.setColorAt(1, QColor(206, 182, 214));
+    painter.fillRect(rect, gradient);
+}
+
+// The launcher window stand-in, recording the Escapes that reach it.
+class LauncherWindow : public QWidget {
+public:
+    LauncherWindow() { setObjectName(LibrarySurfaceModel::launcherWindowName); }
+    int escapes = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintBackdrop(painter, rect());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
+} // namespace
+
+// Collections of 1, 4, 8 and 20 apps (one with an empty name, one with a very long one) and three
+// apps in none, in a 1000-point page with the default preferences.
+struct Page {
+    QTemporaryDir root;
+    ManualFrameLink link;
+    HubFixture fixture{root.filePath(QStringLiteral("Data.store"))};
+    QList<QList<AppInfo>> members{
+        PopupFixture::apps(QStringLiteral("One"), 1), PopupFixture::apps(QStringLiteral("Four"), 4),
+        PopupFixture::apps(QStringLiteral("Eight"), 8), PopupFixture::apps(QStringLiteral("Twenty"), 20)};
+    QList<AppInfo> loose = PopupFixture::apps(QStringLiteral("Loose"), 3);
+    QStringList opened;
+    QList<bool> claims;
+    LauncherWindow window;
+    LibraryPagedHost* host;
+
+    Page() {
+        const QStringList names{QStringLiteral("Solo"), QString(), QStringLiteral("Eight apps"),
+                                QStringLiteral("Twenty apps in a collection with a very long name indeed")};
+        QList<AppInfo> apps;
+        QList<AppCollection> collections;
+        for (qsizetype index = 0; index < members.size(); ++index) {
+            apps += members[index];
+            collections.append(collectionOf(QString::number(index), names[index], members[index]));
+        }
+        fixture.hub.state().setApps(apps + loose);
+        fixture.hub.state().setLibraryCollections(collections);
+        host = new LibraryPagedHost(
+            fixture.hub, fixture.preferences, [this](const AppInfo& app) { opened.append(app.url); },
+            [this](bool value) { claims.append(value); }, &window);
+        window.resize(1000, 1100);
+        host->setGeometry(window.rect());
+        window.show();
+        settle();
+    }
+    LibrarySurface& surface() const { return host->surface(); }
+    void settle() {
+        link.frames(90);
+        QVERIFY(!surface().isAnimating());
+    }
+    void click(const QPointF& point) { QTest::mouseClick(&surface(), Qt::LeftButton, {}, point.toPoint()); }
+    // A point on a card's glass, in its left padding: not on an icon.
+    QPointF onGlass(int section) const {
+        const QRectF quadrant = surface().quadrantRect(section, 0);
+        return {quadrant.left() - surface().metrics().cardPadding / 2, quadrant.center().y()};
+    }
+    QImage shot(const QString& name) const {
+        QImage image(surface().size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        paintBackdrop(painter, image.rect());
+        painter.end();
+        surface().render(&image, {}, {}, QWidget::DrawChildren);
+        image.save(Screenshots::path(name));
+        return image;
+    }
+};
+
+class tst_LibrarySurface : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void closedCardsShowTheirFirstApps() {
+        Page page;
+        const QImage image = page.shot(QStringLiteral("library-closed.png"));
+        const auto& sections = page.host->model().sections();
+        QCOMPARE(sections.size(), 5);
+        QCOMPARE(sections[1].title, QStringLiteral("Untitled"));
+        const QList<int> filled{1, 4, 4, 4, 3};
+        for (int section = 0; section < sections.size(); ++section) {
+            // The card's padding shows the glass; each filled quadrant shows an icon over it.
+            const QColor background = image.pixelColor(page.onGlass(section).toPoint());
+            for (int quadrant = 0; quadrant < 4; ++quadrant) {
+                const QPoint centre = page.surface().quadrantRect(section, quadrant).center().toPoint();
+                const QPoint probe =
+                    quadrant == 3 && sections[section].apps.size() > 4
+                        ? page.surface().quadrantRect(section, 3).topLeft().toPoint() + QPoint(30, 30)
+                        : centre;
+                QCOMPARE(differs(image.pixelColor(probe), background), quadrant < filled[section]);
+            }
+        }
+        const auto overflowText = [&](int section) {
+            return page.surface().toolTipAt(page.surface().overflowRect(section).center());
+        };
+        QVERIFY(overflowText(2).startsWith(QStringLiteral("1 ")));
+        QVERIFY(overflowText(3).startsWith(QStringLiteral("13 ")));
+        QCOMPARE(page.host->emptyStateKey(), QString());
+    }
+
+    void aClickOpensTheCardAndEscapeClosesItBeforeTheWindowHides() {
+        Page page;
+        page.click(page.onGlass(3));
+        QVERIFY(page.surface().isAnimating());
+        page.settle();
+        QCOMPARE(page.host->model().expandedIndex(), 3);
+        QCOMPARE(page.claims, QList<bool>{true});
+        QCOMPARE(page.surface().cardFrames()[3].width(), page.surface().metrics().expandedWidth());
+        const QImage image = page.shot(QStringLiteral("library-expanded.png"));
+        const QRectF collapse = page.surface().gridCellRect(3, 20);
+        QCOMPARE(page.surface().toolTipAt(collapse.center()), QStringLiteral("Collapse collection"));
+        QVERIFY(differs(image.pixelColor(page.surface().gridCellRect(3, 19).center().toPoint()),
+                        image.pixelColor(collapse.topLeft().toPoint() + QPoint(2, 2))));
+
+        page.click(page.surface().gridCellRect(3, 5).center());
+        QCOMPARE(page.opened, QStringList{page.members[3][5].url});
+
+        page.window.activateWindow();
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QVERIFY(!page.host->model().expandedID());
+        QCOMPARE(page.window.escapes, 0);
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QCOMPARE(page.window.escapes, 1);
+        page.settle();
+        QCOMPARE(page.surface().cardFrames()[3].width(), page.surface().metrics().cardWidth());
+    }
+
+    void appsOfTheUnassignedCardOpenOnAClick() {
+        Page page;
+        page.click(page.surface().quadrantRect(4, 1).center());
+        QCOMPARE(page.opened, QStringList{page.loose[1].url});
+        page.click(page.onGlass(4));
+        page.settle();
+        page.click(page.surface().gridCellRect(4, 2).center());
+        QCOMPARE(page.opened, (QStringList{page.loose[1].url, page.loose[2].url}));
+        page.click(page.surface().gridCellRect(4, 3).center());
+        QVERIFY(!page.host->model().expandedID());
+    }
+
+    void theOverflowTileAlwaysOpens() {
+        Page page;
+        page.click(page.surface().overflowRect(3).center());
+        page.settle();
+        page.click(page.surface().overflowRect(2).center());
+        QCOMPARE(page.host->model().expandedIndex(), 2);
+    }
+
+    void emptyStates_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("nothing installed") << QString() << QStringLiteral("AppLibraryEmptyHint");
+        QTest::newRow("spaces only") << QStringLiteral("   ") << QStringLiteral("AppLibraryEmptyHint");
+        QTest::newRow("no match") << QStringLiteral("zzz") << QStringLiteral("NoAppsFound");
+    }
+    void emptyStates() {
+        QFETCH(QString, search);
+        QFETCH(QString, key);
+        Page page;
+        auto& state = page.fixture.hub.state();
+        state.setSearchText(search);
+        if (search.trimmed().isEmpty())
+            state.setApps({});
+        QCOMPARE(page.host->emptyStateKey(), key);
+        QVERIFY(!page.host->scrollArea().isVisible());
+        if (key == QLatin1String("NoAppsFound")) {
+            QImage image(page.window.size(), QImage::Format_ARGB32_Premultiplied);
+            page.window.render(&image);
+            image.save(Screenshots::path(QStringLiteral("library-no-apps-found.png")));
+        }
+    }
+};
+
+QTEST_MAIN(tst_LibrarySurface)
+#include "tst_LibrarySurface.moc"
