@@ -1,9 +1,10 @@
 #include "Features/Launcher/Presentation/LauncherView.h"
 
-#include "Features/Launcher/Application/AppCollectionSections.h"
 #include "Features/Launcher/Application/HiddenAppsPolicy.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/Workspace.h"
 
 #include <QPainter>
 
@@ -16,11 +17,32 @@ constexpr int margin = 48;
 LauncherView::LauncherView(LauncherViewModel& appStore, QWidget* parent)
     : QWidget(parent)
     , m_appStore(appStore) {
+    // An app opens once the window is hidden. Nothing turns pages yet, so the claim has no taker.
+    m_library = new LibraryPagedHost(
+        appStore, appStore.preferences(),
+        [&appStore](const AppInfo& app) {
+            appStore.hideWindow([path = app.url] { Workspace::openApplication(path); });
+        },
+        [](bool) {}, this);
     const auto repaint = [this] { update(); };
     connect(&appStore.state(), &LauncherState::appsChanged, this, repaint);
-    connect(&appStore.state(), &LauncherState::libraryCollectionsChanged, this, repaint);
-    connect(&appStore.preferences(), &LauncherPreferences::showsAppGridChanged, this, repaint);
-    connect(&appStore.preferences(), &LauncherPreferences::showsAppLibraryChanged, this, repaint);
+    // The preferences announce a value before they store it: the new one comes with the signal.
+    const LauncherPreferences& preferences = appStore.preferences();
+    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this,
+            [this, &preferences](bool grid) { showSurfaces(grid, preferences.showsAppLibrary()); });
+    connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this,
+            [this, &preferences](bool library) { showSurfaces(preferences.showsAppGrid(), library); });
+    showSurfaces(preferences.showsAppGrid(), preferences.showsAppLibrary());
+}
+
+void LauncherView::showSurfaces(bool grid, bool library) {
+    m_library->setVisible(library && !grid);
+    update();
+}
+
+void LauncherView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_library->setGeometry(rect());
 }
 
 void LauncherView::setDisplayTraits(DisplayTraits traits) {
@@ -37,11 +59,6 @@ QStringList LauncherView::placeholderLines() const {
         for (const AppInfo& app :
              HiddenAppsPolicy::visibleApps(state.apps(), m_appStore.effectiveHiddenPaths()))
             lines << app.name;
-    } else if (m_appStore.preferences().showsAppLibrary()) {
-        const QList<AppInfo> visible =
-            HiddenAppsPolicy::visibleApps(state.apps(), m_appStore.effectiveHiddenPaths());
-        for (const auto& section : AppCollectionSections::build(state.libraryCollections(), visible))
-            lines << QStringLiteral("%1 (%2)").arg(section.title).arg(section.apps.size());
     }
     return lines;
 }

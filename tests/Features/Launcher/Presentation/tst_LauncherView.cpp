@@ -1,4 +1,6 @@
 #include "Features/Launcher/Presentation/LauncherView.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 #include "Support/HubFixture.h"
 #include "Support/Screenshots.h"
 
@@ -6,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The launcher's content until the grid and the library page are drawn: the surface the settings
-// switch on, as text.
+// The launcher's content: the library page alone by default, the grid's placeholder text when the
+// settings switch the grid on.
 class tst_LauncherView : public QObject {
     Q_OBJECT
 
@@ -29,18 +31,24 @@ private Q_SLOTS:
                                                      QDateTime::currentDateTimeUtc()}});
         launcher.preferences.setHiddenAppPaths({QStringLiteral("/Apps/Notes.app")});
         LauncherView view(launcher.hub);
-        // By default only the library page is on: its sections, without hidden apps.
-        // Work holds Mail; the apps in no collection are Atlas alone, Notes being hidden.
-        QCOMPARE(view.placeholderLines().size(), 2);
-        QCOMPARE(view.placeholderLines().at(0), QStringLiteral("Work (1)"));
-        QVERIFY(view.placeholderLines().at(1).endsWith(QStringLiteral(" (1)")));
         view.setDisplayTraits({DisplayTraits::Surface::window});
         view.resize(640, 400);
+        view.show();
+        // By default only the library page is on: its cards, without hidden apps.
+        // Work holds Mail; the apps in no collection are Atlas alone, Notes being hidden.
+        QVERIFY(view.libraryHost().isVisible());
+        const auto& sections = view.libraryHost().model().sections();
+        QCOMPARE(sections.size(), 2);
+        QCOMPARE(sections.at(0).title, QStringLiteral("Work"));
+        QCOMPARE(sections.at(1).apps.size(), 1);
+        QVERIFY(view.placeholderLines().isEmpty());
         QVERIFY(view.grab().save(Screenshots::path(QStringLiteral("LauncherView-library.png"))));
         launcher.preferences.setShowsAppGrid(true);
+        QVERIFY(!view.libraryHost().isVisible());
         QCOMPARE(view.placeholderLines(), (QStringList{"Atlas", "Mail"}));
         launcher.preferences.setShowsAppGrid(false);
         launcher.preferences.setShowsAppLibrary(false);
+        QVERIFY(!view.libraryHost().isVisible());
         QVERIFY(view.placeholderLines().isEmpty());
     }
 };

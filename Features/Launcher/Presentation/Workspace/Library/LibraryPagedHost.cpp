@@ -63,6 +63,7 @@ LibraryPagedHost::LibraryPagedHost(LauncherViewModel& appStore, LauncherPreferen
     connect(&state, &LauncherState::appsChanged, this, &LibraryPagedHost::refresh);
     connect(&state, &LauncherState::libraryCollectionsChanged, this, &LibraryPagedHost::refresh);
     connect(&state, &LauncherState::searchTextChanged, this, &LibraryPagedHost::refresh);
+    // The preferences announce a value before they store it: the new one comes with the signal.
     connect(&preferences, &LauncherPreferences::appLibraryColumnsChanged, this,
             &LibraryPagedHost::updateMetrics);
     connect(m_model, &LibrarySurfaceModel::sectionsChanged, this, &LibraryPagedHost::updateContent);
@@ -77,7 +78,7 @@ LibraryMetrics LibraryPagedHost::metrics(double iconSize, double width, qint64 c
 
 void LibraryPagedHost::setIconSize(double iconSize) {
     m_iconSize = iconSize;
-    updateMetrics();
+    updateMetrics(m_preferences.appLibraryColumns());
 }
 
 QString LibraryPagedHost::emptyStateKey() const {
@@ -97,14 +98,14 @@ void LibraryPagedHost::updateContent() {
     update();
 }
 
-void LibraryPagedHost::updateMetrics() {
-    m_surface->setMetrics(metrics(m_iconSize, width(), m_preferences.appLibraryColumns()));
+void LibraryPagedHost::updateMetrics(qint64 columns) {
+    m_surface->setMetrics(metrics(m_iconSize, width(), columns));
 }
 
 void LibraryPagedHost::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_scrollArea->setGeometry(rect());
-    updateMetrics();
+    updateMetrics(m_preferences.appLibraryColumns());
 }
 
 void LibraryPagedHost::showEvent(QShowEvent* event) {

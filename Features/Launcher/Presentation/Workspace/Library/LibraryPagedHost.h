@@ -44,7 +44,7 @@ protected:
 private:
     void refresh();
     void updateContent();
-    void updateMetrics();
+    void updateMetrics(qint64 columns);
 
     LauncherViewModel& m_appStore;
     LauncherPreferences& m_preferences;
