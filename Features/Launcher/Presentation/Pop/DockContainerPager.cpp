@@ -133,6 +133,11 @@ std::optional<QString> DockContainerPager::entryAt(const QPointF& point) const {
     return std::nullopt;
 }
 
+void DockContainerPager::setOpaqueGlass(bool opaque) {
+    m_opaqueGlass = opaque;
+    update();
+}
+
 // ---- Notifications from the window
 
 void DockContainerPager::observeNotifications() {
@@ -434,8 +439,9 @@ void DockContainerPager::paintEvent(QPaintEvent*) {
 
     const QRectF bounds = QRectF(rect());
     const AppCornerShape shape(AppCornerRole::panel);
-    GlassPainter::paintGlass(painter, bounds, shape,
-                             GlassStyle{m_preferences.materialOpacity(), panelCornerRadius}, palette());
+    const double materialOpacity = m_opaqueGlass ? 1.0 : m_preferences.materialOpacity();
+    GlassPainter::paintGlass(painter, bounds, shape, GlassStyle{materialOpacity, panelCornerRadius},
+                             palette());
     painter.save();
     painter.setClipPath(shape.path(bounds));
     paintStrip(painter);

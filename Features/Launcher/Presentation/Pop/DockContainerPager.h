@@ -52,6 +52,9 @@ public:
     int labelFontSize() const;
     QSize sizeHint() const override;
 
+    // An opaque plate, for a screen without a compositor to show what lies beneath.
+    void setOpaqueGlass(bool opaque);
+
     double scrollOffset() const { return m_scrollOffset; }
     // The horizontal position of the page strip: 0 shows the first page, -pageWidth the second.
     double stripOffset() const { return m_strip.value(); }
@@ -103,6 +106,7 @@ private:
     AnimatedValue<double> m_strip;
     AnimatedValue<double> m_reveal;
     double m_scrollOffset = 0;
+    bool m_opaqueGlass = false;
     QList<QImage> m_pageImages;
     std::optional<QString> m_hovered;
 

@@ -1,6 +1,10 @@
 #include "Features/Launcher/Presentation/Pop/DockContainerPanel.h"
 
+#include "Platform/DesignSystem/AppCornerShape.h"
+
 #include <QKeyEvent>
+#include <QPainterPath>
+#include <QRegion>
 #include <QWheelEvent>
 
 DockContainerPanel::DockContainerPanel()
@@ -61,6 +65,21 @@ void DockContainerPanel::changeEvent(QEvent* event) {
 void DockContainerPanel::resizeEvent(QResizeEvent*) {
     if (m_content)
         m_content->setGeometry(rect());
+    updateMask();
+}
+
+void DockContainerPanel::setComposited(bool composited) {
+    m_composited = composited;
+    updateMask();
+}
+
+void DockContainerPanel::updateMask() {
+    if (m_composited) {
+        clearMask();
+        return;
+    }
+    const QPainterPath shape = AppCornerShape(AppCornerRole::panel).path(QRectF(rect()));
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void DockContainerPanel::hideEvent(QHideEvent*) {

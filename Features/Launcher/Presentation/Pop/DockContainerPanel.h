@@ -28,6 +28,9 @@ public:
     // Makes `content` the one child, filling the window; the previous content is deleted.
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
+    // Without a compositor the window is cut to its rounded shape, since its transparent corners
+    // would show black.
+    void setComposited(bool composited);
 
 protected:
     void keyPressEvent(QKeyEvent*) override;
@@ -37,6 +40,9 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    void updateMask();
+
     QWidget* m_content = nullptr;
     bool m_wasActive = false;
+    bool m_composited = true;
 };

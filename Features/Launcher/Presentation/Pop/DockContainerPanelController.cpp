@@ -9,6 +9,7 @@
 #include "Host/Dispatch.h"
 #include "Host/NotificationCenter.h"
 #include "Host/Workspace.h"
+#include "Host/X11Compositing.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -181,6 +182,9 @@ void DockContainerPanelController::refreshContent() {
                                                   m_onReorder(id, paths);
                                           }},
                                          m_headerMenu ? m_headerMenu() : nullptr);
+    const bool composited = X11Compositing::isActive();
+    pager->setOpaqueGlass(!composited);
+    m_panel->setComposited(composited);
     m_panel->setContent(pager);
 }
 
