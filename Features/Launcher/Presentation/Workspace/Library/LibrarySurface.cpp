@@ -15,6 +15,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -181,7 +182,8 @@ bool LibrarySurface::isAnimating() const {
     return false;
 }
 
-// While a card closes its grid model is gone already; the section's own apps stand in for it.
+// The apps of a card in display order: the open grid's, else the section's (also while a card
+// closes, its grid model being gone already).
 QList<AppInfo> LibrarySurface::gridApps(int section) const {
     const auto& sections = m_model.sections();
     if (m_model.collectionGrid() && m_model.expandedID() == sections[section].id)
@@ -264,6 +266,7 @@ LibrarySurface::Hit LibrarySurface::hitAt(const QPointF& point) const {
 }
 
 void LibrarySurface::activate(const Hit& hit) {
+    // A copy: opening or closing a card may refresh the list the section comes from.
     const auto sections = m_model.sections();
     if (hit.section < 0 || hit.section >= sections.size())
         return;
@@ -281,7 +284,7 @@ void LibrarySurface::activate(const Hit& hit) {
         m_model.collapse();
         return;
     case Hit::Kind::app: {
-        const QList<AppInfo> apps = m_model.expandedID() == section.id ? gridApps(hit.section) : section.apps;
+        const QList<AppInfo> apps = gridApps(hit.section);
         if (hit.app < apps.size() && m_onSelect)
             m_onSelect(apps[hit.app]);
         return;
@@ -315,9 +318,7 @@ QString LibrarySurface::toolTipAt(const QPointF& point) const {
     switch (hit.kind) {
     case Hit::Kind::app: {
         const QList<AppInfo> apps = gridApps(hit.section);
-        const bool open = m_model.expandedID() == sections[hit.section].id;
-        const QList<AppInfo>& list = open ? apps : sections[hit.section].apps;
-        return hit.app < list.size() ? list[hit.app].name : QString();
+        return hit.app < apps.size() ? apps[hit.app].name : QString();
     }
     case Hit::Kind::collapse:
         return Bundle::main().localizedString(QStringLiteral("AppLibraryCollapse"));
@@ -343,11 +344,14 @@ bool LibrarySurface::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void LibrarySurface::paintEvent(QPaintEvent*) {
+void LibrarySurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    for (int section = 0; section < m_model.sections().size(); ++section)
-        paintCard(painter, section);
+    const QList<QRectF> frames = cardFrames();
+    for (int section = 0; section < frames.size(); ++section) {
+        if (frames[section].intersects(event->rect()))
+            paintCard(painter, section);
+    }
 }
 
 void LibrarySurface::paintCard(QPainter& painter, int section) const {

@@ -1,0 +1,130 @@
+// The library page with 16 collections of 20 apps at 2560 x 1440 (warm: icons already rasterised):
+// the first paint of the page, one frame of a scroll and one frame of the open card's disclosure,
+// each painted into an image as the window's backing store would be (p95 in milliseconds), and a
+// refresh of the page's model over 1,000 apps.
+#include "Support/BenchHub.h"
+
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// `collections` collections of `perCollection` apps each, every app with a plain 256-pixel icon.
+void fill(LauncherViewModel& hub, int collections, int perCollection) {
+    QList<AppInfo> apps;
+    QList<AppCollection> stored;
+    for (int c = 0; c < collections; ++c) {
+        AppCollection collection;
+        collection.id = QStringLiteral("c%1").arg(c);
+        collection.name = QStringLiteral("Collection %1").arg(c);
+        for (int a = 0; a < perCollection; ++a) {
+            QImage icon(256, 256, QImage::Format_ARGB32_Premultiplied);
+            icon.fill(QColor::fromHsv((c * 20 + a) * 7 % 360, 160, 220));
+            AppInfo app;
+            app.name = QStringLiteral("App %1-%2").arg(c).arg(a);
+            app.url = QStringLiteral("/Apps/%1-%2.app").arg(c).arg(a);
+            app.icon = IconImage::fromImage(icon);
+            apps << app;
+            collection.members << app.url;
+            collection.order << app.url;
+        }
+        stored << collection;
+    }
+    hub.state().setApps(apps);
+    hub.state().setLibraryCollections(stored);
+}
+
+double p95(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples.empty() ? 0 : samples[size_t(double(samples.size() - 1) * 0.95)];
+}
+
+template <typename Work> double milliseconds(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Page {
+    BenchHub launcher;
+    LibraryPagedHost host{launcher.hub, launcher.preferences, [](const AppInfo&) {}, [](bool) {}};
+    QImage frame{2560, 1440, QImage::Format_ARGB32_Premultiplied};
+
+    Page() {
+        fill(launcher.hub, 16, 20);
+        host.resize(2560, 1440);
+        host.show();
+        paint();
+    }
+    void paint() {
+        frame.fill(Qt::transparent);
+        host.render(&frame);
+    }
+};
+
+void BM_FirstPaint(benchmark::State& state) {
+    Page page;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        samples.push_back(milliseconds([&] {
+            page.host.hide();
+            page.host.show();
+            page.paint();
+        }));
+    }
+    state.counters["p95_ms"] = p95(samples);
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrollFrame(benchmark::State& state) {
+    Page page;
+    QScrollBar& bar = *page.host.scrollArea().verticalScrollBar();
+    int step = 12;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        if (bar.value() + step > bar.maximum() || bar.value() + step < 0)
+            step = -step;
+        bar.setValue(bar.value() + step);
+        samples.push_back(milliseconds([&] { page.paint(); }));
+    }
+    state.counters["p95_ms"] = p95(samples);
+}
+BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The disclosure's frames: each iteration draws the page with the open card at another point of
+// its motion, as the frame link's ticks would.
+void BM_ExpandFrame(benchmark::State& state) {
+    Page page;
+    LibrarySurfaceModel& model = page.host.model();
+    model.expand(model.sections()[5]);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        samples.push_back(milliseconds([&] { page.paint(); }));
+        if (!page.host.surface().isAnimating())
+            model.toggle(model.sections()[5]);
+    }
+    state.counters["p95_ms"] = p95(samples);
+}
+BENCHMARK(BM_ExpandFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Refresh1000Apps(benchmark::State& state) {
+    BenchHub launcher;
+    fill(launcher.hub, 50, 20);
+    LibrarySurfaceModel model(launcher.hub);
+    for (auto _ : state)
+        model.refresh();
+}
+BENCHMARK(BM_Refresh1000Apps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
