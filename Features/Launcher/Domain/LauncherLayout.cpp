@@ -57,7 +57,7 @@ LauncherLayoutCells LauncherLayout::cells(QSizeF gridSize, int columns, int rows
     const double cellHeight = d.cellHeight * s;
     double columnSpacing = d.maxColumnSpacing * s;
     double rowSpacing = d.maxRowSpacing * s;
-    if (fitting == CellFitting::adaptive) {
+    if (fitting == CellFitting::standard) {
         if (columns >= 2)
             columnSpacing = fittedSpacing(width, c, cellWidth, columnSpacing);
         if (rows >= 2)
@@ -83,4 +83,10 @@ LauncherLayoutCells LauncherLayout::cells(QSizeF gridSize, int columns, int rows
     result.rowSpacing = std::floor(rowSpacing * f);
     result.contentWidth = c * result.cellWidth + (c - 1) * result.columnSpacing;
     return result;
+}
+
+double LauncherLayout::centeringOffset(double gridHeight, int rows, const LauncherLayoutCells& cells) {
+    const double block = rows * cells.cellHeight + std::max(0, rows - 1) * cells.rowSpacing;
+    const double offset = (gridHeight - block) * 0.5;
+    return std::isnan(offset) ? 0 : std::max(0.0, offset);
 }

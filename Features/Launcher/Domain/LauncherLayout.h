@@ -39,9 +39,9 @@ struct LauncherLayoutCells {
 
 namespace LauncherLayout {
 
-// How spare room is used: `adaptive` spreads it into the gaps up to the largest spacing, `uniform`
-// keeps the largest spacing and only scales down.
-enum class CellFitting { adaptive, uniform };
+// How cells fit a tight area: `standard` first shrinks the gaps (never below zero) and spreads spare
+// room into them up to the design spacing, `uniform` keeps the design spacing and only scales down.
+enum class CellFitting { uniform, standard };
 
 // The design values of one mode, in points before scaling.
 struct Spec {
@@ -68,6 +68,8 @@ const Spec& spec(bool isFullscreen);
 double scale(QSizeF availableSize, bool isFullscreen);
 LauncherLayoutSpacing spacing(QSizeF availableSize, bool isFullscreen);
 LauncherLayoutCells cells(QSizeF gridSize, int columns, int rows, bool isFullscreen, double scale,
-                          CellFitting fitting = CellFitting::adaptive);
+                          CellFitting fitting = CellFitting::standard);
+// The space above the rows that centres them in a grid area `gridHeight` high; never negative.
+double centeringOffset(double gridHeight, int rows, const LauncherLayoutCells& cells);
 
 } // namespace LauncherLayout

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("columnSpacing");
         QTest::addColumn<double>("rowSpacing");
         QTest::addColumn<double>("contentWidth");
-        QTest::newRow("adaptive spreads the spare width")
+        QTest::newRow("standard spreads the spare width")
             << QSizeF(1000, 800) << 7 << 5 << false << 72.0 << 82.0 << 29.0 << 996.0;
         // f = 1000 / 1272 scales every length.
         QTest::newRow("uniform keeps the spacing and scales down")
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QFETCH(bool, uniform);
         const LauncherLayoutCells cells = LauncherLayout::cells(
             grid, columns, rows, true, 1,
-            uniform ? LauncherLayout::CellFitting::uniform : LauncherLayout::CellFitting::adaptive);
+            uniform ? LauncherLayout::CellFitting::uniform : LauncherLayout::CellFitting::standard);
         QTEST(cells.cellWidth, "cellWidth");
         QTEST(cells.columnSpacing, "columnSpacing");
         QTEST(cells.rowSpacing, "rowSpacing");
@@ -78,6 +78,73 @@ private Q_SLOTS:
         QCOMPARE(cells.labelFontSize, 14 * f);
         QCOMPARE(cells.iconLabelGap, std::floor(4 * f));
         QCOMPARE(LauncherLayoutCells().labelFontSize, 14.0);
+    }
+
+    // The grid area's cases: the area's height less the two insets is the grid height.
+    void gridAreaMetrics_data() {
+        QTest::addColumn<QSizeF>("area");
+        QTest::addColumn<double>("topInset");
+        QTest::addColumn<double>("bottomInset");
+        QTest::addColumn<bool>("fullscreen");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("uniform");
+        // cellWidth, cellHeight, iconSize, labelHeight, labelFontSize, iconLabelGap, columnSpacing,
+        // rowSpacing, contentWidth, centering offset; a negative value is not checked.
+        QTest::addColumn<QList<double>>("expected");
+        QTest::newRow("full screen, standard: the row gap shrinks to fit")
+            << QSizeF(1600, 770) << 80.0 << 40.0 << true << 7 << 5 << false
+            << QList<double>{72, 116, 90, 14, 14, 4, 128, 17, 1272, 1};
+        QTest::newRow("full screen, uniform: everything scales by 650 / 696")
+            << QSizeF(1600, 770) << 80.0 << 40.0 << true << 7 << 5 << true
+            << QList<double>{67, 108, 84, 13, 14 * 650.0 / 696, 3, 119, 27, 1183, 1};
+        QTest::newRow("window, standard: no row gap and f = 0.8")
+            << QSizeF(900, 500) << 60.0 << 40.0 << false << 7 << 5 << false
+            << QList<double>{48, 80, 59, 10, 10.4, 4, 43, 0, 594, 0};
+        QTest::newRow("window, one column and one row")
+            << QSizeF(1200, 700) << 60.0 << 40.0 << false << 1 << 1 << false
+            << QList<double>{60, 100, -1, -1, -1, -1, -1, -1, 60, 250};
+        QTest::newRow("a very small area loses both gaps and scales by 0.2")
+            << QSizeF(300, 200) << 60.0 << 40.0 << false << 7 << 5 << false
+            << QList<double>{12, 20, 14, 2, 2.6, -1, 0, 0, -1, -1};
+    }
+
+    void gridAreaMetrics() {
+        QFETCH(QSizeF, area);
+        QFETCH(double, topInset);
+        QFETCH(double, bottomInset);
+        QFETCH(bool, fullscreen);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(bool, uniform);
+        QFETCH(QList<double>, expected);
+        const double gridHeight = std::max(area.height() - topInset - bottomInset, 1.0);
+        const LauncherLayoutCells cells = LauncherLayout::cells(
+            QSizeF(area.width(), gridHeight), columns, rows, fullscreen, 1,
+            uniform ? LauncherLayout::CellFitting::uniform : LauncherLayout::CellFitting::standard);
+        const QList<double> actual{
+            cells.cellWidth,     cells.cellHeight,
+            cells.iconSize,      cells.labelHeight,
+            cells.labelFontSize, cells.iconLabelGap,
+            cells.columnSpacing, cells.rowSpacing,
+            cells.contentWidth,  LauncherLayout::centeringOffset(gridHeight, rows, cells)};
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (expected[i] >= 0)
+                QVERIFY2(
+                    qAbs(actual[i] - expected[i]) < 1e-9,
+                    qPrintable(
+                        QStringLiteral("value %1: %2, expected %3").arg(i).arg(actual[i]).arg(expected[i])));
+        }
+    }
+
+    void centeringOffsetIsNeverNegative() {
+        LauncherLayoutCells cells;
+        cells.cellHeight = 100;
+        cells.rowSpacing = 10;
+        QCOMPARE(LauncherLayout::centeringOffset(50, 3, cells), 0.0);
+        QCOMPARE(LauncherLayout::centeringOffset(qQNaN(), 3, cells), 0.0);
+        QCOMPARE(LauncherLayout::centeringOffset(320, 3, cells), 0.0);
+        QCOMPARE(LauncherLayout::centeringOffset(340, 3, cells), 10.0);
     }
 };
 

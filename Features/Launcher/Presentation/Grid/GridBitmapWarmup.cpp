@@ -1,0 +1,60 @@
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+
+#include <QGuiApplication>
+#include <QHashFunctions>
+#include <QPalette>
+
+QFont GridBitmapWarmup::labelFont(double pointSize) {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(pointSize > 0 ? pointSize : 1);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+QColor GridBitmapWarmup::labelColor() {
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+QString GridBitmapWarmup::signature(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
+                                    const LauncherLayoutCells& cells) {
+    size_t seed = qHash(items.size());
+    for (const FolderInfo& folder : folders)
+        seed = qHashMulti(seed, folder.id, folder.apps.size());
+    seed = qHashMulti(seed, cells.iconSize, cells.cellWidth, cells.labelHeight);
+    return QString::number(seed);
+}
+
+GridBitmapWarmup::Batch GridBitmapWarmup::makeBatch(const QList<LauncherItem>& items,
+                                                    const LauncherLayoutCells& cells, double scale,
+                                                    double folderTileSide) {
+    Batch batch;
+    if (cells.iconSize <= 0 || folderTileSide <= 0)
+        return batch;
+    const QFont font = labelFont(cells.labelFontSize);
+    const QColor color = labelColor();
+    const QSizeF labelSize(cells.cellWidth, cells.labelHeight);
+    for (const LauncherItem& item : items) {
+        if (const AppInfo* app = item.appInfo()) {
+            batch.icons.append({app->displayIcon(), app->id(), cells.iconSize, scale});
+            batch.labels.append({app->name, font, color, labelSize, scale});
+        } else if (const FolderInfo* folder = item.folderInfo()) {
+            batch.labels.append({folder->name, font, color, labelSize, scale});
+            for (const AppInfo& member : folder->apps) {
+                const IconImage icon = member.displayIcon();
+                batch.icons.append({icon, member.id(), folderTileSide, scale});
+                batch.icons.append({icon, member.id(), cells.iconSize, scale});
+            }
+        }
+    }
+    return batch;
+}
+
+void GridBitmapWarmup::warm(const Batch& batch, std::function<void()> completion) {
+    if (batch.isEmpty()) {
+        completion();
+        return;
+    }
+    IconRasterizer::shared().warmInBackground(batch.icons, [labels = batch.labels, completion] {
+        FolderLabelRasterizer::shared().warmInBackground(labels, completion);
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Public/LauncherItem.h"
+#include "Platform/IconRendering/FolderLabelRasterizer.h"
+#include "Platform/IconRendering/IconRasterizer.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Draws the icon and label bitmaps the grid's cells will ask for ahead of time, on the rasterizers'
+// warm queues, so that cells find them cached instead of drawing on the main thread.
+namespace GridBitmapWarmup {
+
+struct Batch {
+    QList<IconRasterizer::WarmRequest> icons;
+    QList<FolderLabelRasterizer::WarmRequest> labels;
+
+    bool isEmpty() const { return icons.isEmpty() && labels.isEmpty(); }
+};
+
+// The font and colour of every label under a grid icon; cells look labels up with the same values.
+QFont labelFont(double pointSize);
+QColor labelColor();
+
+// Changes when the item count, a folder's id or member count, or the icon size, cell width or label
+// height change; names and icons do not enter it, so a rename alone warms nothing. Valid within one
+// run of the program.
+QString signature(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
+                  const LauncherLayoutCells& cells);
+
+// Every bitmap the grid needs for `items`: per app its icon and label; per folder its label and each
+// member's icon at the folder glass's mini-icon side `folderTileSide` and at the full icon size.
+// Empty when the icon size or the mini-icon side is not positive.
+Batch makeBatch(const QList<LauncherItem>& items, const LauncherLayoutCells& cells, double scale,
+                double folderTileSide);
+
+// Icons first, labels once the icons are drawn, then `completion` on the main thread (at once for an
+// empty batch).
+void warm(const Batch& batch, std::function<void()> completion);
+
+} // namespace GridBitmapWarmup

@@ -1,0 +1,153 @@
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(LauncherLayoutCells)
+Q_DECLARE_METATYPE(QList<LauncherItem>)
+Q_DECLARE_METATYPE(QList<FolderInfo>)
+
+namespace {
+
+AppInfo app(const QString& name) {
+    QImage pixels(8, 8, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::red);
+    return {name, IconImage::fromImage(pixels), QStringLiteral("/Apps/%1.app").arg(name), std::nullopt};
+}
+
+FolderInfo folder(const QString& id, int members) {
+    FolderInfo result{id, QStringLiteral("Folder ") + id, {}, {}};
+    for (int i = 0; i < members; ++i)
+        result.apps.append(app(QStringLiteral("%1-%2").arg(id).arg(i)));
+    return result;
+}
+
+LauncherLayoutCells cells(double iconSize = 90) {
+    LauncherLayoutCells cells;
+    cells.iconSize = iconSize;
+    cells.cellWidth = 72;
+    cells.labelHeight = 14;
+    cells.labelFontSize = 14;
+    return cells;
+}
+
+} // namespace
+
+class tst_GridBitmapWarmup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void batch_data() {
+        QTest::addColumn<QList<LauncherItem>>("items");
+        QTest::addColumn<double>("iconSize");
+        QTest::addColumn<double>("tileSide");
+        QTest::addColumn<int>("icons");
+        QTest::addColumn<int>("labels");
+        const LauncherItem empty = LauncherItem::empty(QStringLiteral("e"));
+        QTest::newRow("only empty cells") << QList<LauncherItem>{empty, empty} << 90.0 << 24.0 << 0 << 0;
+        QTest::newRow("icon size 0") << QList<LauncherItem>{LauncherItem::app(app("A"))} << 0.0 << 24.0 << 0
+                                     << 0;
+        QTest::newRow("no mini-icon side")
+            << QList<LauncherItem>{LauncherItem::app(app("A"))} << 90.0 << 0.0 << 0 << 0;
+        QTest::newRow("two apps and a hole")
+            << QList<LauncherItem>{LauncherItem::app(app("A")), empty, LauncherItem::app(app("B"))} << 90.0
+            << 24.0 << 2 << 2;
+        QTest::newRow("a folder of three: one label, six icons")
+            << QList<LauncherItem>{LauncherItem::folder(folder("f", 3))} << 90.0 << 24.0 << 6 << 1;
+        QTest::newRow("an empty folder still has its label")
+            << QList<LauncherItem>{LauncherItem::folder(folder("f", 0))} << 90.0 << 24.0 << 0 << 1;
+    }
+
+    void batch() {
+        QFETCH(QList<LauncherItem>, items);
+        QFETCH(double, iconSize);
+        QFETCH(double, tileSide);
+        const GridBitmapWarmup::Batch batch =
+            GridBitmapWarmup::makeBatch(items, cells(iconSize), 2, tileSide);
+        QTEST(int(batch.icons.size()), "icons");
+        QTEST(int(batch.labels.size()), "labels");
+    }
+
+    void folderMembersComeAtBothSizesInOrder() {
+        const GridBitmapWarmup::Batch batch =
+            GridBitmapWarmup::makeBatch({LauncherItem::folder(folder("f", 2))}, cells(), 2, 24);
+        QCOMPARE(batch.labels.value(0).text, QStringLiteral("Folder f"));
+        QCOMPARE(batch.labels.value(0).size, QSizeF(72, 14));
+        const QList<std::pair<QString, double>> expected{
+            {"/Apps/f-0.app", 24}, {"/Apps/f-0.app", 90}, {"/Apps/f-1.app", 24}, {"/Apps/f-1.app", 90}};
+        QList<std::pair<QString, double>> actual;
+        for (const auto& request : batch.icons)
+            actual.append({request.key, request.pointSize});
+        QCOMPARE(actual, expected);
+        QCOMPARE(batch.icons.value(0).scale, 2.0);
+    }
+
+    void signature_data() {
+        QTest::addColumn<QList<LauncherItem>>("items");
+        QTest::addColumn<QList<FolderInfo>>("folders");
+        QTest::addColumn<LauncherLayoutCells>("cells");
+        QTest::addColumn<bool>("changes");
+        const FolderInfo f = folder("f", 2);
+        const QList<LauncherItem> base{LauncherItem::app(app("A")), LauncherItem::empty("e"),
+                                       LauncherItem::folder(f)};
+        AppInfo renamed = app("A");
+        renamed.name = QStringLiteral("Renamed");
+        LauncherLayoutCells font = cells();
+        font.labelFontSize = 20;
+        LauncherLayoutCells width = cells();
+        width.cellWidth = 80;
+        LauncherLayoutCells label = cells();
+        label.labelHeight = 10;
+        QTest::newRow("unchanged") << base << QList<FolderInfo>{f} << cells() << false;
+        QTest::newRow("a renamed app") << QList<LauncherItem>{LauncherItem::app(renamed), base[1], base[2]}
+                                       << QList<FolderInfo>{f} << cells() << false;
+        QTest::newRow("an app in place of a hole")
+            << QList<LauncherItem>{base[0], LauncherItem::app(app("B")), base[2]} << QList<FolderInfo>{f}
+            << cells() << false;
+        QTest::newRow("the label font size") << base << QList<FolderInfo>{f} << font << false;
+        QTest::newRow("one item more") << (base + QList<LauncherItem>{LauncherItem::empty("x")})
+                                       << QList<FolderInfo>{f} << cells() << true;
+        QTest::newRow("an app added to the folder")
+            << base << QList<FolderInfo>{folder("f", 3)} << cells() << true;
+        QTest::newRow("another folder id") << base << QList<FolderInfo>{folder("g", 2)} << cells() << true;
+        QTest::newRow("the icon size") << base << QList<FolderInfo>{f} << cells(80) << true;
+        QTest::newRow("the cell width") << base << QList<FolderInfo>{f} << width << true;
+        QTest::newRow("the label height") << base << QList<FolderInfo>{f} << label << true;
+    }
+
+    void signature() {
+        QFETCH(QList<LauncherItem>, items);
+        QFETCH(QList<FolderInfo>, folders);
+        QFETCH(LauncherLayoutCells, cells);
+        QFETCH(bool, changes);
+        const FolderInfo f = folder("f", 2);
+        const QString before = GridBitmapWarmup::signature(
+            {LauncherItem::app(app("A")), LauncherItem::empty("e"), LauncherItem::folder(f)}, {f}, ::cells());
+        QCOMPARE(GridBitmapWarmup::signature(items, folders, cells) != before, changes);
+    }
+
+    void emptyBatchCompletesAtOnce() {
+        int completions = 0;
+        GridBitmapWarmup::warm({}, [&] { ++completions; });
+        QCOMPARE(completions, 1);
+    }
+
+    void iconsThenLabelsThenCompletionOnTheMainThread() {
+        const QList<LauncherItem> items{LauncherItem::app(app("Warm"))};
+        const GridBitmapWarmup::Batch batch = GridBitmapWarmup::makeBatch(items, cells(), 1, 24);
+        bool done = false;
+        GridBitmapWarmup::warm(batch, [&] {
+            QCOMPARE(QThread::currentThread(), qApp->thread());
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        QVERIFY(IconRasterizer::shared().cached(QStringLiteral("/Apps/Warm.app"), 90, 1).has_value());
+        const auto& label = batch.labels.front();
+        QVERIFY(FolderLabelRasterizer::shared()
+                    .cached(label.text, label.font, label.color, label.size, label.scale)
+                    .has_value());
+    }
+};
+
+QTEST_MAIN(tst_GridBitmapWarmup)
+#include "tst_GridBitmapWarmup.moc"
