@@ -2,6 +2,7 @@
 
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/Workspace.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppCornerShape.h"
 #include "Platform/DesignSystem/GlassPainter.h"
@@ -41,7 +42,8 @@ AppRootView::AppRootView(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_environment(environment) {
     setRoot(new PlaceholderRootView(*this));
-    m_launcherView = new LauncherView(environment.appStore, m_root);
+    m_launcherView =
+        new LauncherView(environment.appStore, DisplayTraits{}, &Workspace::openApplication, m_root);
     auto* layout = new QVBoxLayout(m_root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_launcherView);

@@ -1,75 +1,302 @@
 #include "Features/Launcher/Presentation/LauncherView.h"
 
-#include "Features/Launcher/Application/HiddenAppsPolicy.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherEmptySearchView.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageSlicer.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+#include "Features/Launcher/Presentation/LauncherBackdrop.h"
+#include "Features/Launcher/Presentation/LauncherFittingPreference.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
-#include "Host/Workspace.h"
+#include "Host/Dispatch.h"
+#include "Platform/DesignSystem/AppMotion.h"
+#include "Platform/Logging/AppLog.h"
 
-#include <QPainter>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int margin = 48;
+const QString windowShownNotification = QStringLiteral("LauncherWindowShown");
+const QString windowHiddenNotification = QStringLiteral("LauncherWindowHidden");
 
 } // namespace
 
-LauncherView::LauncherView(LauncherViewModel& appStore, QWidget* parent)
+LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApplication openApplication,
+                           QWidget* parent)
     : QWidget(parent)
-    , m_appStore(appStore) {
-    // An app opens once the window is hidden. Nothing turns pages yet, so the claim has no taker.
-    m_library = new LibraryPagedHost(
-        appStore, appStore.preferences(),
-        [&appStore](const AppInfo& app) {
-            appStore.hideWindow([path = app.url] { Workspace::openApplication(path); });
-        },
-        [](bool) {}, this);
-    const auto repaint = [this] { update(); };
-    connect(&appStore.state(), &LauncherState::appsChanged, this, repaint);
-    // The preferences announce a value before they store it: the new one comes with the signal.
-    const LauncherPreferences& preferences = appStore.preferences();
-    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this,
-            [this, &preferences](bool grid) { showSurfaces(grid, preferences.showsAppLibrary()); });
-    connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this,
-            [this, &preferences](bool library) { showSurfaces(preferences.showsAppGrid(), library); });
-    showSurfaces(preferences.showsAppGrid(), preferences.showsAppLibrary());
+    , m_hub(hub)
+    , m_traits(traits)
+    , m_openApplication(std::move(openApplication))
+    , m_metrics(new LauncherGridMetrics(this))
+    , m_drag(new LauncherDragController(hub.state(), this))
+    , m_folderPresentation(new FolderPresentationController(this))
+    , m_rename(new LauncherRenameController(this))
+    , m_backdrop(new LauncherBackdrop(hub.preferences(), traits, this))
+    , m_contentLayer(new QWidget(this))
+    , m_pagedGrid(new LauncherPagedGrid(hub, *m_drag, *m_rename, *m_metrics, m_contentLayer))
+    , m_library(new LibraryPagedHost(
+          hub, hub.preferences(),
+          [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); }, [](bool) {},
+          m_contentLayer))
+    , m_emptySearch(new LauncherEmptySearchView(m_contentLayer))
+    , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer)) {
+    QPointer<LauncherViewModel> weakHub(&hub);
+    m_folderPresentation->setOpenFolder = [weakHub](const FolderInfo& folder) {
+        if (weakHub)
+            weakHub->state().setOpenFolder(folder);
+    };
+    m_folderPresentation->clearOpenFolder = [weakHub] {
+        if (weakHub)
+            weakHub->state().setOpenFolder(std::nullopt);
+    };
+    m_folderPresentation->isOpenFolderPresent = [weakHub] {
+        return weakHub && weakHub->state().openFolder().has_value();
+    };
+    m_drag->onRequestCloseFolder = [presentation = QPointer(m_folderPresentation)] {
+        if (presentation)
+            presentation->close();
+    };
+    m_pagedGrid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
+    m_pagedGrid->onEmptyTap = [this] { handleGridEmptyTap(); };
+    m_pageDots->onSelect = [this](int page) { m_hub.state().setCurrentPage(page); };
+    m_reveal.onChange = [this](const double&) { updateContentOpacity(); };
+    observeState();
+    chooseContent();
+    updateContentOpacity();
 }
 
-void LauncherView::showSurfaces(bool grid, bool library) {
-    m_library->setVisible(library && !grid);
-    update();
+LauncherView::~LauncherView() {
+    // The cells report to the drag controller until they are gone: they go first.
+    delete m_contentLayer;
+    for (const auto& token : {m_windowObserver, m_windowHiddenObserver}) {
+        if (token)
+            NotificationCenter::defaultCenter().removeObserver(*token);
+    }
 }
 
-void LauncherView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_library->setGeometry(rect());
+void LauncherView::observeState() {
+    LauncherState& state = m_hub.state();
+    LauncherPreferences& preferences = m_hub.preferences();
+    connect(&state, &LauncherState::itemsChanged, this, [this] {
+        clampCurrentPage();
+        closeOpenFolderIfMissing();
+    });
+    connect(&state, &LauncherState::openFolderChanged, this, [this] {
+        if (!m_hub.state().openFolder()) {
+            m_folderPresentation->resetClosed();
+            m_hub.state().setBackgroundDimmed(false);
+        }
+        layoutLayers();
+        updateContentOpacity();
+    });
+    QString previousSearch = state.searchText();
+    connect(&state, &LauncherState::searchTextChanged, this, [this, previousSearch]() mutable {
+        const QString text = m_hub.state().searchText();
+        const bool begins = !text.isEmpty() && previousSearch.isEmpty();
+        previousSearch = text;
+        if (isFolderOpen())
+            return;
+        if (begins)
+            m_hub.state().resetCurrentPage();
+        clampCurrentPage();
+    });
+    for (auto signal : {&LauncherState::filteredItemsChanged, &LauncherState::searchTextChanged})
+        connect(&state, signal, this, &LauncherView::chooseContent);
+    connect(&state, &LauncherState::backgroundDimmedChanged, this, &LauncherView::updateContentOpacity);
+    connect(&state, &LauncherState::contentRevealedChanged, this, &LauncherView::updateContentOpacity);
+    // The preferences announce a value before they store it: read it on the next turn.
+    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, &LauncherView::chooseContent,
+            Qt::QueuedConnection);
+    for (auto signal : {&LauncherPreferences::gridColumnsChanged, &LauncherPreferences::gridRowsChanged})
+        connect(&preferences, signal, this, &LauncherView::layoutLayers, Qt::QueuedConnection);
 }
 
 void LauncherView::setDisplayTraits(DisplayTraits traits) {
-    if (traits == m_displayTraits)
+    if (traits == m_traits)
         return;
-    m_displayTraits = traits;
-    update();
+    m_traits = traits;
+    m_backdrop->setDisplayTraits(traits);
+    layoutLayers();
 }
 
-QStringList LauncherView::placeholderLines() const {
-    QStringList lines;
-    const LauncherState& state = m_appStore.state();
-    if (m_appStore.preferences().showsAppGrid()) {
-        for (const AppInfo& app :
-             HiddenAppsPolicy::visibleApps(state.apps(), m_appStore.effectiveHiddenPaths()))
-            lines << app.name;
+GridConfig LauncherView::config() const {
+    const LauncherPreferences& preferences = m_hub.preferences();
+    return {m_traits.isFullscreen(), std::max(1, int(preferences.gridColumns())),
+            std::max(1, int(preferences.gridRows())), std::max(1, preferences.itemsPerPage())};
+}
+
+bool LauncherView::isFolderOpen() const {
+    return m_hub.state().openFolder().has_value();
+}
+
+void LauncherView::chooseContent() {
+    const LauncherState& state = m_hub.state();
+    if (!m_hub.preferences().showsAppGrid())
+        m_content = Content::library;
+    else if (state.filteredItems().isEmpty() && !state.searchText().isEmpty())
+        m_content = Content::emptySearch;
+    else
+        m_content = Content::grid;
+    m_library->setVisible(m_content == Content::library);
+    m_emptySearch->setVisible(m_content == Content::emptySearch);
+    m_pagedGrid->setVisible(m_content == Content::grid);
+}
+
+void LauncherView::layoutLayers() {
+    const QRectF area(QPointF(0, 0), QSizeF(size()));
+    const GridConfig grid = config();
+    const LauncherLayoutSpacing spacing = LauncherLayout::spacing(area.size(), grid.isFullscreen);
+    const double topInset = spacing.gridTopInset();
+    const double bottomInset = spacing.bottomPadding;
+    const double gridHeight = std::max(area.height() - topInset - bottomInset, 1.0);
+    const LauncherLayoutCells cells =
+        LauncherLayout::cells(QSizeF(std::max(area.width(), 1.0), gridHeight), grid.columns, grid.rows,
+                              grid.isFullscreen, spacing.scale, LauncherFittingPreference::current());
+    const double centering = LauncherLayout::centeringOffset(gridHeight, grid.rows, cells);
+
+    m_backdrop->setGeometry(rect());
+    m_contentLayer->setGeometry(rect());
+    m_pagedGrid->setGeometry(rect());
+    m_pagedGrid->setGridLayout(
+        {area.size(), spacing, cells, topInset, bottomInset, centering, grid.columns, grid.itemsPerPage});
+    const std::optional<FolderInfo>& open = m_hub.state().openFolder();
+    m_pagedGrid->setFolderOpen(
+        open.has_value(), open ? std::optional<QString>(QStringLiteral("folder_") + open->id) : std::nullopt);
+    m_library->setGeometry(QRectF(0, topInset, area.width(), gridHeight).toRect());
+    m_library->setIconSize(cells.iconSize);
+    m_emptySearch->setGeometry(rect());
+    m_pageDots->setArea(area, spacing);
+}
+
+void LauncherView::resizeEvent(QResizeEvent*) {
+    layoutLayers();
+    if (m_hasAppeared)
+        recordContentSize();
+}
+
+void LauncherView::recordContentSize() {
+    m_drag->setContentSize(size());
+    LauncherState& state = m_hub.state();
+    if (state.referenceContentSize().isNull() || state.referenceContentSize() == QSizeF(0, 0))
+        state.setReferenceContentSize(size());
+}
+
+void LauncherView::showEvent(QShowEvent*) {
+    if (!m_hasAppeared)
+        onAppear();
+}
+
+void LauncherView::onAppear() {
+    m_hasAppeared = true;
+    AppLog::info(QStringLiteral("LauncherView.onAppear: begin"));
+    recordContentSize();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    m_windowObserver = center.addObserver(windowShownNotification, this, [this](const Notification&) {
+        m_hub.state().setBackgroundDimmed(false);
+        scheduleContentReveal();
+    });
+    m_windowHiddenObserver = center.addObserver(windowHiddenNotification, this, [this](const Notification&) {
+        m_drag->cancelDrag();
+        m_pagedGrid->setPagingInteractionActive(false);
+    });
+    m_hub.display().scanIfNeededOnAppear();
+    scheduleContentReveal();
+    AppLog::info(QStringLiteral("LauncherView.onAppear: end"));
+}
+
+void LauncherView::scheduleContentReveal() {
+    DispatchQueue::main().asyncAfter(60ms, this, [this] {
+        LauncherState& state = m_hub.state();
+        if (state.contentRevealed())
+            return;
+        AppLog::info(QStringLiteral("content.reveal: fade in"));
+        state.setContentRevealed(true);
+        m_reveal.animate(1, AppMotion::entrance);
+    });
+}
+
+void LauncherView::updateContentOpacity() {
+    const LauncherState& state = m_hub.state();
+    double opacity = 0;
+    if (state.contentRevealed())
+        opacity = isFolderOpen() ? 0.6 : (state.isBackgroundDimmed() ? 0 : 1);
+    opacity *= state.contentRevealed() ? std::clamp(m_reveal.value(), 0.0, 1.0) : 0;
+    if (opacity >= 1) {
+        m_contentLayer->setGraphicsEffect(nullptr);
+        m_opacityEffect = nullptr;
+        return;
     }
-    return lines;
+    if (!m_opacityEffect) {
+        m_opacityEffect = new QGraphicsOpacityEffect(m_contentLayer);
+        m_contentLayer->setGraphicsEffect(m_opacityEffect);
+    }
+    m_opacityEffect->setOpacity(opacity);
 }
 
-void LauncherView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    painter.setFont(font);
-    painter.drawText(rect().adjusted(margin, margin, -margin, -margin),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     placeholderLines().join(QLatin1Char('\n')));
+void LauncherView::clampCurrentPage() {
+    LauncherState& state = m_hub.state();
+    const WorkspaceDeck deck = LauncherPageSlicer::deck(m_hub.preferences(), state.filteredItems().size());
+    state.setCurrentPage(std::clamp(state.currentPage(), 0, std::max(deck.pageCount() - 1, 0)));
+}
+
+void LauncherView::handleItemTap(const LauncherItem& item, std::optional<QRectF> sourceFrame) {
+    if (const AppInfo* app = item.appInfo()) {
+        launchApp(*app);
+    } else if (const FolderInfo* folder = item.folderInfo()) {
+        const bool usable = sourceFrame && !sourceFrame->isNull() && sourceFrame->width() > 0;
+        const QRectF recorded = m_drag->frame(item.id());
+        m_folderPresentation->open(
+            *folder, usable ? sourceFrame : (recorded.isEmpty() ? std::nullopt : std::optional(recorded)));
+        setBackgroundDimmed(true);
+    }
+}
+
+void LauncherView::launchApp(const AppInfo& app) {
+    m_hub.hideWindow([open = m_openApplication, path = app.url] {
+        if (open)
+            open(path);
+    });
+}
+
+void LauncherView::closeOpenFolder() {
+    if (!isFolderOpen())
+        return;
+    m_folderPresentation->close();
+    setBackgroundDimmed(false);
+}
+
+void LauncherView::closeOpenFolderIfMissing() {
+    const std::optional<FolderInfo>& open = m_hub.state().openFolder();
+    if (!open)
+        return;
+    for (const FolderInfo& folder : m_hub.state().folders()) {
+        if (folder.id == open->id)
+            return;
+    }
+    m_folderPresentation->resetClosed();
+    m_hub.state().setOpenFolder(std::nullopt);
+    setBackgroundDimmed(false);
+}
+
+void LauncherView::setBackgroundDimmed(bool dimmed) {
+    m_hub.state().setBackgroundDimmed(dimmed);
+}
+
+void LauncherView::handleGridEmptyTap() {
+    const LauncherState& state = m_hub.state();
+    if (!m_traits.isFullscreen() || state.openFolder() || state.isFolderNameEditing() ||
+        state.isSettingsPresented())
+        return;
+    m_hub.hideWindow({});
 }

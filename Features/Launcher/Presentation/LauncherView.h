@@ -1,35 +1,97 @@
 #pragma once
 
+#include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Grid/GridConfig.h"
+#include "Features/Launcher/Public/LauncherItem.h"
+#include "Host/NotificationCenter.h"
+#include "Platform/Animation/AnimatedValue.h"
 #include "Platform/DesignSystem/DisplayTraits.h"
 
+#include <QRectF>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class FolderPresentationController;
+class LauncherBackdrop;
+class LauncherDragController;
+class LauncherEmptySearchView;
+class LauncherGridMetrics;
+class LauncherPageDots;
+class LauncherPagedGrid;
+class LauncherRenameController;
 class LauncherViewModel;
 class LibraryPagedHost;
+class QGraphicsOpacityEffect;
 
-// The launcher window's content, over the root view's backdrop: the library page when it is shown
-// alone (the default), else, until the grid is drawn, the grid's app names as a placeholder.
-// Main thread.
+// The root of the launcher window's content: owns the per-window controllers, stacks the backdrop,
+// the grid area and the page dots with geometry from the launcher layout, opens an app (hiding the
+// window first) or a folder when an item is tapped, and reacts to the window being shown or hidden.
 class LauncherView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LauncherView(LauncherViewModel& appStore, QWidget* parent = nullptr);
+    // Opens an application bundle or desktop entry by path; the result is not awaited.
+    using OpenApplication = std::function<void(const QString& path)>;
+    enum class Content { library, emptySearch, grid };
+
+    LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApplication openApplication,
+                 QWidget* parent = nullptr);
+    ~LauncherView() override;
 
     void setDisplayTraits(DisplayTraits traits);
-    DisplayTraits displayTraits() const { return m_displayTraits; }
-    // The lines the placeholder shows.
-    QStringList placeholderLines() const;
-    LibraryPagedHost& libraryHost() const { return *m_library; }
+    GridConfig config() const;
+    bool isFolderOpen() const;
+    Content content() const { return m_content; }
+
+    void handleItemTap(const LauncherItem& item, std::optional<QRectF> sourceFrame);
+    void launchApp(const AppInfo& app);
+    void closeOpenFolder();
+    void closeOpenFolderIfMissing();
+    void handleGridEmptyTap();
+
+    LauncherPagedGrid& pagedGrid() const { return *m_pagedGrid; }
+    LauncherPageDots& pageDots() const { return *m_pageDots; }
+    LauncherBackdrop& backdrop() const { return *m_backdrop; }
+    LauncherDragController& drag() const { return *m_drag; }
+    LauncherGridMetrics& metrics() const { return *m_metrics; }
+    FolderPresentationController& folderPresentation() const { return *m_folderPresentation; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void showSurfaces(bool grid, bool library);
+    void onAppear();
+    void scheduleContentReveal();
+    void setBackgroundDimmed(bool dimmed);
+    void chooseContent();
+    void layoutLayers();
+    void recordContentSize();
+    void updateContentOpacity();
+    void clampCurrentPage();
+    void observeState();
 
-    LauncherViewModel& m_appStore;
+    LauncherViewModel& m_hub;
+    DisplayTraits m_traits;
+    OpenApplication m_openApplication;
+    LauncherGridMetrics* m_metrics;
+    LauncherDragController* m_drag;
+    FolderPresentationController* m_folderPresentation;
+    LauncherRenameController* m_rename;
+
+    LauncherBackdrop* m_backdrop;
+    QWidget* m_contentLayer;
+    LauncherPagedGrid* m_pagedGrid;
     LibraryPagedHost* m_library;
-    DisplayTraits m_displayTraits;
+    LauncherEmptySearchView* m_emptySearch;
+    LauncherPageDots* m_pageDots;
+    QGraphicsOpacityEffect* m_opacityEffect = nullptr;
+    AnimatedValue<double> m_reveal{0};
+    Content m_content = Content::grid;
+
+    bool m_hasAppeared = false;
+    std::optional<NotificationCenter::Token> m_windowObserver;
+    std::optional<NotificationCenter::Token> m_windowHiddenObserver;
 };

@@ -1,5 +1,8 @@
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 
+#include "Platform/DesignSystem/FolderCellSpec.h"
+#include "Platform/IconRendering/IconSourceResolver.h"
+
 #include <QGuiApplication>
 #include <QHashFunctions>
 #include <QPalette>
@@ -25,22 +28,25 @@ QString GridBitmapWarmup::signature(const QList<LauncherItem>& items, const QLis
 }
 
 GridBitmapWarmup::Batch GridBitmapWarmup::makeBatch(const QList<LauncherItem>& items,
-                                                    const LauncherLayoutCells& cells, double scale,
-                                                    double folderTileSide) {
+                                                    const LauncherLayoutCells& cells, double scale) {
     Batch batch;
-    if (cells.iconSize <= 0 || folderTileSide <= 0)
+    if (cells.iconSize <= 0)
+        return batch;
+    const double folderTileSide = FolderCellSpec::previewMetrics(cells.iconSize).tile;
+    if (folderTileSide <= 0)
         return batch;
     const QFont font = labelFont(cells.labelFontSize);
     const QColor color = labelColor();
     const QSizeF labelSize(cells.cellWidth, cells.labelHeight);
     for (const LauncherItem& item : items) {
         if (const AppInfo* app = item.appInfo()) {
-            batch.icons.append({app->displayIcon(), app->id(), cells.iconSize, scale});
+            batch.icons.append(
+                {IconSourceResolver::shared().displayIcon(*app), app->id(), cells.iconSize, scale});
             batch.labels.append({app->name, font, color, labelSize, scale});
         } else if (const FolderInfo* folder = item.folderInfo()) {
             batch.labels.append({folder->name, font, color, labelSize, scale});
             for (const AppInfo& member : folder->apps) {
-                const IconImage icon = member.displayIcon();
+                const IconImage icon = IconSourceResolver::shared().displayIcon(member);
                 batch.icons.append({icon, member.id(), folderTileSide, scale});
                 batch.icons.append({icon, member.id(), cells.iconSize, scale});
             }

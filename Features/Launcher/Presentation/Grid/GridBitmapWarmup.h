@@ -34,10 +34,9 @@ QString signature(const QList<LauncherItem>& items, const QList<FolderInfo>& fol
                   const LauncherLayoutCells& cells);
 
 // Every bitmap the grid needs for `items`: per app its icon and label; per folder its label and each
-// member's icon at the folder glass's mini-icon side `folderTileSide` and at the full icon size.
-// Empty when the icon size or the mini-icon side is not positive.
-Batch makeBatch(const QList<LauncherItem>& items, const LauncherLayoutCells& cells, double scale,
-                double folderTileSide);
+// member's icon at the folder glass's mini-icon side and at the full icon size. Empty when the icon
+// size is not positive.
+Batch makeBatch(const QList<LauncherItem>& items, const LauncherLayoutCells& cells, double scale);
 
 // Icons first, labels once the icons are drawn, then `completion` on the main thread (at once for an
 // empty batch).

@@ -1,55 +1,174 @@
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
-#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
-#include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+
 #include "Support/HubFixture.h"
+#include "Support/ManualFrameLink.h"
 #include "Support/Screenshots.h"
 
-#include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The launcher's content: the library page alone by default, the grid's placeholder text when the
-// settings switch the grid on.
+namespace {
+
+IconImage colouredIcon(int hue) {
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor::fromHsv(hue % 360, 180, 230));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(13, 13, 102, 102), 24, 24);
+    return IconImage::fromImage(image);
+}
+
+AppInfo app(int i, const QString& name = {}) {
+    return {name.isEmpty() ? QStringLiteral("App %1").arg(i) : name, colouredIcon(i * 37),
+            QStringLiteral("/Apps/App%1.app").arg(i), std::nullopt};
+}
+
+// The hub with a window that hides at once and records the order of hide and open.
+struct View {
+    HubFixture fixture;
+    QStringList events;
+    std::unique_ptr<LauncherView> view;
+
+    View(const QString& store, DisplayTraits::Surface surface)
+        : fixture(store) {
+        LauncherViewModel::WindowAccess window;
+        window.hideWindow = [this](std::function<void()> completion) {
+            events.append(QStringLiteral("hide"));
+            if (completion)
+                completion();
+        };
+        fixture.hub.bindWindowAccess(window);
+        fixture.preferences.setShowsAppGrid(true);
+        fixture.preferences.setShowsAppLibrary(false);
+        view =
+            std::make_unique<LauncherView>(fixture.hub, DisplayTraits{surface}, [this](const QString& path) {
+                events.append(QStringLiteral("open ") + path);
+            });
+    }
+    LauncherState& state() { return fixture.hub.state(); }
+    void setItems(const QList<LauncherItem>& items) {
+        state().setItems(items);
+        state().setFilteredItems(items);
+    }
+};
+
+} // namespace
+
 class tst_LauncherView : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-
-    static AppInfo app(const QString& name) {
-        return AppInfo{name, IconImage(), QStringLiteral("/Apps/%1.app").arg(name), std::nullopt};
-    }
+    QTemporaryDir root;
+    QString store() const { return root.filePath(QStringLiteral("Data.store")); }
 
 private Q_SLOTS:
-    void showsTheSwitchedOnSurface() {
-        HubFixture launcher(m_dir.filePath(QStringLiteral("Data.store")));
-        launcher.hub.state().setApps(
-            {app(QStringLiteral("Atlas")), app(QStringLiteral("Mail")), app(QStringLiteral("Notes"))});
-        launcher.hub.state().setLibraryCollections({{QStringLiteral("c1"),
-                                                     QStringLiteral("Work"),
-                                                     {QStringLiteral("/Apps/Mail.app")},
-                                                     {},
-                                                     QDateTime::currentDateTimeUtc()}});
-        launcher.preferences.setHiddenAppPaths({QStringLiteral("/Apps/Notes.app")});
-        LauncherView view(launcher.hub);
-        view.setDisplayTraits({DisplayTraits::Surface::window});
-        view.resize(640, 400);
-        view.show();
-        // By default only the library page is on: its cards, without hidden apps.
-        // Work holds Mail; the apps in no collection are Atlas alone, Notes being hidden.
-        QVERIFY(view.libraryHost().isVisible());
-        const auto& sections = view.libraryHost().model().sections();
-        QCOMPARE(sections.size(), 2);
-        QCOMPARE(sections.at(0).title, QStringLiteral("Work"));
-        QCOMPARE(sections.at(1).apps.size(), 1);
-        QVERIFY(view.placeholderLines().isEmpty());
-        QVERIFY(view.grab().save(Screenshots::path(QStringLiteral("LauncherView-library.png"))));
-        launcher.preferences.setShowsAppGrid(true);
-        QVERIFY(!view.libraryHost().isVisible());
-        QCOMPARE(view.placeholderLines(), (QStringList{"Atlas", "Mail"}));
-        launcher.preferences.setShowsAppGrid(false);
-        launcher.preferences.setShowsAppLibrary(false);
-        QVERIFY(!view.libraryHost().isVisible());
-        QVERIFY(view.placeholderLines().isEmpty());
+    void contentFollowsTheGridSwitchAndTheSearch_data() {
+        QTest::addColumn<bool>("showsGrid");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("matches");
+        QTest::addColumn<int>("content");
+        QTest::newRow("grid off: the library whatever the search")
+            << false << "zz" << 0 << int(LauncherView::Content::library);
+        QTest::newRow("a search without a match")
+            << true << "zz" << 0 << int(LauncherView::Content::emptySearch);
+        QTest::newRow("no apps and no search: the empty grid")
+            << true << "" << 0 << int(LauncherView::Content::grid);
+        QTest::newRow("matches") << true << "a" << 2 << int(LauncherView::Content::grid);
+    }
+
+    void contentFollowsTheGridSwitchAndTheSearch() {
+        QFETCH(bool, showsGrid);
+        QFETCH(QString, search);
+        QFETCH(int, matches);
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        v.fixture.preferences.setShowsAppGrid(showsGrid);
+        v.state().setSearchText(search);
+        QList<LauncherItem> items;
+        for (int i = 0; i < matches; ++i)
+            items.append(LauncherItem::app(app(i)));
+        v.state().setFilteredItems(items);
+        QTEST(int(v.view->content()), "content");
+    }
+
+    void openingAnAppHidesTheWindowFirst() {
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        v.view->handleItemTap(LauncherItem::app(app(3)), QRectF(1, 2, 3, 4));
+        QCOMPARE(v.events, (QStringList{"hide", "open /Apps/App3.app"}));
+        v.events.clear();
+        v.view->handleItemTap(LauncherItem::empty(QStringLiteral("e")), std::nullopt);
+        QVERIFY(v.events.isEmpty());
+    }
+
+    void aFolderTapOpensItWithTheRecordedFrameAndDims() {
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        const FolderInfo folder{QStringLiteral("F"), QStringLiteral("Work"), {app(1)}, {}};
+        v.setItems({LauncherItem::folder(folder)});
+        v.state().setFolders({folder});
+        v.view->drag().setFrame(QRectF(10, 20, 90, 90), QStringLiteral("folder_F"));
+        v.view->handleItemTap(LauncherItem::folder(folder), QRectF());
+        QCOMPARE(v.state().openFolder()->id, QStringLiteral("F"));
+        QCOMPARE(v.view->folderPresentation().sourceFrame(), std::optional<QRectF>(QRectF(10, 20, 90, 90)));
+        QVERIFY(v.state().isBackgroundDimmed());
+        // The folder dissolves while open: closed at once, undimmed.
+        v.state().setFolders({});
+        v.setItems({LauncherItem::app(app(1))});
+        QVERIFY(!v.state().openFolder());
+        QVERIFY(!v.state().isBackgroundDimmed());
+    }
+
+    void anEmptyTapHidesOnlyInFullScreen_data() {
+        QTest::addColumn<int>("surface");
+        QTest::addColumn<bool>("folderOpen");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("full screen") << int(DisplayTraits::Surface::fullscreen) << false << true;
+        QTest::newRow("window") << int(DisplayTraits::Surface::window) << false << false;
+        QTest::newRow("full screen with a folder open")
+            << int(DisplayTraits::Surface::fullscreen) << true << false;
+    }
+
+    void anEmptyTapHidesOnlyInFullScreen() {
+        QFETCH(int, surface);
+        QFETCH(bool, folderOpen);
+        View v(store(), DisplayTraits::Surface(surface));
+        if (folderOpen)
+            v.state().setOpenFolder(FolderInfo{QStringLiteral("F"), QStringLiteral("F"), {}, {}});
+        v.view->handleGridEmptyTap();
+        QTEST(v.events == QStringList{"hide"}, "hides");
+    }
+
+    void fullScreenGridScreenshot() {
+        ManualFrameLink link; // with its own manual main clock
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        v.fixture.preferences.setGridColumns(7);
+        v.fixture.preferences.setGridRows(5);
+        QList<LauncherItem> items;
+        for (int i = 0; i < 40; ++i)
+            items.append(LauncherItem::app(
+                app(i, i == 5 ? QStringLiteral("A name far too long for its cell") : QString())));
+        items[8] = LauncherItem::empty(QStringLiteral("hole"));
+        FolderInfo folder{QStringLiteral("F"), QStringLiteral("Games"), {}, {}};
+        for (int i = 50; i < 62; ++i)
+            folder.apps.append(app(i));
+        items[10] = LauncherItem::folder(folder);
+        v.state().setFolders({folder});
+        v.setItems(items);
+        v.view->resize(1600, 900);
+        v.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
+        link.advance(0.06);
+        QVERIFY(v.state().contentRevealed());
+        link.frames(60);
+        QCOMPARE(v.view->pageDots().pageCount(), 2);
+        QVERIFY(v.view->pageDots().isVisible());
+        const QImage shot = v.view->grab().toImage();
+        QVERIFY(shot.save(Screenshots::path(QStringLiteral("launcher-view-fullscreen-offscreen.png"))));
+        QCOMPARE(v.state().referenceContentSize(), QSizeF(1600, 900));
     }
 };
 

@@ -40,41 +40,37 @@ private Q_SLOTS:
     void batch_data() {
         QTest::addColumn<QList<LauncherItem>>("items");
         QTest::addColumn<double>("iconSize");
-        QTest::addColumn<double>("tileSide");
         QTest::addColumn<int>("icons");
         QTest::addColumn<int>("labels");
         const LauncherItem empty = LauncherItem::empty(QStringLiteral("e"));
-        QTest::newRow("only empty cells") << QList<LauncherItem>{empty, empty} << 90.0 << 24.0 << 0 << 0;
-        QTest::newRow("icon size 0") << QList<LauncherItem>{LauncherItem::app(app("A"))} << 0.0 << 24.0 << 0
-                                     << 0;
-        QTest::newRow("no mini-icon side")
-            << QList<LauncherItem>{LauncherItem::app(app("A"))} << 90.0 << 0.0 << 0 << 0;
+        QTest::newRow("only empty cells") << QList<LauncherItem>{empty, empty} << 90.0 << 0 << 0;
+        QTest::newRow("icon size 0") << QList<LauncherItem>{LauncherItem::app(app("A"))} << 0.0 << 0 << 0;
         QTest::newRow("two apps and a hole")
             << QList<LauncherItem>{LauncherItem::app(app("A")), empty, LauncherItem::app(app("B"))} << 90.0
-            << 24.0 << 2 << 2;
+            << 2 << 2;
         QTest::newRow("a folder of three: one label, six icons")
-            << QList<LauncherItem>{LauncherItem::folder(folder("f", 3))} << 90.0 << 24.0 << 6 << 1;
+            << QList<LauncherItem>{LauncherItem::folder(folder("f", 3))} << 90.0 << 6 << 1;
         QTest::newRow("an empty folder still has its label")
-            << QList<LauncherItem>{LauncherItem::folder(folder("f", 0))} << 90.0 << 24.0 << 0 << 1;
+            << QList<LauncherItem>{LauncherItem::folder(folder("f", 0))} << 90.0 << 0 << 1;
     }
 
     void batch() {
         QFETCH(QList<LauncherItem>, items);
         QFETCH(double, iconSize);
-        QFETCH(double, tileSide);
-        const GridBitmapWarmup::Batch batch =
-            GridBitmapWarmup::makeBatch(items, cells(iconSize), 2, tileSide);
+        const GridBitmapWarmup::Batch batch = GridBitmapWarmup::makeBatch(items, cells(iconSize), 2);
         QTEST(int(batch.icons.size()), "icons");
         QTEST(int(batch.labels.size()), "labels");
     }
 
     void folderMembersComeAtBothSizesInOrder() {
         const GridBitmapWarmup::Batch batch =
-            GridBitmapWarmup::makeBatch({LauncherItem::folder(folder("f", 2))}, cells(), 2, 24);
+            GridBitmapWarmup::makeBatch({LauncherItem::folder(folder("f", 2))}, cells(), 2);
+        // The glass of a 90-point folder: side 72, inset 8, tiles of (72 - 16) / 3.
+        const double tile = 56.0 / 3;
         QCOMPARE(batch.labels.value(0).text, QStringLiteral("Folder f"));
         QCOMPARE(batch.labels.value(0).size, QSizeF(72, 14));
         const QList<std::pair<QString, double>> expected{
-            {"/Apps/f-0.app", 24}, {"/Apps/f-0.app", 90}, {"/Apps/f-1.app", 24}, {"/Apps/f-1.app", 90}};
+            {"/Apps/f-0.app", tile}, {"/Apps/f-0.app", 90}, {"/Apps/f-1.app", tile}, {"/Apps/f-1.app", 90}};
         QList<std::pair<QString, double>> actual;
         for (const auto& request : batch.icons)
             actual.append({request.key, request.pointSize});
@@ -134,7 +130,7 @@ private Q_SLOTS:
 
     void iconsThenLabelsThenCompletionOnTheMainThread() {
         const QList<LauncherItem> items{LauncherItem::app(app("Warm"))};
-        const GridBitmapWarmup::Batch batch = GridBitmapWarmup::makeBatch(items, cells(), 1, 24);
+        const GridBitmapWarmup::Batch batch = GridBitmapWarmup::makeBatch(items, cells(), 1);
         bool done = false;
         GridBitmapWarmup::warm(batch, [&] {
             QCOMPARE(QThread::currentThread(), qApp->thread());

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Host/IconImage.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// A folder as it sits in a grid cell: a square glass plate with up to nine member icons in a 3 x 3
+// preview. Drawn by one paint function into the cell's own painter; it takes no hits.
+namespace FolderContainerView {
+
+struct FolderTile {
+    QString key; // the app's icon cache key
+    IconImage image;
+};
+
+inline constexpr double cornerRadiusRatio = 0.26;
+
+// Draws into the `side` x `side` square centred in `bounds`. `glassScale` scales the plate about its
+// centre; the preview grid keeps its size. `showsRing` is accepted but changes nothing.
+void paint(QPainter& painter, const QRectF& bounds, const QList<FolderTile>& tiles, double side,
+           double radiusRatio, bool showsRing, double glassScale, double materialOpacity, double scale);
+
+} // namespace FolderContainerView

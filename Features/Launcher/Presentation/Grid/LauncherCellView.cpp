@@ -1,0 +1,164 @@
+#include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+
+#include "Features/Launcher/Domain/LauncherCellLayout.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+bool sameImage(const std::optional<QImage>& a, const std::optional<QImage>& b) {
+    return a.has_value() == b.has_value() && (!a || a->cacheKey() == b->cacheKey());
+}
+
+} // namespace
+
+bool operator==(const LauncherCellView::Content& a, const LauncherCellView::Content& b) {
+    return a.itemID == b.itemID && a.itemName == b.itemName && sameImage(a.icon, b.icon) &&
+           sameImage(a.label, b.label) && a.showsLabel == b.showsLabel &&
+           a.reservesLabelSpace == b.reservesLabelSpace && a.iconSize == b.iconSize &&
+           a.labelWidth == b.labelWidth && a.labelHeight == b.labelHeight &&
+           a.labelFontSize == b.labelFontSize && a.labelGap == b.labelGap && a.isSelected == b.isSelected &&
+           a.isDimmed == b.isDimmed && a.isEnabled == b.isEnabled && a.canActivate == b.canActivate &&
+           a.canDrag == b.canDrag && a.frameEpoch == b.frameEpoch;
+}
+
+LauncherCellView::LauncherCellView(QWidget* parent)
+    : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool LauncherCellView::setContent(const Content& content, double hoverScale) {
+    const bool changed = apply(content, hoverScale);
+    if (content.frameEpoch != m_lastFrameEpoch) {
+        m_lastFrameEpoch = content.frameEpoch;
+        m_lastReportedFrame.reset();
+    }
+    reportFrame();
+    return changed;
+}
+
+bool LauncherCellView::apply(const Content& content, double hoverScale) {
+    const double scale = devicePixelRatioF();
+    if (scale == m_appliedScale && content == m_content && hoverScale == m_hoverScale)
+        return false;
+    m_appliedScale = scale;
+    m_content = content;
+    m_hoverScale = hoverScale;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !content.isEnabled);
+    update();
+    return true;
+}
+
+double LauncherCellView::textLabelHeight(const Content& content) {
+    return content.labelHeight > 0 ? content.labelHeight : std::ceil(content.labelFontSize * 1.4);
+}
+
+void LauncherCellView::paint(QPainter& painter, const QRectF& bounds, const Content& content,
+                             double iconScale) {
+    if (content.isDimmed)
+        return;
+    const double block = LauncherCellLayout::blockHeight(content.iconSize, content.labelGap,
+                                                         content.labelHeight, content.reservesLabelSpace);
+    const double top = bounds.top() + (bounds.height() - block) * 0.5;
+    const double midX = bounds.center().x();
+    if (content.icon && !content.icon->isNull()) {
+        const double side = content.iconSize * iconScale;
+        const QRectF iconRect(midX - side * 0.5, top + (content.iconSize - side) * 0.5, side, side);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, iconScale != 1);
+        painter.drawImage(iconRect, *content.icon);
+    }
+    if (!content.showsLabel)
+        return;
+    double lineY = top + content.iconSize + content.labelGap;
+    if (content.labelHeight > 0)
+        lineY += content.labelHeight * 0.5;
+    if (content.label && !content.label->isNull()) {
+        const QSizeF size = content.label->deviceIndependentSize();
+        const double centreY = lineY + (content.labelHeight - size.height()) * 0.5;
+        painter.drawImage(QRectF(QPointF(midX - size.width() * 0.5, centreY - size.height() * 0.5), size),
+                          *content.label);
+        return;
+    }
+    const double height = textLabelHeight(content);
+    const QFont font = GridBitmapWarmup::labelFont(content.labelFontSize);
+    const QRectF textRect(midX - content.labelWidth * 0.5, lineY - height * 0.5, content.labelWidth, height);
+    painter.setFont(font);
+    painter.setPen(GridBitmapWarmup::labelColor());
+    const QString text = QFontMetricsF(font).elidedText(content.itemName, Qt::ElideRight, content.labelWidth);
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+void LauncherCellView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), m_content, m_content.isSelected ? m_hoverScale : 1);
+}
+
+QRectF LauncherCellView::frameInWindow() const {
+    return QRectF(mapTo(window(), QPoint(0, 0)), size());
+}
+
+void LauncherCellView::reportFrame() {
+    if (!m_callbacks.onFrameChange)
+        return;
+    const QRectF frame = isVisible() ? frameInWindow() : QRectF();
+    if (m_lastReportedFrame && *m_lastReportedFrame == frame)
+        return;
+    m_lastReportedFrame = frame;
+    m_callbacks.onFrameChange(m_content.itemID, frame);
+}
+
+void LauncherCellView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    if (m_content.isEnabled && !m_content.isDimmed)
+        m_pressInWindow = event->scenePosition();
+}
+
+void LauncherCellView::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_content.isEnabled || !m_content.canDrag || !m_pressInWindow)
+        return;
+    const QPointF travel = event->scenePosition() - *m_pressInWindow;
+    if (std::hypot(travel.x(), travel.y()) < dragThreshold)
+        return;
+    const QPointF press = *m_pressInWindow;
+    m_pressInWindow.reset();
+    if (m_callbacks.onStartDrag)
+        m_callbacks.onStartDrag(m_content.itemID, press, frameInWindow());
+}
+
+void LauncherCellView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressInWindow.reset();
+    if (!m_content.isEnabled || !m_content.canActivate)
+        return;
+    if (m_callbacks.shouldSuppressClick && m_callbacks.shouldSuppressClick())
+        return;
+    if (m_callbacks.onActivate)
+        m_callbacks.onActivate(m_content.itemID, frameInWindow());
+}
+
+void LauncherCellView::moveEvent(QMoveEvent*) {
+    reportFrame();
+}
+
+void LauncherCellView::resizeEvent(QResizeEvent*) {
+    reportFrame();
+}
+
+void LauncherCellView::showEvent(QShowEvent*) {
+    reportFrame();
+}
+
+void LauncherCellView::hideEvent(QHideEvent*) {
+    reportFrame();
+}

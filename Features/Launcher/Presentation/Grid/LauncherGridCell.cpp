@@ -1,0 +1,82 @@
+#include "Features/Launcher/Presentation/Grid/LauncherGridCell.h"
+
+#include "Features/Launcher/Domain/LauncherCellLayout.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Platform/IconRendering/FolderLabelRasterizer.h"
+#include "Platform/IconRendering/IconRasterizer.h"
+#include "Platform/IconRendering/IconSourceResolver.h"
+
+bool LauncherGridCell::reservesLabel() const {
+    return LauncherCellLayout::reservesLabel(showsNames, item.name());
+}
+
+LauncherCellView::Content LauncherGridCell::content(const LauncherDragController& drag,
+                                                    const LauncherRenameController& rename,
+                                                    double scale) const {
+    const QString id = item.id();
+    const QString name = item.name();
+    const bool isRenaming = rename.isEditing(id);
+    LauncherCellView::Content content;
+    content.itemID = id;
+    content.itemName = name;
+    if (const AppInfo* app = item.appInfo())
+        content.icon = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(*app),
+                                                           app->id(), cells.iconSize, scale);
+    // A name wider than the cell is drawn as live text, ended with an ellipsis, rather than as a
+    // bitmap the cell would clip on both sides.
+    const QFont font = GridBitmapWarmup::labelFont(cells.labelFontSize);
+    if (!name.isEmpty() && FolderLabelRasterizer::measure(name, font).width() <= cells.cellWidth)
+        content.label = FolderLabelRasterizer::shared().label(
+            name, font, GridBitmapWarmup::labelColor(), QSizeF(cells.cellWidth, cells.labelHeight), scale);
+    content.showsLabel = LauncherCellLayout::showsLabel(showsNames, name, isRenaming && isInteractive);
+    content.reservesLabelSpace = reservesLabel();
+    content.iconSize = cells.iconSize;
+    content.labelWidth = cells.cellWidth;
+    content.labelHeight = cells.labelHeight;
+    content.labelFontSize = cells.labelFontSize;
+    content.labelGap = cells.iconLabelGap;
+    content.isSelected = isSelected;
+    content.isDimmed = isHidden || (isInteractive && drag.isDraggingItem(id));
+    content.isEnabled = isInteractive && !isHidden;
+    content.canActivate = content.isEnabled && !isRenaming;
+    content.canDrag = content.isEnabled && drag.canDrag(item) && !isRenaming;
+    content.frameEpoch = frameEpoch;
+    return content;
+}
+
+QRectF LauncherGridCell::frame(QPointF slot) const {
+    const QSizeF block = LauncherCellLayout::blockSize(cells.iconSize, cells.cellWidth, cells.iconLabelGap,
+                                                       cells.labelHeight, reservesLabel());
+    const QSizeF size(block.width() + 2 * cells.contentPadding, block.height() + 2 * cells.contentPadding);
+    return {slot.x() + (cells.cellWidth - size.width()) * 0.5, slot.y() + cells.cellHeight - size.height(),
+            size.width(), size.height()};
+}
+
+LauncherItemButton::Props LauncherGridCell::buttonProps(const LauncherDragController& drag,
+                                                        const LauncherRenameController& rename,
+                                                        double scale) const {
+    const QString id = item.id();
+    const QString name = item.name();
+    LauncherItemButton::Props props;
+    props.item = item;
+    props.iconSize = cells.iconSize;
+    props.labelWidth = cells.cellWidth;
+    props.labelFontSize = cells.labelFontSize;
+    props.labelGap = cells.iconLabelGap;
+    props.labelHeight = cells.labelHeight;
+    props.contentPadding = cells.contentPadding;
+    props.isSelected = isSelected;
+    props.showAppNameBelowIcon = showsNames;
+    props.isRenaming = isInteractive && rename.isEditing(id);
+    props.isDropTarget = isInteractive && drag.isDropTarget(id);
+    props.isCombineCandidate = isInteractive && drag.isCombineCandidate(id);
+    props.isDragging = isHidden || (isInteractive && drag.isDraggingItem(id));
+    if (!name.isEmpty())
+        props.rasterizedLabel = FolderLabelRasterizer::shared().label(
+            name, GridBitmapWarmup::labelFont(cells.labelFontSize), GridBitmapWarmup::labelColor(),
+            QSizeF(cells.cellWidth, cells.labelHeight), scale);
+    props.materialOpacity = materialOpacity;
+    return props;
+}

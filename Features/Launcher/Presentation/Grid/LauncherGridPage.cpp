@@ -1,0 +1,135 @@
+#include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
+
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherCellGridLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridCell.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+double contentWidth(const LauncherGridPage::Props& props) {
+    return props.cells.contentWidth > 0 ? props.cells.contentWidth : props.containerSize.width();
+}
+
+// Calls `visit(index, cell, frame)` for each item, the frame in page coordinates.
+template <typename Visit>
+void forEachCell(const LauncherGridPage::Props& props, int frameEpoch,
+                 const std::optional<int>& selectedIndex, bool interactive, Visit&& visit) {
+    const LauncherCellGridLayout layout{props.columns,          props.cells.cellWidth,
+                                        props.cells.cellHeight, props.cells.columnSpacing,
+                                        props.cells.rowSpacing, contentWidth(props)};
+    const double originX = (props.containerSize.width() - layout.contentWidth) * 0.5;
+    for (int i = 0; i < props.items.size(); ++i) {
+        const LauncherItem& item = props.items[i];
+        LauncherGridCell cell{item,
+                              props.cells,
+                              frameEpoch,
+                              props.showsNames,
+                              selectedIndex == props.firstGlobalIndex + i,
+                              props.hiddenItemID && item.hasId(*props.hiddenItemID),
+                              interactive,
+                              props.materialOpacity};
+        visit(i, cell, cell.frame(layout.position(i) + QPointF(originX, 0)));
+    }
+}
+
+} // namespace
+
+LauncherGridPage::LauncherGridPage(LauncherDragController& drag, LauncherRenameController& rename,
+                                   QWidget* parent)
+    : QWidget(parent)
+    , m_drag(drag)
+    , m_rename(rename) {}
+
+LauncherCellView* LauncherGridPage::cellView(const QString& itemID) const {
+    return qobject_cast<LauncherCellView*>(m_views.value(itemID));
+}
+
+LauncherItemButton* LauncherGridPage::folderButton(const QString& itemID) const {
+    return qobject_cast<LauncherItemButton*>(m_views.value(itemID));
+}
+
+QWidget* LauncherGridPage::makeView(const LauncherItem& item) {
+    if (item.isFolder()) {
+        auto* button = new LauncherItemButton(this);
+        button->onTap = [this](const LauncherItem& tapped, QRectF frame) { activate(tapped.id(), frame); };
+        return button;
+    }
+    auto* view = new LauncherCellView(this);
+    view->setCallbacks({[this](const QString& itemID, QRectF f) { activate(itemID, f); },
+                        {},
+                        [this](const QString& itemID, QRectF f) { m_drag.setFrame(f, itemID); },
+                        [this] { return m_drag.consumeClickSuppression(); }});
+    return view;
+}
+
+void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPageInteraction> interaction) {
+    m_props = props;
+    m_interaction = std::move(interaction);
+    QHash<QString, QWidget*> previous = std::move(m_views);
+    m_views.clear();
+    const bool interactive = m_interaction.has_value();
+    const std::optional<int> selected = interactive && m_interaction->isKeyboardNavigationActive
+                                            ? m_interaction->selectedIndex
+                                            : std::nullopt;
+    const double scale = devicePixelRatioF();
+    forEachCell(
+        props, interactive ? m_interaction->frameEpoch : 0, selected, interactive,
+        [&](int, const LauncherGridCell& cell, const QRectF& frame) {
+            const QString id = cell.item.id();
+            QWidget* view = previous.take(id);
+            if (!view)
+                view = makeView(cell.item);
+            m_views.insert(id, view);
+            view->setGeometry(frame.toAlignedRect());
+            if (auto* button = qobject_cast<LauncherItemButton*>(view)) {
+                button->setProps(cell.buttonProps(m_drag, m_rename, scale));
+                button->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive || cell.isHidden);
+                m_drag.setFrame(interactive ? QRectF(button->mapTo(window(), QPoint(0, 0)), button->size())
+                                            : QRectF(),
+                                id);
+            } else {
+                static_cast<LauncherCellView*>(view)->setContent(cell.content(m_drag, m_rename, scale));
+            }
+            view->show();
+        });
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it) {
+        // Later: the view may be the one whose click led here.
+        m_drag.setFrame(QRectF(), it.key());
+        it.value()->hide();
+        it.value()->deleteLater();
+    }
+}
+
+void LauncherGridPage::activate(const QString& itemID, QRectF frame) {
+    if (!m_interaction)
+        return;
+    for (const LauncherItem& item : std::as_const(m_props.items)) {
+        if (item.hasId(itemID)) {
+            m_interaction->onItemTap(item, frame);
+            return;
+        }
+    }
+}
+
+QImage LauncherGridPage::snapshot(const Props& props, const LauncherDragController& drag,
+                                  const LauncherRenameController& rename, double scale) {
+    const QSize pixels(std::max(1, int(std::lround(props.containerSize.width() * scale))),
+                       std::max(1, int(std::lround(props.containerSize.height() * scale))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRect(QRectF(QPointF(0, 0), props.containerSize));
+    forEachCell(props, 0, std::nullopt, false, [&](int, const LauncherGridCell& cell, const QRectF& frame) {
+        if (cell.item.isFolder())
+            LauncherItemButton::paint(painter, frame.toAlignedRect(), cell.buttonProps(drag, rename, scale),
+                                      scale);
+        else
+            LauncherCellView::paint(painter, frame.toAlignedRect(), cell.content(drag, rename, scale), 1);
+    });
+    return image;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+#include "Features/Launcher/Presentation/Grid/LauncherItemButton.h"
+#include "Features/Launcher/Public/LauncherItem.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class LauncherDragController;
+class LauncherRenameController;
+
+// What an interactive page needs beyond what it draws.
+struct LauncherGridPageInteraction {
+    int frameEpoch = 0;
+    std::function<void(const LauncherItem&, QRectF frameInWindow)> onItemTap = [](const LauncherItem&,
+                                                                                  QRectF) {};
+    bool isKeyboardNavigationActive = false;
+    std::optional<int> selectedIndex; // index into the whole filtered list
+};
+
+// One page of the main grid. The live page holds one cell view per item; every other page is drawn
+// from `snapshot`, one image painted with the same cell drawing.
+class LauncherGridPage : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Props {
+        QList<LauncherItem> items;
+        int firstGlobalIndex = 0;
+        int columns = 1;
+        LauncherLayoutCells cells;
+        int bitmapEpoch = 0;
+        std::optional<QString> hiddenItemID;
+        QSizeF containerSize;
+        bool showsNames = true;
+        double materialOpacity = 0.72;
+    };
+
+    LauncherGridPage(LauncherDragController& drag, LauncherRenameController& rename,
+                     QWidget* parent = nullptr);
+
+    // Without an interaction the cells take no hits and show no selection.
+    void setProps(const Props& props, std::optional<LauncherGridPageInteraction> interaction);
+    // The live view of an app or empty cell, and of a folder.
+    LauncherCellView* cellView(const QString& itemID) const;
+    LauncherItemButton* folderButton(const QString& itemID) const;
+
+    // The page as one image of `containerSize` points at `scale`.
+    static QImage snapshot(const Props& props, const LauncherDragController& drag,
+                           const LauncherRenameController& rename, double scale);
+
+private:
+    void activate(const QString& itemID, QRectF frame);
+    QWidget* makeView(const LauncherItem& item);
+
+    LauncherDragController& m_drag;
+    LauncherRenameController& m_rename;
+    Props m_props;
+    std::optional<LauncherGridPageInteraction> m_interaction;
+    QHash<QString, QWidget*> m_views;
+};

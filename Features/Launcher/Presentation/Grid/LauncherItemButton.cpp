@@ -1,0 +1,147 @@
+#include "Features/Launcher/Presentation/Grid/LauncherItemButton.h"
+
+#include "Features/Launcher/Domain/LauncherCellLayout.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Platform/IconRendering/FolderLabelRasterizer.h"
+#include "Platform/IconRendering/IconRasterizer.h"
+#include "Platform/IconRendering/IconSourceResolver.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+bool sameImage(const std::optional<QImage>& a, const std::optional<QImage>& b) {
+    return a.has_value() == b.has_value() && (!a || a->cacheKey() == b->cacheKey());
+}
+
+bool sameApp(const AppInfo& a, const AppInfo& b) {
+    return a.url == b.url && a.name == b.name && a.icon == b.icon;
+}
+
+} // namespace
+
+bool LauncherItemButton::isVisuallySameItem(const LauncherItem& a, const LauncherItem& b) {
+    if (a.appInfo() && b.appInfo())
+        return sameApp(*a.appInfo(), *b.appInfo());
+    if (a.folderInfo() && b.folderInfo()) {
+        const FolderInfo& x = *a.folderInfo();
+        const FolderInfo& y = *b.folderInfo();
+        if (x.id != y.id || x.name != y.name || x.apps.size() != y.apps.size())
+            return false;
+        for (qsizetype i = 0; i < x.apps.size(); ++i) {
+            if (!sameApp(x.apps[i], y.apps[i]))
+                return false;
+        }
+        return true;
+    }
+    if (a.emptyToken() && b.emptyToken())
+        return *a.emptyToken() == *b.emptyToken();
+    return false;
+}
+
+bool operator==(const LauncherItemButton::Props& a, const LauncherItemButton::Props& b) {
+    return LauncherItemButton::isVisuallySameItem(a.item, b.item) && a.iconSize == b.iconSize &&
+           a.labelWidth == b.labelWidth && a.isSelected == b.isSelected &&
+           a.showAppNameBelowIcon == b.showAppNameBelowIcon && a.isRenaming == b.isRenaming &&
+           a.labelFontSize == b.labelFontSize && a.labelGap == b.labelGap && a.labelHeight == b.labelHeight &&
+           a.contentPadding == b.contentPadding && a.isDropTarget == b.isDropTarget &&
+           a.isCombineCandidate == b.isCombineCandidate && a.isDragging == b.isDragging &&
+           sameImage(a.rasterizedIcon, b.rasterizedIcon) && sameImage(a.rasterizedLabel, b.rasterizedLabel) &&
+           a.materialOpacity == b.materialOpacity;
+}
+
+LauncherItemButton::LauncherItemButton(QWidget* parent)
+    : QWidget(parent) {}
+
+bool LauncherItemButton::setProps(const Props& props) {
+    const double scale = devicePixelRatioF();
+    if (props == m_props && scale == m_appliedScale)
+        return false;
+    m_props = props;
+    m_appliedScale = scale;
+    update();
+    return true;
+}
+
+QList<FolderContainerView::FolderTile> LauncherItemButton::folderTiles(const LauncherItem& item) {
+    QList<FolderContainerView::FolderTile> tiles;
+    if (const FolderInfo* folder = item.folderInfo()) {
+        for (qsizetype i = 0; i < std::min<qsizetype>(folder->apps.size(), maximumTiles); ++i)
+            tiles.append({folder->apps[i].id(), IconSourceResolver::shared().displayIcon(folder->apps[i])});
+    }
+    return tiles;
+}
+
+void LauncherItemButton::paint(QPainter& painter, const QRectF& bounds, const Props& props, double scale) {
+    if (props.isDragging)
+        return;
+    const QString name = props.item.name();
+    const bool showsLabel =
+        LauncherCellLayout::showsLabel(props.showAppNameBelowIcon, name, props.isRenaming);
+    const bool reservesLabel = LauncherCellLayout::reservesLabel(props.showAppNameBelowIcon, name);
+    const QRectF inner = bounds.adjusted(props.contentPadding, props.contentPadding, -props.contentPadding,
+                                         -props.contentPadding);
+    const double block =
+        LauncherCellLayout::blockHeight(props.iconSize, props.labelGap, props.labelHeight, reservesLabel);
+    const double top = inner.top() + (inner.height() - block) * 0.5;
+    const double midX = inner.center().x();
+    const QRectF slot(midX - props.iconSize * 0.5, top, props.iconSize, props.iconSize);
+    const double slotScale = props.isSelected ? selectedScale : 1;
+    const QRectF scaledSlot(slot.center().x() - slot.width() * slotScale * 0.5,
+                            slot.center().y() - slot.height() * slotScale * 0.5, slot.width() * slotScale,
+                            slot.height() * slotScale);
+    if (props.item.isFolder()) {
+        FolderContainerView::paint(painter, scaledSlot, folderTiles(props.item), props.iconSize * slotScale,
+                                   FolderContainerView::cornerRadiusRatio, false,
+                                   props.isDropTarget ? 1.25 : 1, props.materialOpacity, scale);
+    } else {
+        if (props.isDropTarget)
+            FolderContainerView::paint(painter, scaledSlot, {}, props.iconSize * 1.25 * slotScale,
+                                       FolderContainerView::cornerRadiusRatio, false, 1,
+                                       props.materialOpacity, scale);
+        QImage icon;
+        if (props.rasterizedIcon)
+            icon = *props.rasterizedIcon;
+        else if (const AppInfo* app = props.item.appInfo())
+            icon = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(*app),
+                                                       app->id(), props.iconSize, scale);
+        if (!icon.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(scaledSlot, icon);
+        }
+    }
+    if (!showsLabel)
+        return;
+    std::optional<QImage> label = props.rasterizedLabel;
+    if (!label)
+        label = FolderLabelRasterizer::shared().label(name, GridBitmapWarmup::labelFont(props.labelFontSize),
+                                                      GridBitmapWarmup::labelColor(),
+                                                      QSizeF(props.labelWidth, props.labelHeight), scale);
+    if (!label)
+        return;
+    // The label stands under the icon slot; a bitmap taller than the band extends equally both ways.
+    const QSizeF size = label->deviceIndependentSize();
+    const double bandTop = top + props.iconSize + props.labelGap;
+    const double centreY = bandTop + (props.labelHeight > 0 ? props.labelHeight : size.height()) * 0.5;
+    painter.drawImage(QRectF(QPointF(midX - size.width() * 0.5, centreY - size.height() * 0.5), size),
+                      *label);
+}
+
+void LauncherItemButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), m_props, devicePixelRatioF());
+}
+
+void LauncherItemButton::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton && !m_props.isRenaming;
+    event->setAccepted(m_pressed);
+}
+
+void LauncherItemButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool clicked =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (clicked)
+        onTap(m_props.item, QRectF(mapTo(window(), QPoint(0, 0)), size()));
+}

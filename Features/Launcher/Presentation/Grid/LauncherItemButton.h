@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Features/Launcher/Presentation/Folder/FolderContainerView.h"
+#include "Features/Launcher/Public/LauncherItem.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// The tile of one grid item drawn as a button: the icon slot (an app's icon, or a folder's glass with
+// up to nine mini icons), the label under it, and the states a drag gives a tile. A click reports the
+// tile's frame in window coordinates. Equal props leave the tile alone.
+class LauncherItemButton : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Props {
+        LauncherItem item = LauncherItem::empty(QString());
+        double iconSize = 0;
+        double labelWidth = 0;
+        double labelFontSize = 13;
+        double labelGap = 0;
+        double labelHeight = 0; // 0: the label takes its natural height
+        double contentPadding = 0;
+        bool isSelected = false;
+        bool showAppNameBelowIcon = true;
+        bool isRenaming = false;
+        bool isDropTarget = false;
+        bool isCombineCandidate = false;
+        bool isDragging = false;
+        std::optional<QImage> rasterizedIcon;
+        std::optional<QImage> rasterizedLabel;
+        double materialOpacity = 0.72;
+
+        // Items compare by what they show; images by identity.
+        friend bool operator==(const Props& a, const Props& b);
+    };
+
+    static constexpr double selectedScale = 1.25;
+    static constexpr int maximumTiles = 9;
+
+    explicit LauncherItemButton(QWidget* parent = nullptr);
+
+    std::function<void(const LauncherItem&, QRectF frameInWindow)> onTap = [](const LauncherItem&, QRectF) {};
+
+    // Answers whether anything changed.
+    bool setProps(const Props& props);
+    const Props& props() const { return m_props; }
+
+    static bool isVisuallySameItem(const LauncherItem& a, const LauncherItem& b);
+    static QList<FolderContainerView::FolderTile> folderTiles(const LauncherItem& item);
+    static void paint(QPainter& painter, const QRectF& bounds, const Props& props, double scale);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Props m_props;
+    double m_appliedScale = 0;
+    bool m_pressed = false;
+};

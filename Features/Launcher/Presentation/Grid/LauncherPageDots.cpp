@@ -1,0 +1,109 @@
+#include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
+
+#include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageDotsModel.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageSlicer.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Platform/DesignSystem/AppColor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+LauncherPageDots::LauncherPageDots(LauncherViewModel& hub, LauncherGridMetrics& metrics, QWidget* parent)
+    : QWidget(parent)
+    , m_hub(hub)
+    , m_metrics(metrics) {
+    const LauncherState& state = hub.state();
+    const LauncherPreferences& preferences = hub.preferences();
+    for (auto signal : {&LauncherState::filteredItemsChanged, &LauncherState::currentPageChanged})
+        connect(&state, signal, this, &LauncherPageDots::relayout, Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::showPageIndicatorChanged, this, &LauncherPageDots::relayout,
+            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::navigationModeChanged, this, &LauncherPageDots::relayout,
+            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, &LauncherPageDots::relayout,
+            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this, &LauncherPageDots::relayout,
+            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::gridColumnsChanged, this, &LauncherPageDots::relayout,
+            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::gridRowsChanged, this, &LauncherPageDots::relayout,
+            Qt::QueuedConnection);
+    connect(&metrics, &LauncherGridMetrics::changed, this, qOverload<>(&QWidget::update));
+}
+
+int LauncherPageDots::pageCount() const {
+    return LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size()).pageCount();
+}
+
+bool LauncherPageDots::isShown() const {
+    const WorkspaceDeck deck =
+        LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size());
+    return LauncherPageDotsModel::isShown(m_hub.preferences(), deck, m_hub.state().currentPage());
+}
+
+void LauncherPageDots::setArea(const QRectF& area, const LauncherLayoutSpacing& spacing) {
+    m_area = area;
+    m_spacing = spacing;
+    relayout();
+}
+
+void LauncherPageDots::setRenderedOffset(double offset) {
+    if (offset == m_renderedOffset)
+        return;
+    m_renderedOffset = offset;
+    update();
+}
+
+void LauncherPageDots::relayout() {
+    const int count = pageCount();
+    const double width = (count - 1) * pitch() + hitSide();
+    const double height = hitSide();
+    const QRectF row(m_area.center().x() - width * 0.5,
+                     m_area.bottom() - m_spacing.pageDotsBottomPadding - m_spacing.pageDotSize * 0.5 -
+                         height * 0.5,
+                     width, height);
+    setGeometry(row.toAlignedRect());
+    setVisible(isShown() && m_spacing.pageDotSize > 0);
+    update();
+}
+
+void LauncherPageDots::paintEvent(QPaintEvent*) {
+    const LauncherPageDotsModel::Row row = LauncherPageDotsModel::row(
+        m_hub.state().currentPage(), pageCount(), m_renderedOffset, m_metrics.pageStride());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setOpacity(row.opacity);
+    const QColor inactive = AppColor::indicatorInactive();
+    QColor active = AppColor::indicatorActive();
+    const double size = m_spacing.pageDotSize;
+    const double originX = (width() - ((row.dots.size() - 1) * pitch() + hitSide())) * 0.5 + hitSide() * 0.5;
+    for (int i = 0; i < row.dots.size(); ++i) {
+        const auto& dot = row.dots[i];
+        const QPointF centre(originX + i * pitch(), height() * 0.5);
+        const double radius = size * dot.scale * 0.5;
+        painter.setBrush(inactive);
+        painter.drawEllipse(centre, radius, radius);
+        active.setAlphaF(float(dot.weight) * AppColor::indicatorActive().alphaF());
+        painter.setBrush(active);
+        painter.drawEllipse(centre, radius, radius);
+    }
+}
+
+void LauncherPageDots::mousePressEvent(QMouseEvent* event) {
+    event->setAccepted(event->button() == Qt::LeftButton && !m_hub.state().openFolder());
+}
+
+void LauncherPageDots::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || m_hub.state().openFolder())
+        return;
+    const double originX = (width() - ((pageCount() - 1) * pitch() + hitSide())) * 0.5;
+    const double x = event->position().x() - originX;
+    const int page = int(std::floor(x / pitch()));
+    if (page >= 0 && page < pageCount() && x - page * pitch() <= hitSide())
+        onSelect(page);
+}

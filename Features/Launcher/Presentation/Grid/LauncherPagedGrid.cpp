@@ -1,0 +1,320 @@
+#include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+
+#include "Features/Launcher/Application/Paging/LauncherRealPageSelection.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageSlicer.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/Dispatch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& hub, LauncherDragController& drag,
+                                     LauncherRenameController& rename, LauncherGridMetrics& metrics,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , m_hub(hub)
+    , m_drag(drag)
+    , m_rename(rename)
+    , m_metrics(metrics) {
+    LauncherState& state = hub.state();
+    LauncherPreferences& preferences = hub.preferences();
+    m_livePage = new LauncherGridPage(drag, rename, this);
+    connect(&state, &LauncherState::filteredItemsChanged, this, &LauncherPagedGrid::rebuildOrDefer);
+    connect(&state, &LauncherState::foldersChanged, this, &LauncherPagedGrid::rebuildOrDefer);
+    connect(&state, &LauncherState::gridRefreshTriggerChanged, this, [this] {
+        DispatchQueue::main().asyncAfter(250ms, this, [this] {
+            rebuildOrDefer();
+            preloadIcons();
+        });
+    });
+    connect(&state, &LauncherState::currentPageChanged, this, &LauncherPagedGrid::onCurrentPageChanged);
+    connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this, [this] {
+        rebuildPages();
+        ++m_frameEpoch;
+        syncRealPage();
+        refresh();
+    });
+    connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
+            &LauncherPagedGrid::refresh);
+
+    // The pages are sliced once the grid area gives the page size.
+    m_layout.itemsPerPage = 0;
+    m_settledPage = state.currentPage();
+    m_realPageIndex = state.currentPage();
+}
+
+QList<QList<LauncherItem>> LauncherPagedGrid::pages() const {
+    if (!m_cachedPages.isEmpty())
+        return m_cachedPages;
+    return LauncherPageSlicer::pages(m_hub.state().filteredItems(), m_layout.itemsPerPage);
+}
+
+int LauncherPagedGrid::pageCount() const {
+    return LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size()).pageCount();
+}
+
+std::optional<int> LauncherPagedGrid::libraryPageIndex() const {
+    return LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size())
+        .libraryPageIndex();
+}
+
+double LauncherPagedGrid::pageHeight() const {
+    return std::max(m_layout.geometrySize.height() - m_layout.topInset - m_layout.bottomInset, 1.0);
+}
+
+void LauncherPagedGrid::setGridLayout(const Layout& layout) {
+    if (layout == m_layout)
+        return;
+    const bool perPageChanged = layout.itemsPerPage != m_layout.itemsPerPage;
+    m_layout = layout;
+    if (perPageChanged)
+        rebuildPages();
+    captureMetrics();
+    preloadIcons();
+    refresh();
+}
+
+void LauncherPagedGrid::setFolderOpen(bool isOpen, const std::optional<QString>& hiddenItemID) {
+    const bool closed = m_isFolderOpen && !isOpen;
+    if (isOpen == m_isFolderOpen && hiddenItemID == m_hiddenItemID)
+        return;
+    m_isFolderOpen = isOpen;
+    m_hiddenItemID = hiddenItemID;
+    if (closed) {
+        if (m_pendingRebuild) {
+            m_pendingRebuild = false;
+            rebuildOrDefer();
+        }
+        ++m_frameEpoch;
+        syncRealPage();
+    }
+    refresh();
+}
+
+void LauncherPagedGrid::setKeyboardSelection(bool isActive, std::optional<int> selectedIndex) {
+    if (isActive == m_isKeyboardNavigationActive && selectedIndex == m_selectedIndex)
+        return;
+    m_isKeyboardNavigationActive = isActive;
+    m_selectedIndex = selectedIndex;
+    refresh();
+}
+
+void LauncherPagedGrid::setPagingInteractionActive(bool isActive) {
+    if (isActive == m_isPagingInteractionActive)
+        return;
+    m_isPagingInteractionActive = isActive;
+    if (!isActive)
+        catchUp();
+    refresh();
+}
+
+void LauncherPagedGrid::setRenderedOffset(double offset) {
+    if (offset == m_renderedOffset)
+        return;
+    m_renderedOffset = offset;
+    refresh();
+}
+
+void LauncherPagedGrid::catchUp() {
+    ++m_frameEpoch;
+    m_settledPage = m_hub.state().currentPage();
+    preloadIcons();
+    syncRealPage();
+    if (m_pendingRebuild) {
+        m_pendingRebuild = false;
+        rebuildOrDefer();
+    }
+}
+
+void LauncherPagedGrid::onCurrentPageChanged() {
+    if (!m_isPagingInteractionActive)
+        ++m_frameEpoch;
+    syncRealPage();
+    refresh();
+}
+
+void LauncherPagedGrid::rebuildPages() {
+    m_cachedPages = LauncherPageSlicer::pages(m_hub.state().filteredItems(), m_layout.itemsPerPage);
+    m_realPageIndex = LauncherRealPageSelection::clampedRealPage(m_realPageIndex, m_hub.state().currentPage(),
+                                                                 int(m_cachedPages.size()));
+    refresh();
+}
+
+void LauncherPagedGrid::rebuildOrDefer() {
+    if (m_isPagingInteractionActive || m_isFolderOpen) {
+        m_pendingRebuild = true;
+        return;
+    }
+    rebuildPages();
+}
+
+void LauncherPagedGrid::syncRealPage() {
+    if (m_hub.state().currentPage() == m_realPageIndex)
+        return;
+    DispatchQueue::main().async(this, [this] {
+        if (m_isPagingInteractionActive)
+            return;
+        const int target =
+            LauncherRealPageSelection::syncTarget(m_hub.state().currentPage(), int(pages().size()));
+        if (target != m_realPageIndex) {
+            m_realPageIndex = target;
+            refresh();
+        }
+    });
+}
+
+void LauncherPagedGrid::preloadIcons() {
+    const LauncherState& state = m_hub.state();
+    const QString signature = GridBitmapWarmup::signature(state.items(), state.folders(), m_layout.cells);
+    if (signature == m_warmSignature)
+        return;
+    m_warmSignature = signature;
+    const GridBitmapWarmup::Batch batch =
+        GridBitmapWarmup::makeBatch(state.items(), m_layout.cells, devicePixelRatioF());
+    if (batch.isEmpty())
+        return;
+    GridBitmapWarmup::warm(batch, [grid = QPointer(this)] {
+        if (!grid)
+            return;
+        ++grid->m_bitmapEpoch;
+        grid->refresh();
+    });
+}
+
+void LauncherPagedGrid::captureMetrics() {
+    const LauncherLayoutCells& cells = m_layout.cells;
+    m_metrics.capture({m_layout.geometrySize, cells.cellWidth, cells.cellHeight, cells.iconSize,
+                       m_layout.spacing.pageGap, cells.labelFontSize, cells.labelHeight, cells.iconLabelGap,
+                       cells.contentPadding, cells.columnSpacing, cells.rowSpacing, m_layout.columns,
+                       m_layout.spacing.scale});
+}
+
+std::pair<int, int> LauncherPagedGrid::drawnWindow() const {
+    const int last = pageCount() - 1;
+    if (last < 0)
+        return {0, -1};
+    const int current = m_hub.state().currentPage();
+    const int anchor = m_isPagingInteractionActive ? m_settledPage : current;
+    const int g = std::clamp(anchor, 0, last);
+    const int h = std::clamp(current, 0, last);
+    return {std::max(std::min(g, h) - 1, 0), std::min(std::max(g, h) + 1, last)};
+}
+
+QList<int> LauncherPagedGrid::drawnPages() const {
+    QList<int> result;
+    const auto [lower, upper] = drawnWindow();
+    for (int i = lower; i <= upper; ++i) {
+        if (i != libraryPageIndex())
+            result.append(i);
+    }
+    return result;
+}
+
+double LauncherPagedGrid::pageX(int page) const {
+    const double stride = m_layout.geometrySize.width() + m_layout.spacing.pageGap;
+    const double x = (page - m_hub.state().currentPage()) * stride + m_renderedOffset;
+    const double scale = devicePixelRatioF();
+    return std::round(x * scale) / scale;
+}
+
+LauncherGridPage::Props LauncherPagedGrid::pageProps(int page) const {
+    const QList<QList<LauncherItem>> all = pages();
+    LauncherGridPage::Props props;
+    props.items = page < all.size() ? all[page] : QList<LauncherItem>();
+    props.firstGlobalIndex = page * m_layout.itemsPerPage;
+    props.columns = m_layout.columns;
+    props.cells = m_layout.cells;
+    props.bitmapEpoch = m_bitmapEpoch;
+    props.hiddenItemID = m_hiddenItemID;
+    props.containerSize = QSizeF(m_layout.geometrySize.width(), pageHeight());
+    props.showsNames = m_hub.preferences().showAppNameBelowIcon();
+    props.materialOpacity = m_hub.preferences().materialOpacity();
+    return props;
+}
+
+std::optional<LauncherGridPageInteraction> LauncherPagedGrid::interaction() const {
+    if (m_isFolderOpen)
+        return std::nullopt;
+    LauncherGridPageInteraction interaction;
+    interaction.frameEpoch = m_frameEpoch;
+    interaction.onItemTap = [this](const LauncherItem& item, QRectF frame) { onItemTap(item, frame); };
+    interaction.isKeyboardNavigationActive = m_isKeyboardNavigationActive;
+    interaction.selectedIndex = m_selectedIndex;
+    return interaction;
+}
+
+const QImage& LauncherPagedGrid::snapshot(int page) {
+    const LauncherGridPage::Props props = pageProps(page);
+    const double scale = devicePixelRatioF();
+    Snapshot& entry = m_snapshots[page];
+    const bool same = !entry.image.isNull() && entry.scale == scale && entry.props.items == props.items &&
+                      entry.props.cells == props.cells && entry.props.bitmapEpoch == props.bitmapEpoch &&
+                      entry.props.hiddenItemID == props.hiddenItemID &&
+                      entry.props.containerSize == props.containerSize &&
+                      entry.props.showsNames == props.showsNames && entry.props.columns == props.columns &&
+                      entry.props.materialOpacity == props.materialOpacity;
+    if (!same) {
+        entry = {props, scale, LauncherGridPage::snapshot(props, m_drag, m_rename, scale)};
+        ++m_snapshotBuilds;
+    }
+    return entry.image;
+}
+
+// Lays the live page out and brings the drawn window's snapshots up to date; paint only blits.
+void LauncherPagedGrid::refresh() {
+    if (m_layout.geometrySize.isEmpty())
+        return;
+    const QList<int> drawn = drawnPages();
+    const double top = m_layout.topInset + m_layout.centeringOffset;
+    const bool liveShown = drawn.contains(m_realPageIndex);
+    if (m_livePage) {
+        m_livePage->setVisible(liveShown);
+        if (liveShown) {
+            m_livePage->setGeometry(
+                QRectF(pageX(m_realPageIndex), top, m_layout.geometrySize.width(), pageHeight())
+                    .toAlignedRect());
+            m_livePage->setProps(pageProps(m_realPageIndex), interaction());
+        }
+    }
+    for (auto it = m_snapshots.begin(); it != m_snapshots.end();) {
+        if (!drawn.contains(it.key()) || it.key() == m_realPageIndex)
+            it = m_snapshots.erase(it);
+        else
+            ++it;
+    }
+    for (int page : drawn) {
+        if (page != m_realPageIndex)
+            snapshot(page);
+    }
+    update();
+}
+
+void LauncherPagedGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const double top = m_layout.topInset + m_layout.centeringOffset;
+    for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it)
+        painter.drawImage(QPointF(pageX(it.key()), top), it->image);
+}
+
+void LauncherPagedGrid::resizeEvent(QResizeEvent*) {
+    refresh();
+}
+
+void LauncherPagedGrid::mousePressEvent(QMouseEvent* event) {
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void LauncherPagedGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        onEmptyTap();
+}

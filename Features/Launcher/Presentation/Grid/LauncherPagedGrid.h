@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
+#include "Features/Launcher/Public/LauncherItem.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class LauncherDragController;
+class LauncherGridMetrics;
+class LauncherRenameController;
+class LauncherViewModel;
+
+// The grid in the paged navigation mode: a row of pages moved sideways by the paging offset. It keeps
+// the filtered items sliced into pages (not re-sliced while a swipe, a settle or an open folder would
+// make pages jump; caught up afterwards), gives the real page live cells and paints every other page
+// of the drawn window from one cached snapshot image, warms the bitmaps of the whole item list, and
+// records the laid-out metrics.
+class LauncherPagedGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    // What the grid area lays out for it.
+    struct Layout {
+        QSizeF geometrySize;
+        LauncherLayoutSpacing spacing;
+        LauncherLayoutCells cells;
+        double topInset = 0;
+        double bottomInset = 0;
+        double centeringOffset = 0;
+        int columns = 1;
+        int itemsPerPage = 1;
+
+        friend bool operator==(const Layout&, const Layout&) = default;
+    };
+
+    LauncherPagedGrid(LauncherViewModel& hub, LauncherDragController& drag, LauncherRenameController& rename,
+                      LauncherGridMetrics& metrics, QWidget* parent = nullptr);
+
+    std::function<void(const LauncherItem&, QRectF sourceFrame)> onItemTap = [](const LauncherItem&, QRectF) {
+    };
+    std::function<void()> onEmptyTap = [] {};
+
+    void setGridLayout(const Layout& layout);
+    void setFolderOpen(bool isOpen, const std::optional<QString>& hiddenItemID);
+    void setKeyboardSelection(bool isActive, std::optional<int> selectedIndex);
+    // Driven by the paging engine: a swipe or settle under way, and the row's displacement from the
+    // current page (negative towards the next page).
+    void setPagingInteractionActive(bool isActive);
+    void setRenderedOffset(double offset);
+
+    const QList<QList<LauncherItem>>& cachedPages() const { return m_cachedPages; }
+    QList<QList<LauncherItem>> pages() const;
+    int realPageIndex() const { return m_realPageIndex; }
+    int frameEpoch() const { return m_frameEpoch; }
+    int bitmapEpoch() const { return m_bitmapEpoch; }
+    bool isRebuildPending() const { return m_pendingRebuild; }
+    // Pages drawn now (the real page and the snapshots), and how many snapshots were ever drawn.
+    QList<int> drawnPages() const;
+    int snapshotBuildCount() const { return m_snapshotBuilds; }
+    LauncherGridPage* livePage() const { return m_livePage; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct Snapshot {
+        LauncherGridPage::Props props;
+        double scale = 0;
+        QImage image;
+    };
+
+    void rebuildPages();
+    void rebuildOrDefer();
+    void syncRealPage();
+    void preloadIcons();
+    void captureMetrics();
+    void refresh();
+    void catchUp();
+    void onCurrentPageChanged();
+
+    int pageCount() const;
+    std::optional<int> libraryPageIndex() const;
+    std::pair<int, int> drawnWindow() const;
+    double pageX(int page) const;
+    double pageHeight() const;
+    LauncherGridPage::Props pageProps(int page) const;
+    std::optional<LauncherGridPageInteraction> interaction() const;
+    const QImage& snapshot(int page);
+
+    LauncherViewModel& m_hub;
+    LauncherDragController& m_drag;
+    LauncherRenameController& m_rename;
+    LauncherGridMetrics& m_metrics;
+    Layout m_layout;
+    bool m_isFolderOpen = false;
+    std::optional<QString> m_hiddenItemID;
+    bool m_isKeyboardNavigationActive = false;
+    std::optional<int> m_selectedIndex;
+    bool m_isPagingInteractionActive = false;
+    double m_renderedOffset = 0;
+
+    QList<QList<LauncherItem>> m_cachedPages;
+    bool m_pendingRebuild = false;
+    int m_realPageIndex = 0;
+    int m_frameEpoch = 0;
+    QString m_warmSignature;
+    int m_bitmapEpoch = 0;
+    int m_settledPage = 0;
+    QHash<int, Snapshot> m_snapshots;
+    int m_snapshotBuilds = 0;
+    QPointer<LauncherGridPage> m_livePage;
+};

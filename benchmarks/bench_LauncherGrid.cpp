@@ -1,0 +1,153 @@
+// The launcher grid at 2560 x 1440 (scale 1.5 of the full-screen design) over 1,000 apps on pages of
+// 35 cells, with the icon and label caches warmed: the first paint of the whole launcher view once
+// shown, building one page snapshot, one frame of a swipe (blitting a snapshot page) against painting
+// the live page's cells, and the main thread's share of warming 35 cells at 90 points and scale 2.
+#include "benchmarks/Support/BenchHub.h"
+
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+#include "Features/Launcher/Presentation/LauncherView.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int appCount = 1000;
+const QSizeF screen(2560, 1440);
+
+IconImage icon(int i) {
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor::fromHsv(i * 37 % 360, 160, 220));
+    return IconImage::fromImage(image);
+}
+
+QList<LauncherItem> items() {
+    QList<LauncherItem> result;
+    for (int i = 0; i < appCount; ++i)
+        result.append(LauncherItem::app({QStringLiteral("App %1").arg(i), icon(i),
+                                         QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt}));
+    return result;
+}
+
+struct Grid : BenchHub {
+    LauncherLayoutSpacing spacing = LauncherLayout::spacing(screen, true);
+    LauncherLayoutCells cells;
+    QList<LauncherItem> all = items();
+
+    Grid() {
+        preferences.setGridColumns(7);
+        preferences.setGridRows(5);
+        const double gridHeight = screen.height() - spacing.gridTopInset() - spacing.bottomPadding;
+        cells = LauncherLayout::cells(QSizeF(screen.width(), gridHeight), 7, 5, true, spacing.scale);
+        hub.state().setItems(all);
+        hub.state().setFilteredItems(all);
+        bool warmed = false;
+        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(all.mid(0, 140), cells, 1),
+                               [&] { warmed = true; });
+        while (!warmed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    LauncherGridPage::Props page(int index) const {
+        LauncherGridPage::Props props;
+        props.items = all.mid(index * 35, 35);
+        props.firstGlobalIndex = index * 35;
+        props.columns = 7;
+        props.cells = cells;
+        props.containerSize =
+            QSizeF(screen.width(), screen.height() - spacing.gridTopInset() - spacing.bottomPadding);
+        return props;
+    }
+};
+
+Grid& grid() {
+    static Grid instance;
+    return instance;
+}
+
+void BM_FirstPaintAfterShow(benchmark::State& state) {
+    Grid& g = grid();
+    for (auto _ : state) {
+        LauncherView view(g.hub, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
+        view.resize(screen.toSize());
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+        QElapsedTimer timer;
+        timer.start();
+        view.render(&target);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_FirstPaintAfterShow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotBuild(benchmark::State& state) {
+    Grid& g = grid();
+    LauncherDragController drag(g.hub.state());
+    LauncherRenameController rename;
+    const LauncherGridPage::Props props = g.page(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LauncherGridPage::snapshot(props, drag, rename, 1));
+}
+BENCHMARK(BM_SnapshotBuild)->Unit(benchmark::kMillisecond);
+
+// One swipe frame's work for a page that is not live: one blit of its snapshot.
+void BM_SnapshotBlit(benchmark::State& state) {
+    Grid& g = grid();
+    LauncherDragController drag(g.hub.state());
+    LauncherRenameController rename;
+    const QImage snapshot = LauncherGridPage::snapshot(g.page(1), drag, rename, 1);
+    QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&target);
+        painter.drawImage(QPointF(-117, 96), snapshot);
+    }
+}
+BENCHMARK(BM_SnapshotBlit)->Unit(benchmark::kMicrosecond);
+
+// The same page painted from its live cell widgets.
+void BM_LivePagePaint(benchmark::State& state) {
+    Grid& g = grid();
+    LauncherDragController drag(g.hub.state());
+    LauncherRenameController rename;
+    LauncherGridPage page(drag, rename);
+    const LauncherGridPage::Props props = g.page(1);
+    page.resize(props.containerSize.toSize());
+    page.setProps(props, LauncherGridPageInteraction{});
+    QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        page.render(&target, QPoint(-117, 96));
+}
+BENCHMARK(BM_LivePagePaint)->Unit(benchmark::kMicrosecond);
+
+// The main thread's part of warming 35 cells at 90 points, scale 2: signature, batch, hand-over.
+void BM_WarmupMainThreadSlice(benchmark::State& state) {
+    Grid& g = grid();
+    LauncherLayoutCells cells = g.cells;
+    cells.iconSize = 90;
+    int round = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        const QList<LauncherItem> cellsToWarm = g.all.mid(140 + (round++ % 20) * 35, 35);
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(GridBitmapWarmup::signature(cellsToWarm, {}, cells));
+        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(cellsToWarm, cells, 2), [] {});
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        longest = std::max(longest, seconds);
+        state.SetIterationTime(seconds);
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_ms"] = longest * 1000;
+}
+BENCHMARK(BM_WarmupMainThreadSlice)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace

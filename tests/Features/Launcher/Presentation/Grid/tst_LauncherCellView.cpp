@@ -1,0 +1,160 @@
+#include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+LauncherCellView::Content appContent() {
+    QImage icon(90, 90, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::blue);
+    LauncherCellView::Content content;
+    content.itemID = QStringLiteral("app_/A.app");
+    content.itemName = QStringLiteral("A");
+    content.icon = icon;
+    content.iconSize = 90;
+    content.isEnabled = true;
+    content.canActivate = true;
+    content.canDrag = true;
+    return content;
+}
+
+void send(QWidget& widget, QEvent::Type type, QPointF at) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget.mapTo(widget.window(), at), widget.mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+} // namespace
+
+class tst_LauncherCellView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void equalContentChangesNothing() {
+        QWidget window;
+        window.resize(200, 200);
+        auto* cell = new LauncherCellView(&window);
+        cell->setGeometry(10, 10, 100, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(cell->setContent(appContent()));
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        cell->installEventFilter(&counter);
+        LauncherCellView::Content same = appContent();
+        same.icon = cell->content().icon; // the same image object
+        QVERIFY(!cell->setContent(same));
+        QCoreApplication::processEvents();
+        QCOMPARE(counter.paints, 0);
+        same.isSelected = true;
+        QVERIFY(cell->setContent(same));
+        QTRY_COMPARE(counter.paints, 1);
+        // An equal-looking but separately made image is another image.
+        same.icon = QImage(*same.icon).copy();
+        QVERIFY(cell->setContent(same));
+    }
+
+    void pointerTravelDecidesBetweenLaunchAndDrag_data() {
+        QTest::addColumn<double>("travel");
+        QTest::addColumn<int>("drags");
+        QTest::addColumn<int>("launches");
+        QTest::newRow("3.9 points launches") << 3.9 << 0 << 1;
+        QTest::newRow("4.0 points drags once") << 4.0 << 1 << 1;
+    }
+
+    void pointerTravelDecidesBetweenLaunchAndDrag() {
+        QFETCH(double, travel);
+        QWidget window;
+        window.resize(200, 200);
+        auto* cell = new LauncherCellView(&window);
+        cell->setGeometry(10, 10, 100, 120);
+        int drags = 0;
+        int launches = 0;
+        QRectF launchedFrame;
+        cell->setCallbacks({[&](const QString&, QRectF frame) {
+                                ++launches;
+                                launchedFrame = frame;
+                            },
+                            [&](const QString&, QPointF, QRectF) { ++drags; },
+                            {},
+                            {}});
+        cell->setContent(appContent());
+        const QPointF press(50, 50);
+        send(*cell, QEvent::MouseButtonPress, press);
+        send(*cell, QEvent::MouseMove, press + QPointF(0, travel));
+        send(*cell, QEvent::MouseMove, press + QPointF(travel * 0.6, travel * 0.8));
+        send(*cell, QEvent::MouseButtonRelease, press + QPointF(travel * 0.6, travel * 0.8));
+        QTEST(drags, "drags");
+        QTEST(launches, "launches");
+        QCOMPARE(launchedFrame, QRectF(10, 10, 100, 120));
+    }
+
+    void aDimmedCellNeverStartsADrag() {
+        QWidget window;
+        auto* cell = new LauncherCellView(&window);
+        cell->setGeometry(0, 0, 100, 120);
+        int drags = 0;
+        cell->setCallbacks({{}, [&](const QString&, QPointF, QRectF) { ++drags; }, {}, {}});
+        LauncherCellView::Content content = appContent();
+        content.isDimmed = true;
+        cell->setContent(content);
+        send(*cell, QEvent::MouseButtonPress, {50, 50});
+        send(*cell, QEvent::MouseMove, {80, 50});
+        QCOMPARE(drags, 0);
+    }
+
+    void aSuppressedClickOpensNothing() {
+        QWidget window;
+        auto* cell = new LauncherCellView(&window);
+        cell->setGeometry(0, 0, 100, 120);
+        int launches = 0;
+        cell->setCallbacks({[&](const QString&, QRectF) { ++launches; }, {}, {}, [] { return true; }});
+        cell->setContent(appContent());
+        send(*cell, QEvent::MouseButtonPress, {50, 50});
+        send(*cell, QEvent::MouseButtonRelease, {50, 50});
+        QCOMPARE(launches, 0);
+    }
+
+    void framesAreReportedOnceUntilANewEpoch() {
+        QList<QRectF> reports; // outlives the window, whose closing reports once more
+        QWidget window;
+        window.resize(300, 300);
+        auto* cell = new LauncherCellView(&window);
+        cell->setGeometry(20, 30, 100, 120);
+        cell->setCallbacks({{}, {}, [&](const QString&, QRectF frame) { reports.append(frame); }, {}});
+        cell->setContent(appContent());
+        QCOMPARE(reports, QList<QRectF>{QRectF()});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(reports.size(), 2);
+        QCOMPARE(reports.back(), QRectF(20, 30, 100, 120));
+        cell->setContent(appContent());
+        QCOMPARE(reports.size(), 2);
+        LauncherCellView::Content next = appContent();
+        next.frameEpoch = 1;
+        cell->setContent(next);
+        QCOMPARE(reports.size(), 3);
+        QCOMPARE(reports.back(), QRectF(20, 30, 100, 120));
+    }
+
+    void theTextLabelOfAnUnsetBandIsNineteenPointsAtThirteen() {
+        LauncherCellView::Content content;
+        QCOMPARE(LauncherCellView::textLabelHeight(content), 19.0);
+    }
+};
+
+QTEST_MAIN(tst_LauncherCellView)
+#include "tst_LauncherCellView.moc"

@@ -1,0 +1,145 @@
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+
+#include "Support/HubFixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QList<LauncherItem> apps(int count, const QString& prefix = QStringLiteral("App")) {
+    QList<LauncherItem> items;
+    for (int i = 0; i < count; ++i)
+        items.append(LauncherItem::app({QStringLiteral("%1 %2").arg(prefix).arg(i),
+                                        {},
+                                        QStringLiteral("/Apps/%1%2.app").arg(prefix).arg(i),
+                                        std::nullopt}));
+    return items;
+}
+
+// A 4 x 4 grid (the fixture's) laid out at 1000 x 700.
+struct Grid {
+    HubFixture fixture;
+    LauncherDragController drag{fixture.hub.state()};
+    LauncherRenameController rename;
+    LauncherGridMetrics metrics;
+    std::unique_ptr<LauncherPagedGrid> grid;
+
+    explicit Grid(const QString& store, const QList<LauncherItem>& items, int currentPage = 0)
+        : fixture(store) {
+        fixture.preferences.setShowsAppGrid(true);
+        fixture.preferences.setShowsAppLibrary(false);
+        LauncherState& state = fixture.hub.state();
+        state.setFilteredItems(items);
+        state.setCurrentPage(currentPage);
+        grid = std::make_unique<LauncherPagedGrid>(fixture.hub, drag, rename, metrics);
+        grid->resize(1000, 700);
+        const LauncherLayoutSpacing spacing = LauncherLayout::spacing(QSizeF(1000, 700), true);
+        const LauncherLayoutCells cells = LauncherLayout::cells(QSizeF(1000, 600), 4, 4, true, spacing.scale);
+        grid->setGridLayout({QSizeF(1000, 700), spacing, cells, 60, 40, 0, 4, 16});
+    }
+    LauncherState& state() { return fixture.hub.state(); }
+};
+
+} // namespace
+
+class tst_LauncherPagedGrid : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString store() const { return root.filePath(QStringLiteral("Data.store")); }
+
+private Q_SLOTS:
+    void anEmptyListIsOneEmptyPage() {
+        Grid g(store(), {});
+        QVERIFY(g.grid->cachedPages().isEmpty());
+        QCOMPARE(g.grid->drawnPages(), QList<int>{0});
+        QVERIFY(g.grid->livePage()->isVisibleTo(g.grid.get()));
+        QVERIFY(g.grid->livePage()->findChildren<QWidget*>().isEmpty());
+    }
+
+    void aChangeDuringASwipeIsAppliedOnceItSettles() {
+        Grid g(store(), apps(20));
+        g.grid->setPagingInteractionActive(true);
+        g.state().setFilteredItems(apps(40, QStringLiteral("New")));
+        QCOMPARE(g.grid->cachedPages().size(), 2);
+        QCOMPARE(g.grid->cachedPages()[0][0].name(), QStringLiteral("App 0"));
+        QVERIFY(g.grid->isRebuildPending());
+        const int epoch = g.grid->frameEpoch();
+        g.grid->setPagingInteractionActive(false);
+        QVERIFY(!g.grid->isRebuildPending());
+        QCOMPARE(g.grid->cachedPages().size(), 3);
+        QCOMPARE(g.grid->cachedPages()[0][0].name(), QStringLiteral("New 0"));
+        QCOMPARE(g.grid->frameEpoch(), epoch + 1);
+    }
+
+    void aChangeWithAFolderOpenWaitsForItToClose() {
+        Grid g(store(), apps(20));
+        g.grid->setFolderOpen(true, QStringLiteral("folder_F"));
+        g.state().setFilteredItems(apps(5, QStringLiteral("New")));
+        g.state().setFilteredItems(apps(6, QStringLiteral("New")));
+        QCOMPARE(g.grid->cachedPages().size(), 2);
+        g.grid->setFolderOpen(false, std::nullopt);
+        QCOMPARE(g.grid->cachedPages().size(), 1);
+        QCOMPARE(g.grid->cachedPages()[0].size(), 6);
+        // With the folder open the live page takes no hits.
+        QVERIFY(!g.grid->isRebuildPending());
+    }
+
+    void onlyTheDrawnWindowIsPaintedAndOnlyChangedSnapshotsAreRedrawn() {
+        // 7 pages of 16; page 3 is current and real, pages 2 and 4 are snapshots.
+        QList<LauncherItem> items = apps(112);
+        Grid g(store(), items, 3);
+        QCOMPARE(g.grid->drawnPages(), (QList<int>{2, 3, 4}));
+        QCOMPARE(g.grid->realPageIndex(), 3);
+        QCOMPARE(g.grid->snapshotBuildCount(), 2);
+        g.grid->setRenderedOffset(-120);
+        QCOMPARE(g.grid->snapshotBuildCount(), 2);
+        // A reorder over pages 2 to 4: one item of page 2 moves to the end of page 4.
+        items.move(33, 79);
+        g.state().setFilteredItems(items);
+        QCOMPARE(g.grid->snapshotBuildCount(), 4);
+        QCOMPARE(g.grid->livePage()->cellView(items[48].id())->content().itemName, items[48].name());
+        // A change on page 6, outside the drawn window, redraws nothing.
+        items.move(100, 101);
+        g.state().setFilteredItems(items);
+        QCOMPARE(g.grid->snapshotBuildCount(), 4);
+    }
+
+    void theRealPageFollowsTheCurrentPageOnTheNextTurn() {
+        Grid g(store(), apps(40));
+        g.state().setCurrentPage(2);
+        QCOMPARE(g.grid->realPageIndex(), 0);
+        QTRY_COMPARE(g.grid->realPageIndex(), 2);
+        QCOMPARE(g.grid->drawnPages(), (QList<int>{1, 2}));
+    }
+
+    void theHiddenItemKeepsItsSlot() {
+        QList<LauncherItem> items = apps(3);
+        Grid g(store(), items);
+        const QRect before = g.grid->livePage()->cellView(items[1].id())->geometry();
+        g.grid->setFolderOpen(true, items[1].id());
+        LauncherCellView* hidden = g.grid->livePage()->cellView(items[1].id());
+        QCOMPARE(hidden->geometry(), before);
+        QVERIFY(hidden->content().isDimmed);
+        QVERIFY(!hidden->content().isEnabled);
+    }
+
+    void metricsAreCapturedOncePerChange() {
+        Grid g(store(), apps(3));
+        QCOMPARE(g.metrics.values().columns, 4);
+        QCOMPARE(g.metrics.containerSize(), QSizeF(1000, 700));
+        QSignalSpy changes(&g.metrics, &LauncherGridMetrics::changed);
+        const LauncherLayoutSpacing spacing = LauncherLayout::spacing(QSizeF(1000, 700), true);
+        const LauncherLayoutCells cells = LauncherLayout::cells(QSizeF(1000, 600), 4, 4, true, spacing.scale);
+        g.grid->setGridLayout({QSizeF(1000, 700), spacing, cells, 60, 40, 0, 4, 16});
+        QCOMPARE(changes.count(), 0);
+    }
+};
+
+QTEST_MAIN(tst_LauncherPagedGrid)
+#include "tst_LauncherPagedGrid.moc"
