@@ -135,6 +135,12 @@ std::optional<QList<AppCollection>> AppCollectionStore::mutableCollections() con
 bool AppCollectionStore::save(QList<AppCollection> collections) const {
     if (collections.size() > maxCollections)
         collections.resize(maxCollections);
+    // A collection made without a date would be written as "" and make the whole file unreadable
+    // on the next load: it is dated now instead.
+    for (AppCollection& collection : collections) {
+        if (!collection.updatedAt.isValid())
+            collection.updatedAt = QDateTime::currentDateTimeUtc();
+    }
     return write(encodedDocument(collections), m_fileURL, true);
 }
 

@@ -200,6 +200,16 @@ private Q_SLOTS:
         QCOMPARE(store.load().size(), 16);
     }
 
+    void collectionWithoutADateIsStoredDatedAndReadsBack() {
+        AppCollectionStore store;
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        QVERIFY(store.upsert(AppCollection{QStringLiteral("new"), QStringLiteral("New"), {}, {}, {}}));
+        QVERIFY(store.upsert(collection(QStringLiteral("second"))));
+        const QList<AppCollection> loaded = store.load();
+        QCOMPARE(ids(loaded), QStringList({QStringLiteral("new"), QStringLiteral("second")}));
+        QVERIFY(loaded.first().updatedAt >= before);
+    }
+
     void firstWriteMakesNoBackup() {
         AppCollectionStore store;
         QVERIFY(store.upsert(collection(QStringLiteral("a"))));
