@@ -113,7 +113,8 @@ private Q_SLOTS:
         m_windows->moveToCurrentDesktop(window.get());
         window->show();
         QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
-        QCOMPARE(m_windows->windowCardinal(window->winId(), "_NET_WM_DESKTOP"), std::optional<quint32>(2));
+        QTRY_COMPARE_WITH_TIMEOUT(m_windows->windowCardinal(window->winId(), "_NET_WM_DESKTOP"),
+                                  std::optional<quint32>(2), XvfbDisplay::timeoutMs);
     }
 
     void rootWatcherReportsDesktopsAndOtherClients() {
