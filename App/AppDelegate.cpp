@@ -123,8 +123,13 @@ bool AppDelegate::didOpenDockContainer() {
 }
 
 DockContainerPanelController& AppDelegate::dockContainerPanel() {
-    if (!m_dockContainerPanel)
+    if (!m_dockContainerPanel) {
         m_dockContainerPanel = std::make_unique<DockContainerPanelController>();
+        m_dockContainerPanel->prepareWindow = [this](QWindow* window) {
+            systemChrome();
+            m_windows->showOnAllDesktops(window);
+        };
+    }
     return *m_dockContainerPanel;
 }
 

@@ -38,6 +38,8 @@ constexpr std::uint32_t stateRemove = 0;
 constexpr std::uint32_t stateAdd = 1;
 constexpr std::uint32_t sourceApplication = 1;
 constexpr std::uint32_t sourcePager = 2;
+// The _NET_WM_DESKTOP value that puts a window on every desktop.
+constexpr std::uint32_t allDesktops = 0xFFFFFFFF;
 
 } // namespace
 
@@ -149,17 +151,24 @@ void X11WindowHost::setNetWmState(QWindow* window, NetWmState state, bool on) {
 void X11WindowHost::moveToCurrentDesktop(QWindow* window) {
     if (!m_connection || !window)
         return;
-    const std::optional<quint32> desktop = rootCardinal("_NET_CURRENT_DESKTOP");
-    if (!desktop)
-        return;
+    if (const std::optional<quint32> desktop = rootCardinal("_NET_CURRENT_DESKTOP"))
+        setDesktop(window, *desktop);
+}
+
+void X11WindowHost::showOnAllDesktops(QWindow* window) {
+    if (m_connection && window)
+        setDesktop(window, allDesktops);
+}
+
+void X11WindowHost::setDesktop(QWindow* window, quint32 desktop) {
     const quint32 id = window->winId();
     const quint32 netWmDesktop = atom("_NET_WM_DESKTOP");
     if (window->isVisible()) {
-        sendRootMessage(id, netWmDesktop, {*desktop, sourcePager, 0, 0, 0});
+        sendRootMessage(id, netWmDesktop, {desktop, sourcePager, 0, 0, 0});
         return;
     }
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
-                        &*desktop);
+                        &desktop);
     xcb_flush(m_connection);
 }
 

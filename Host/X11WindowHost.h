@@ -36,6 +36,9 @@ public:
     virtual void setNetWmState(QWindow* window, NetWmState state, bool on);
     // Puts the window on the desktop the user is on.
     virtual void moveToCurrentDesktop(QWindow* window);
+    // Shows the window on every desktop. The window manager drops this when the window is
+    // withdrawn, so it is asked again before each show.
+    virtual void showOnAllDesktops(QWindow* window);
     // Asks the window manager to activate the window (as a pager would, with the time of the input
     // event that led here), then asks Qt to activate it.
     virtual void activate(QWindow* window);
@@ -63,6 +66,7 @@ public:
 private:
     QList<quint32> atomListProperty(quint32 window, quint32 property) const;
     void sendRootMessage(quint32 window, quint32 type, const std::uint32_t (&data)[5]) const;
+    void setDesktop(QWindow* window, quint32 desktop);
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;

@@ -117,6 +117,22 @@ private Q_SLOTS:
                                   std::optional<quint32>(2), XvfbDisplay::timeoutMs);
     }
 
+    void windowOnAllDesktopsStaysShownAcrossDesktops() {
+        auto window = std::make_unique<QWindow>();
+        window->setFlags(Qt::Tool | Qt::FramelessWindowHint);
+        window->setGeometry(100, 100, 242, 276);
+        window->create();
+        m_windows->showOnAllDesktops(window.get());
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_windows->windowCardinal(window->winId(), "_NET_WM_DESKTOP"),
+                                  std::optional<quint32>(0xFFFFFFFF), XvfbDisplay::timeoutMs);
+        switchDesktop(1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_windows->rootCardinal("_NET_CURRENT_DESKTOP"), std::optional<quint32>(1),
+                                  XvfbDisplay::timeoutMs);
+        QVERIFY(m_xvfb.isViewable(window->winId()));
+    }
+
     void rootWatcherReportsDesktopsAndOtherClients() {
         auto window = shownWindow();
         QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.isViewable(window->winId()), XvfbDisplay::timeoutMs);

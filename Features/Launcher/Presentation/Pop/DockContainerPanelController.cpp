@@ -126,6 +126,10 @@ void DockContainerPanelController::show(const QList<AppCollection>& collections,
     m_panel->setWindowOpacity(1.0);
     if (onVisibilityChanged)
         onVisibilityChanged(true);
+    if (prepareWindow) {
+        m_panel->winId();
+        prepareWindow(m_panel->windowHandle());
+    }
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

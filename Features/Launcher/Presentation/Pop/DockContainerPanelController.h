@@ -20,6 +20,7 @@ class DockContainerPager;
 class DockContainerPagerModel;
 class LauncherPreferences;
 class QUrl;
+class QWindow;
 class QWidget;
 
 // The Dock popup's window: shown above an anchor point (desktop coordinates, origin top left) and
@@ -56,6 +57,8 @@ public:
     explicit DockContainerPanelController(QObject* parent = nullptr);
     ~DockContainerPanelController() override;
 
+    // Called with the popup's native window right before each show (to put it on every desktop).
+    std::function<void(QWindow*)> prepareWindow;
     // Called with true after showing, false after hiding.
     std::function<void(bool)> onVisibilityChanged;
     // How an app and any other path are opened; the workspace's by default.
