@@ -317,7 +317,9 @@ void AppDelegate::terminate() {
     // Everything else is already stored as it changes.
     if (m_windowController)
         m_windowController->rememberWindowFrame();
-    QCoreApplication::quit();
+    // Not quit(): that asks every window to close first, and the launcher window answers a close
+    // request by hiding, which would cancel the quit.
+    QCoreApplication::exit(0);
 }
 
 void AppDelegate::handleInstanceMessage(const QByteArray& message) {
