@@ -1,3 +1,4 @@
+#include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Support/BundleWriter.h"
 #include "Support/XvfbDisplay.h"
 
@@ -233,6 +234,9 @@ private Q_SLOTS:
         QVERIFY(plain.waitForFinished(XvfbDisplay::timeoutMs));
         QCOMPARE(plain.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!isPopupShown(), XvfbDisplay::timeoutMs);
+        // The popup takes no request within its repeat interval of the last one, as against a double
+        // click; the hide was taken before the popup went.
+        QTest::qWait(int(DockContainerPanelController::repeatInterval.count()));
         // With a URL: the popup at the URL's anchor.
         QProcess& byURL = start({QStringLiteral("korvel-dock://open?x=300&y=400")});
         QVERIFY(byURL.waitForFinished(XvfbDisplay::timeoutMs));
