@@ -25,8 +25,8 @@ IconImage iconForBundle(const Bundle& bundle);
 // file that is missing, corrupt or larger than IconImage::maximumSide.
 IconImage iconForDesktopEntry(const QString& icon);
 
-// The one opener of installed apps. A desktop entry starts through GIO (Exec expanded as the Desktop
-// Entry Specification says, no shell); a bundle starts its Contents/MacOS/<CFBundleExecutable>
+// The one opener of installed apps. A desktop entry starts through GIO (Exec field codes expanded
+// by GIO, no shell); a bundle starts its Contents/MacOS/<CFBundleExecutable>
 // detached with no arguments, never through a shell, and only when that name is a plain file name
 // whose canonical file is a regular executable inside the bundle's canonical Contents/MacOS. Logs
 // "app.open: started <path>" or "app.open: refused <path>: <reason>" (nothing started); returns
