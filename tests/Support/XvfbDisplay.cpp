@@ -4,6 +4,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,6 +14,40 @@
 namespace {
 
 constexpr int startTimeoutMs = 10000;
+constexpr int probeTimeoutMs = 500;
+
+// True once the window manager frames a window mapped on `display`. It names itself on the root
+// window early in its start, and a window mapped before it manages windows is never framed (a test's
+// first window then stays unmapped): so probe windows are mapped until one is framed.
+bool windowManagerFramesWindows(const QString& display) {
+    xcb_connection_t* connection = xcb_connect(qPrintable(display), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto isFramed = [&](xcb_window_t window) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        const bool framed = tree && tree->parent != root;
+        std::free(tree);
+        return framed;
+    };
+    bool framed = false;
+    const QDeadlineTimer deadline(startTimeoutMs);
+    while (!framed && !deadline.hasExpired()) {
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(connection, probe);
+        const QDeadlineTimer attempt(probeTimeoutMs);
+        while (!(framed = isFramed(probe)) && !attempt.hasExpired())
+            QThread::msleep(20);
+        xcb_destroy_window(connection, probe);
+    }
+    xcb_disconnect(connection);
+    return framed;
+}
 
 // Reads the display number Xvfb writes to its -displayfd descriptor.
 std::optional<int> readDisplayNumber(int fd) {
@@ -119,8 +156,12 @@ bool XvfbDisplay::startWindowManager() {
     const QDeadlineTimer deadline(startTimeoutMs);
     while (!deadline.hasExpired()) {
         if (hasWindowManager() &&
-            run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QLatin1String("Openbox")))
-            return true;
+            run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains(QLatin1String("Openbox"))) {
+            if (windowManagerFramesWindows(display()))
+                return true;
+            m_error = QStringLiteral("openbox did not frame a window");
+            return false;
+        }
         QThread::msleep(20);
     }
     m_error = QStringLiteral("openbox did not take the display");
