@@ -36,9 +36,11 @@ public:
         std::free(error);
         return !error;
     }
+    // Returns once the server has released the grab: the program's next request, on its own
+    // connection, would otherwise race the release.
     void ungrab(std::uint16_t modifiers) {
-        xcb_ungrab_key(m_connection, x11Space, m_root, modifiers);
-        xcb_flush(m_connection);
+        std::free(xcb_request_check(m_connection,
+                                    xcb_ungrab_key_checked(m_connection, x11Space, m_root, modifiers)));
     }
 
 private:
