@@ -199,10 +199,11 @@ private Q_SLOTS:
         QCOMPARE(sections.size(), 2);
         QCOMPARE(sections.first().title, QStringLiteral("Work"));
         QVERIFY(sections.last().isUnassigned);
+        // A reorder stores the order and always refreshes.
         const int beforeReorder = published;
         delegate.appStore().reorderCollection(work, {notes.url});
-        delegate.appStore().reorderCollection(work, {notes.url});
         QCOMPARE(published - beforeReorder, 1);
+        QCOMPARE(delegate.appStore().state().libraryCollections().first().order, QStringList{notes.url});
         delegate.appStore().removeFromCollection(notes);
         QVERIFY(delegate.appStore().state().libraryCollections().first().members.isEmpty());
     }
