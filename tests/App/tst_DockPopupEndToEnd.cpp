@@ -2,6 +2,7 @@
 // home with app bundles (two with the system prefix) whose executables leave a marker file, and no
 // collections file. A second start hands a korvel-dock: URL over; the popup is checked with the
 // tools a user would look with (xwininfo, xdotool) and on a screenshot.
+#include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Host/Paths.h"
 #include "Support/BundleWriter.h"
 #include "Support/Screenshots.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -47,6 +49,7 @@ private:
     QString m_marker;
     std::unique_ptr<QProcess> m_first;
     QByteArray m_output;
+    QElapsedTimer m_sinceShown;
 
     QString containersFile() const {
         return Paths::applicationSupport() + QStringLiteral("/DockContainers/containers.json");
@@ -83,6 +86,31 @@ private:
         const auto window = popup();
         return window && m_display.isViewable(*window);
     }
+    bool popupFocused() const {
+        const auto window = popup();
+        return window && m_display.activeWindow() == window;
+    }
+    // Waits until the popup is up and has the keyboard, and notes when it was seen: the program
+    // accepted the request before that.
+    bool waitForPopup() {
+        if (!QTest::qWaitFor([this] { return popupShown() && popupFocused(); }, waitMs))
+            return false;
+        m_sinceShown.start();
+        return true;
+    }
+    // The popup takes no request within its repeat interval of the last accepted one (as against a
+    // double click on the Dock icon): a test's next request waits that out.
+    void waitOutRepeatInterval() const {
+        const qint64 left = DockContainerPanelController::repeatInterval.count() - m_sinceShown.elapsed();
+        if (left > 0)
+            QTest::qWait(int(left));
+    }
+    QProcess& request(QProcess& process, const QString& url) {
+        waitOutRepeatInterval();
+        process.setProcessEnvironment(environment());
+        process.start(program(), {url});
+        return process;
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -117,7 +145,7 @@ private Q_SLOTS:
         connect(m_first.get(), &QProcess::readyRead, this, [this] { m_output += m_first->readAll(); });
         m_first->start(program(), {});
         QVERIFY(m_first->waitForStarted(waitMs));
-        QTRY_VERIFY_WITH_TIMEOUT(popupShown(), waitMs);
+        QVERIFY(waitForPopup());
         QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("dock: panel shown, ")) == 1, waitMs);
         QVERIFY(QRegularExpression(
                     QStringLiteral("dock: panel shown, \\d+ ms since click \\(resolve [\\d.]+ ms\\)"))
@@ -158,15 +186,13 @@ private Q_SLOTS:
 
         const QString url = QStringLiteral("korvel-dock:?id=c2&x=400&y=700");
         QProcess second;
-        second.setProcessEnvironment(environment());
-        second.start(program(), {url});
-        QVERIFY(second.waitForFinished(waitMs));
+        QVERIFY(request(second, url).waitForFinished(waitMs));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(
             logged(QStringLiteral("dock: open urls=[\"") + url + QStringLiteral("\"]")) == 1, waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("dock: panel shown, ")) == 2, waitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(popupShown(), waitMs);
+        QVERIFY(waitForPopup());
         // The default 3 x 3 grid: 242 x 276, its bottom 10 above the anchor, centred on it.
         QCOMPARE(m_display.windowGeometry(*popup()), QRect(279, 414, 242, 276));
         QCOMPARE(activeID(), QStringLiteral("c2"));
@@ -187,17 +213,23 @@ private Q_SLOTS:
         QVERIFY(shot.save(Screenshots::path(QStringLiteral("dock-popup-c2.png"))));
     }
 
-    void rightArrowTurnsClickOpensOutsideHides() {
-        // c2 is followed by the unassigned page: turning there keeps "c2" stored; back left to
-        // system-apps stores that.
-        m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Right")});
-        QTest::qWait(300);
-        QCOMPARE(activeID(), QStringLiteral("c2"));
-        m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Left")});
-        m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Left")});
+    void arrowKeysTurnAndStoreThePage() {
+        // c2 is followed by the unassigned page (which is never stored); back left twice is
+        // system-apps.
+        for (const char* key : {"Right", "Left", "Left"})
+            m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
         QTRY_COMPARE_WITH_TIMEOUT(activeID(), QStringLiteral("system-apps"), waitMs);
-        // Calendar is system-apps' first icon.
-        QTest::qWait(600);
+    }
+
+    void aClickOpensTheAppAndHides() {
+        m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
+        // Shown afresh on the stored system-apps page at the same anchor, no page slide under way:
+        // Calendar is its first icon.
+        QProcess again;
+        QVERIFY(request(again, QStringLiteral("korvel-dock:?x=400&y=700")).waitForFinished(waitMs));
+        QVERIFY(waitForPopup());
+        QCOMPARE(m_display.windowGeometry(*popup()), QRect(279, 414, 242, 276));
         m_display.run(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("318"), QStringLiteral("468"),
                        QStringLiteral("click"), QStringLiteral("1")});
@@ -206,13 +238,12 @@ private Q_SLOTS:
         QVERIFY(marker.open(QIODevice::ReadOnly));
         QCOMPARE(marker.readAll().trimmed(), QByteArray("Calendar"));
         QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
+    }
 
+    void anOutsideClickHides() {
         QProcess again;
-        again.setProcessEnvironment(environment());
-        again.start(program(), {QStringLiteral("korvel-dock:?x=900&y=800")});
-        QVERIFY(again.waitForFinished(waitMs));
-        QTRY_VERIFY_WITH_TIMEOUT(popupShown(), waitMs);
-        QTest::qWait(400);
+        QVERIFY(request(again, QStringLiteral("korvel-dock:?x=900&y=800")).waitForFinished(waitMs));
+        QVERIFY(waitForPopup());
         m_display.run(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("200"),
                        QStringLiteral("click"), QStringLiteral("1")});

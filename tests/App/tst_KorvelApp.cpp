@@ -136,6 +136,11 @@ private:
                     .isEmpty();
     }
 
+    bool isPopupFocused() const {
+        const std::optional<quint64> popup = m_xvfb.findWindow(QStringLiteral("Korvel.DockContainer"));
+        return popup && m_xvfb.isViewable(*popup) && m_xvfb.activeWindow() == popup;
+    }
+
 private Q_SLOTS:
     void init() { m_home = std::make_unique<UserHome>(); }
     void cleanup() {
@@ -184,6 +189,9 @@ private Q_SLOTS:
                        {QStringLiteral("displayMode"), QStringLiteral("window")}});
         QVERIFY(launched(start()));
         QVERIFY(logged(QStringLiteral("hotkey: register status=0 keyCode=49 modifiers=2304")));
+        // The launch popup comes up once the first scan is in; a press before it has the keyboard
+        // would race its activation against the window's.
+        QTRY_VERIFY_WITH_TIMEOUT(isPopupFocused(), XvfbDisplay::timeoutMs);
         xdotool({QStringLiteral("key"), QStringLiteral("super+alt+space")});
         QVERIFY(logged(QStringLiteral("window.show: complete mode=window")));
         xdotool({QStringLiteral("key"), QStringLiteral("super+alt+space")});
