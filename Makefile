@@ -1,7 +1,5 @@
 # make run   builds the program and starts it
-# make test  builds everything and runs every test through ctest (the format check among them); a
-#            test that fails is run again, up to three runs, since the end-to-end tests on Xvfb can
-#            miss a window-manager step on a loaded machine
+# make test  builds everything and runs every test through ctest (the format check among them)
 # make format rewrites every tracked C++ file with clang-format
 # make bench builds and runs the benchmarks (not part of CI)
 # make fuzz  builds the fuzz targets with clang and runs each for a bounded time (not part of CI),
@@ -27,7 +25,7 @@ run: build
 	$(BUILD)/Korvel.app/Contents/MacOS/Korvel
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:3
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: bootstrap
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=ON >/dev/null
