@@ -89,7 +89,7 @@ BENCHMARK(BM_FirstPaintAfterShow)->UseManualTime()->Unit(benchmark::kMillisecond
 
 void BM_SnapshotBuild(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(g.hub.state());
+    LauncherDragController drag(g.hub);
     LauncherRenameController rename;
     const LauncherGridPage::Props props = g.page(1);
     for (auto _ : state)
@@ -100,7 +100,7 @@ BENCHMARK(BM_SnapshotBuild)->Unit(benchmark::kMillisecond);
 // One swipe frame's work for a page that is not live: one blit of its snapshot.
 void BM_SnapshotBlit(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(g.hub.state());
+    LauncherDragController drag(g.hub);
     LauncherRenameController rename;
     const QImage snapshot = LauncherGridPage::snapshot(g.page(1), drag, rename, 1);
     QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -114,7 +114,7 @@ BENCHMARK(BM_SnapshotBlit)->Unit(benchmark::kMicrosecond);
 // The same page painted from its live cell widgets.
 void BM_LivePagePaint(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(g.hub.state());
+    LauncherDragController drag(g.hub);
     LauncherRenameController rename;
     LauncherGridPage page(drag, rename);
     const LauncherGridPage::Props props = g.page(1);

@@ -39,7 +39,7 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     , m_traits(traits)
     , m_openApplication(std::move(openApplication))
     , m_metrics(new LauncherGridMetrics(this))
-    , m_drag(new LauncherDragController(hub.state(), this))
+    , m_drag(new LauncherDragController(hub, this))
     , m_folderPresentation(new FolderPresentationController(this))
     , m_rename(new LauncherRenameController(this))
     , m_backdrop(new LauncherBackdrop(hub.preferences(), traits, this))
@@ -63,6 +63,7 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     m_folderPresentation->isOpenFolderPresent = [weakHub] {
         return weakHub && weakHub->state().openFolder().has_value();
     };
+    m_drag->setEventRoot(this);
     m_drag->onRequestCloseFolder = [presentation = QPointer(m_folderPresentation)] {
         if (presentation)
             presentation->close();
@@ -255,9 +256,7 @@ void LauncherView::handleItemTap(const LauncherItem& item, std::optional<QRectF>
         launchApp(*app);
     } else if (const FolderInfo* folder = item.folderInfo()) {
         const bool usable = sourceFrame && !sourceFrame->isNull() && sourceFrame->width() > 0;
-        const QRectF recorded = m_drag->frame(item.id());
-        m_folderPresentation->open(
-            *folder, usable ? sourceFrame : (recorded.isEmpty() ? std::nullopt : std::optional(recorded)));
+        m_folderPresentation->open(*folder, usable ? sourceFrame : m_drag->frame(item.id()));
         setBackgroundDimmed(true);
     }
 }

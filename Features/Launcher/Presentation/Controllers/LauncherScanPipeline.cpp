@@ -87,6 +87,7 @@ void LauncherScanPipeline::saveOrder() {
         return;
     m_isSavingOrder = true;
     m_layoutOrder.saveOrder(m_state.items(), m_state.folders(), itemsPerPage());
+    ++m_savedOrderCount;
     m_isSavingOrder = false;
 }
 

@@ -46,6 +46,9 @@ public:
     void restartWatching();
     void stopWatching();
 
+    // How many times `saveOrder()` reached the store: a drag that is cancelled after a folder edit
+    // stored the layout stores the restored one.
+    int savedOrderCount() const { return m_savedOrderCount; }
     bool hasAppliedOrderFromStore() const { return m_hasAppliedOrderFromStore; }
     bool pendingFullScanLoadsOrder() const { return m_pendingFullScanLoadsOrder; }
     ScanController& scanController() { return *m_scanController; }
@@ -85,6 +88,7 @@ private:
     bool m_pendingFullScanLoadsOrder = true;
     bool m_isLoadingOrder = false;
     bool m_didStartInitialScan = false;
+    int m_savedOrderCount = 0;
     bool m_isSavingOrder = false;
     bool m_hasAppliedOrderFromStore = false;
     bool m_didAttemptPostScanOrderLoad = false;

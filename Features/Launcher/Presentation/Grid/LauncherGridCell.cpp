@@ -73,6 +73,7 @@ LauncherItemButton::Props LauncherGridCell::buttonProps(const LauncherDragContro
     props.isDropTarget = isInteractive && drag.isDropTarget(id);
     props.isCombineCandidate = isInteractive && drag.isCombineCandidate(id);
     props.isDragging = isHidden || (isInteractive && drag.isDraggingItem(id));
+    props.canDrag = isInteractive && !isHidden && drag.canDrag(item);
     if (!name.isEmpty())
         props.rasterizedLabel = FolderLabelRasterizer::shared().label(
             name, GridBitmapWarmup::labelFont(cells.labelFontSize), GridBitmapWarmup::labelColor(),

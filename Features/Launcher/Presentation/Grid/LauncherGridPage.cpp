@@ -55,14 +55,21 @@ LauncherItemButton* LauncherGridPage::folderButton(const QString& itemID) const 
 QWidget* LauncherGridPage::makeView(const LauncherItem& item) {
     if (item.isFolder()) {
         auto* button = new LauncherItemButton(this);
-        button->onTap = [this](const LauncherItem& tapped, QRectF frame) { activate(tapped.id(), frame); };
+        button->onTap = [this](const LauncherItem& tapped, QRectF frame) {
+            if (!m_drag.consumeClickSuppression())
+                activate(tapped.id(), frame);
+        };
+        button->onStartDrag = [this](const LauncherItem& dragged, QPointF press, QRectF frame) {
+            startDrag(dragged.id(), press, frame);
+        };
         return button;
     }
     auto* view = new LauncherCellView(this);
-    view->setCallbacks({[this](const QString& itemID, QRectF f) { activate(itemID, f); },
-                        {},
-                        [this](const QString& itemID, QRectF f) { m_drag.setFrame(f, itemID); },
-                        [this] { return m_drag.consumeClickSuppression(); }});
+    view->setCallbacks(
+        {[this](const QString& itemID, QRectF f) { activate(itemID, f); },
+         [this](const QString& itemID, QPointF press, QRectF f) { startDrag(itemID, press, f); },
+         {}, // the page reports the frames from its own layout
+         [this] { return m_drag.consumeClickSuppression(); }});
     return view;
 }
 
@@ -76,31 +83,63 @@ void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPa
                                             ? m_interaction->selectedIndex
                                             : std::nullopt;
     const double scale = devicePixelRatioF();
-    forEachCell(
-        props, interactive ? m_interaction->frameEpoch : 0, selected, interactive,
-        [&](int, const LauncherGridCell& cell, const QRectF& frame) {
-            const QString id = cell.item.id();
-            QWidget* view = previous.take(id);
-            if (!view)
-                view = makeView(cell.item);
-            m_views.insert(id, view);
-            view->setGeometry(frame.toAlignedRect());
-            if (auto* button = qobject_cast<LauncherItemButton*>(view)) {
-                button->setProps(cell.buttonProps(m_drag, m_rename, scale));
-                button->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive || cell.isHidden);
-                m_drag.setFrame(interactive ? QRectF(button->mapTo(window(), QPoint(0, 0)), button->size())
-                                            : QRectF(),
-                                id);
-            } else {
-                static_cast<LauncherCellView*>(view)->setContent(cell.content(m_drag, m_rename, scale));
-            }
-            view->show();
-        });
+    forEachCell(props, interactive ? m_interaction->frameEpoch : 0, selected, interactive,
+                [&](int, const LauncherGridCell& cell, const QRectF& frame) {
+                    const QString id = cell.item.id();
+                    QWidget* view = previous.take(id);
+                    if (!view)
+                        view = makeView(cell.item);
+                    m_views.insert(id, view);
+                    view->setGeometry(frame.toAlignedRect());
+                    if (auto* button = qobject_cast<LauncherItemButton*>(view)) {
+                        button->setProps(cell.buttonProps(m_drag, m_rename, scale));
+                        button->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive || cell.isHidden);
+                    } else {
+                        static_cast<LauncherCellView*>(view)->setContent(
+                            cell.content(m_drag, m_rename, scale));
+                    }
+                    view->show();
+                    reportFrame(id, view);
+                });
     for (auto it = previous.cbegin(); it != previous.cend(); ++it) {
         // Later: the view may be the one whose click led here.
         m_drag.setFrame(QRectF(), it.key());
         it.value()->hide();
         it.value()->deleteLater();
+    }
+}
+
+void LauncherGridPage::reportFrame(const QString& itemID, const QWidget* view) {
+    const bool shown = m_interaction && isVisible() && !view->isHidden();
+    m_drag.setFrame(shown ? QRectF(view->geometry()).translated(mapTo(window(), QPoint(0, 0))) : QRectF(),
+                    itemID);
+}
+
+void LauncherGridPage::reportFrames() {
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it)
+        reportFrame(it.key(), it.value());
+}
+
+void LauncherGridPage::moveEvent(QMoveEvent*) {
+    reportFrames();
+}
+
+void LauncherGridPage::showEvent(QShowEvent*) {
+    reportFrames();
+}
+
+void LauncherGridPage::hideEvent(QHideEvent*) {
+    reportFrames();
+}
+
+void LauncherGridPage::startDrag(const QString& itemID, QPointF pressInWindow, QRectF frame) {
+    if (!m_interaction)
+        return;
+    for (const LauncherItem& item : std::as_const(m_props.items)) {
+        if (item.hasId(itemID)) {
+            m_drag.startDrag(item, pressInWindow, frame);
+            return;
+        }
     }
 }
 

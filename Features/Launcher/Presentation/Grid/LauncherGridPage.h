@@ -57,9 +57,20 @@ public:
     static QImage snapshot(const Props& props, const LauncherDragController& drag,
                            const LauncherRenameController& rename, double scale);
 
+protected:
+    // The cells do not move inside a page that slides: the page reports their frames again.
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void activate(const QString& itemID, QRectF frame);
+    void startDrag(const QString& itemID, QPointF pressInWindow, QRectF frame);
     QWidget* makeView(const LauncherItem& item);
+    // The frame of an interactive, shown cell in window coordinates from the page's layout; an empty
+    // frame for any other.
+    void reportFrame(const QString& itemID, const QWidget* view);
+    void reportFrames();
 
     LauncherDragController& m_drag;
     LauncherRenameController& m_rename;

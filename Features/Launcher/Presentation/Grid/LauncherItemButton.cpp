@@ -2,12 +2,15 @@
 
 #include "Features/Launcher/Domain/LauncherCellLayout.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -47,8 +50,8 @@ bool operator==(const LauncherItemButton::Props& a, const LauncherItemButton::Pr
            a.labelFontSize == b.labelFontSize && a.labelGap == b.labelGap && a.labelHeight == b.labelHeight &&
            a.contentPadding == b.contentPadding && a.isDropTarget == b.isDropTarget &&
            a.isCombineCandidate == b.isCombineCandidate && a.isDragging == b.isDragging &&
-           sameImage(a.rasterizedIcon, b.rasterizedIcon) && sameImage(a.rasterizedLabel, b.rasterizedLabel) &&
-           a.materialOpacity == b.materialOpacity;
+           a.canDrag == b.canDrag && sameImage(a.rasterizedIcon, b.rasterizedIcon) &&
+           sameImage(a.rasterizedLabel, b.rasterizedLabel) && a.materialOpacity == b.materialOpacity;
 }
 
 LauncherItemButton::LauncherItemButton(QWidget* parent)
@@ -135,13 +138,31 @@ void LauncherItemButton::paintEvent(QPaintEvent*) {
 
 void LauncherItemButton::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton && !m_props.isRenaming;
+    if (m_pressed)
+        m_pressInWindow = event->scenePosition();
     event->setAccepted(m_pressed);
+}
+
+void LauncherItemButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressInWindow || !m_props.canDrag)
+        return;
+    const QPointF travel = event->scenePosition() - *m_pressInWindow;
+    if (std::hypot(travel.x(), travel.y()) < LauncherCellView::dragThreshold)
+        return;
+    const QPointF press = *std::exchange(m_pressInWindow, std::nullopt);
+    m_pressed = false;
+    onStartDrag(m_props.item, press, frameInWindow());
 }
 
 void LauncherItemButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked =
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
+    m_pressInWindow.reset();
     if (clicked)
-        onTap(m_props.item, QRectF(mapTo(window(), QPoint(0, 0)), size()));
+        onTap(m_props.item, frameInWindow());
+}
+
+QRectF LauncherItemButton::frameInWindow() const {
+    return QRectF(mapTo(window(), QPoint(0, 0)), size());
 }

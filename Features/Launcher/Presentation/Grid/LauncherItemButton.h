@@ -31,6 +31,7 @@ public:
         bool isDropTarget = false;
         bool isCombineCandidate = false;
         bool isDragging = false;
+        bool canDrag = false;
         std::optional<QImage> rasterizedIcon;
         std::optional<QImage> rasterizedLabel;
         double materialOpacity = 0.72;
@@ -45,6 +46,9 @@ public:
     explicit LauncherItemButton(QWidget* parent = nullptr);
 
     std::function<void(const LauncherItem&, QRectF frameInWindow)> onTap = [](const LauncherItem&, QRectF) {};
+    // A press moved 4 points with `canDrag` set: the press point and the tile's frame, in the window.
+    std::function<void(const LauncherItem&, QPointF pressInWindow, QRectF frameInWindow)> onStartDrag =
+        [](const LauncherItem&, QPointF, QRectF) {};
 
     // Answers whether anything changed.
     bool setProps(const Props& props);
@@ -57,10 +61,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QRectF frameInWindow() const;
+
     Props m_props;
     double m_appliedScale = 0;
     bool m_pressed = false;
+    std::optional<QPointF> m_pressInWindow;
 };

@@ -46,6 +46,11 @@ LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& hub, LauncherDragControl
     });
     connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
             &LauncherPagedGrid::refresh);
+    // The dragged cell, the armed target and the combine candidate look different.
+    for (auto signal : {&LauncherDragController::draggingItemIDChanged,
+                        &LauncherDragController::armedCombineTargetIDChanged,
+                        &LauncherDragController::combineCandidateTargetIDChanged})
+        connect(&drag, signal, this, &LauncherPagedGrid::refresh);
 
     // The pages are sliced once the grid area gives the page size.
     m_layout.itemsPerPage = 0;

@@ -24,7 +24,7 @@ QList<LauncherItem> apps(int count, const QString& prefix = QStringLiteral("App"
 // A 4 x 4 grid (the fixture's) laid out at 1000 x 700.
 struct Grid {
     HubFixture fixture;
-    LauncherDragController drag{fixture.hub.state()};
+    LauncherDragController drag{fixture.hub};
     LauncherRenameController rename;
     LauncherGridMetrics metrics;
     std::unique_ptr<LauncherPagedGrid> grid;

@@ -1,0 +1,286 @@
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+#include "Features/Launcher/Presentation/LauncherView.h"
+#include "Host/NotificationCenter.h"
+#include "Host/Paths.h"
+
+#include "Support/BundleWriter.h"
+#include "Support/HubFixture.h"
+#include "Support/LogText.h"
+#include "Support/ManualFrameLink.h"
+#include "Support/Screenshots.h"
+#include "Support/SqliteShell.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The scan lists them by name: Alpha, Beta, Delta, Epsilon, Gamma.
+const QStringList names{"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
+
+// The hub over Data.store with five real bundles in ~/Applications, scanned before any manual clock.
+struct Hub {
+    HubFixture fixture;
+    QStringList opened;
+
+    explicit Hub(const QString& store)
+        : fixture(store) {
+        const QString folder = QDir::homePath() + QStringLiteral("/Applications");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString& name : names)
+            BundleWriter(folder, name).icon().write();
+        fixture.preferences.setShowsAppGrid(true);
+        fixture.preferences.setShowsAppLibrary(false);
+        LauncherViewModel::WindowAccess window;
+        window.hideWindow = [](std::function<void()> completion) {
+            if (completion)
+                completion();
+        };
+        fixture.hub.bindWindowAccess(window);
+        fixture.hub.addCustomSearchFolders({folder});
+        fixture.hub.configure();
+        fixture.hub.scan().performInitialScanIfNeeded();
+    }
+    LauncherState& state() { return fixture.hub.state(); }
+    AppInfo app(const QString& name) const {
+        for (const AppInfo& candidate : fixture.hub.state().apps())
+            if (candidate.name == name)
+                return candidate;
+        return {};
+    }
+};
+
+// The launcher view on the offscreen platform, shown and revealed on the manual clock.
+struct Screen {
+    Hub& hub;
+    ManualFrameLink& link;
+    std::unique_ptr<LauncherView> view;
+
+    Screen(Hub& h, ManualFrameLink& l)
+        : hub(h)
+        , link(l)
+        , view(std::make_unique<LauncherView>(h.fixture.hub, DisplayTraits{DisplayTraits::Surface::window},
+                                              [this](const QString& path) { hub.opened << path; })) {
+        view->resize(900, 640);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        link.frames(120);
+    }
+    LauncherDragController& drag() const { return view->drag(); }
+    QWindow* window() const { return view->windowHandle(); }
+    // The centre of a cell in window coordinates.
+    QPoint centre(const QString& name) const {
+        const QString id = LauncherItem::app(hub.app(name)).id();
+        LauncherCellView* cell = view->findChild<LauncherPagedGrid*>()->livePage()->cellView(id);
+        return cell ? cell->mapTo(view.get(), cell->rect().center()) : QPoint(-1, -1);
+    }
+    // Inside the app's cell right of its centre, beyond its combine zone: the place after it.
+    QPoint after(const QString& name) const {
+        const std::optional<QRectF> frame = drag().frame(LauncherItem::app(hub.app(name)).id());
+        return frame ? QPoint(int(frame->right()) - 3, int(frame->center().y())) : QPoint(-1, -1);
+    }
+    // Press on the app, move 5 points (the drag starts), then to `to`, and sample.
+    void dragTo(const QString& name, QPoint to) {
+        const QPoint from = centre(name);
+        QTest::mousePress(window(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(window(), from + QPoint(5, 0));
+        QTest::mouseMove(window(), to);
+        link.frame();
+    }
+    void release(QPoint at) { QTest::mouseRelease(window(), Qt::LeftButton, {}, at); }
+};
+
+QString rows(const QString& store) {
+    return SqliteShell::run(store, QStringLiteral("SELECT pageIndex, position, kind, ifnull(appPath, ''), "
+                                                  "ifnull(folderName, ''), appPaths FROM PageEntryData "
+                                                  "ORDER BY pageIndex, position"));
+}
+
+QStringList topLevelNames(const QList<LauncherItem>& items) {
+    QStringList result;
+    for (const LauncherItem& item : items)
+        if (item.isOccupied())
+            result << item.name();
+    return result;
+}
+
+// Every scanned app once: at the top level or in a folder.
+bool keepsEveryAppOnce(const LauncherState& state) {
+    QStringList paths;
+    for (const LauncherItem& item : state.items()) {
+        if (const AppInfo* app = item.appInfo())
+            paths << app->url;
+        if (const FolderInfo* folder = item.folderInfo())
+            for (const AppInfo& member : folder->apps)
+                paths << member.url;
+    }
+    return paths.size() == names.size() && QSet<QString>(paths.cbegin(), paths.cend()).size() == names.size();
+}
+
+} // namespace
+
+class tst_LauncherDragEndToEnd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString store() const { return root.filePath(QStringLiteral("Data.store")); }
+
+private Q_SLOTS:
+    void init() {
+        QFile::remove(store());
+        UserDefaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json")).removePersistentDomain();
+    }
+
+    void holdingOverAnAppMakesAFolderAndSavesOnce() {
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        const int saves = hub.fixture.counting.saves;
+        screen.dragTo(QStringLiteral("Alpha"), screen.centre(QStringLiteral("Beta")));
+        QVERIFY(screen.drag().isDragging());
+        link.advance(0.3);
+        QCOMPARE(screen.drag().armedCombineTargetID(),
+                 LauncherItem::app(hub.app(QStringLiteral("Beta"))).id());
+        screen.release(screen.centre(QStringLiteral("Beta")));
+
+        QVERIFY(!screen.drag().isDragging());
+        QCOMPARE(hub.fixture.counting.saves, saves + 1);
+        QCOMPARE(hub.state().folders().size(), 1);
+        const FolderInfo folder = hub.state().folders().first();
+        QCOMPARE(folder.name, QStringLiteral("Untitled"));
+        QCOMPARE(appNames(folder.apps), (QStringList{"Alpha", "Beta"}));
+        QVERIFY(keepsEveryAppOnce(hub.state()));
+        const QString stored = rows(store());
+        QVERIFY2(stored.contains(QStringLiteral("|folder|")), qPrintable(stored));
+        for (const QString& line : stored.split(u'\n')) {
+            if (line.contains(QStringLiteral("|app|")))
+                QVERIFY2(!line.contains(QStringLiteral("Alpha.app")) &&
+                             !line.contains(QStringLiteral("Beta.app")),
+                         qPrintable(line));
+        }
+        QVERIFY(
+            !logLines(QStringLiteral("drag.start: item=app_~/Applications/Alpha.app folder=-")).isEmpty());
+        QVERIFY(
+            !logLines(QStringLiteral("drag.finish: item=app_~/Applications/Alpha.app folder=-")).isEmpty());
+    }
+
+    void aMoveAcrossTwoCellsReordersLiveAndSavesAtTheDrop() {
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        const int saves = hub.fixture.counting.saves;
+        const QImage before = screen.view->grab().toImage();
+        const QPoint alpha = screen.centre(QStringLiteral("Alpha"));
+        const QPoint delta = screen.centre(QStringLiteral("Delta"));
+        const QPoint target = screen.after(QStringLiteral("Delta"));
+        screen.dragTo(QStringLiteral("Alpha"), target);
+        QCOMPARE(topLevelNames(hub.state().items()).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
+        QCOMPARE(hub.fixture.counting.saves, saves);
+
+        const QImage during = screen.view->grab().toImage();
+        QVERIFY(during.save(Screenshots::path(QStringLiteral("drag-live-reorder.png"))));
+        const auto slot = [&](const QImage& image, QPoint centre) {
+            const double ratio = image.devicePixelRatio();
+            return image.copy(QRect((centre - QPoint(30, 30)) * ratio, QSize(60, 60) * ratio));
+        };
+        QVERIFY2(slot(during, delta) != slot(before, delta), "the dragged icon's new slot looks vacated");
+        QVERIFY2(slot(during, alpha) != slot(before, alpha), "the neighbour moved into the first slot");
+
+        screen.release(target);
+        QCOMPARE(hub.fixture.counting.saves, saves + 1);
+        QVERIFY(keepsEveryAppOnce(hub.state()));
+        const QString stored = rows(store());
+        QVERIFY2(stored.indexOf(QStringLiteral("Beta.app")) < stored.indexOf(QStringLiteral("Delta.app")) &&
+                     stored.indexOf(QStringLiteral("Delta.app")) <
+                         stored.indexOf(QStringLiteral("Alpha.app")),
+                 qPrintable(stored));
+    }
+
+    void aClickRightAfterTheDropOpensNothing_data() {
+        QTest::addColumn<double>("after");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("0.1 s after the drop") << 0.1 << false;
+        QTest::newRow("0.4 s after the drop") << 0.4 << true;
+    }
+    void aClickRightAfterTheDropOpensNothing() {
+        QFETCH(double, after);
+        QFETCH(bool, opens);
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        const QPoint target = screen.after(QStringLiteral("Beta"));
+        screen.dragTo(QStringLiteral("Alpha"), target);
+        screen.release(target);
+        link.advance(after);
+        const QPoint delta = screen.centre(QStringLiteral("Delta"));
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, delta);
+        QCOMPARE(hub.opened.size(), opens ? 1 : 0);
+    }
+
+    void hidingTheWindowMidDragPutsEverythingBack() {
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        const QList<LauncherItem> items = hub.state().items();
+        const QString stored = rows(store());
+        const QPoint gamma = screen.after(QStringLiteral("Gamma"));
+        screen.dragTo(QStringLiteral("Alpha"), gamma);
+        QVERIFY(hub.state().items() != items);
+        NotificationCenter::defaultCenter().post(QStringLiteral("LauncherWindowHidden"));
+        QVERIFY(!screen.drag().isDragging());
+        QCOMPARE(hub.state().items(), items);
+        QCOMPARE(rows(store()), stored);
+        QVERIFY(!logLines(QStringLiteral("drag.cancel: item=app_~/Applications/Alpha.app")).isEmpty());
+        screen.release(gamma);
+    }
+
+    void hidingAfterAHandoffBringsTheFolderBack() {
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        hub.fixture.hub.folderLayoutEditor().createFolder(
+            {hub.app(QStringLiteral("Alpha")), hub.app(QStringLiteral("Beta"))}, QStringLiteral("Pair"));
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        const QList<LauncherItem> items = hub.state().items();
+        const QList<FolderInfo> folders = hub.state().folders();
+        const QList<AppInfo> apps = hub.state().apps();
+        const QString stored = rows(store());
+        const FolderInfo folder = folders.first();
+
+        // The open panel holds the two members; the press is on the panel, the drag starts there.
+        const QRectF panel(300, 200, 300, 200);
+        screen.drag().setFolderPanelFrame(panel);
+        screen.drag().setFrame(QRectF(320, 220, 100, 100), LauncherItem::app(folder.apps[0]).id());
+        screen.drag().setFrame(QRectF(440, 220, 100, 100), LauncherItem::app(folder.apps[1]).id());
+        QTest::mousePress(screen.window(), Qt::LeftButton, {}, QPoint(370, 270));
+        screen.drag().startDrag(LauncherItem::app(folder.apps[0]), QPointF(370, 270),
+                                QRectF(320, 220, 100, 100), folder.id);
+        QTest::mouseMove(screen.window(), QPoint(880, 620));
+        link.frame();
+        link.advance(0.2);
+        QVERIFY(!screen.drag().draggingSourceFolderID());
+        QVERIFY(!logLines(QStringLiteral("drag.handoff: item=app_~/Applications/Alpha.app fromFolder=") +
+                          folder.id)
+                     .isEmpty());
+        QCOMPARE(hub.state().folders().first().apps.size(), 1);
+        QVERIFY(keepsEveryAppOnce(hub.state()));
+
+        NotificationCenter::defaultCenter().post(QStringLiteral("LauncherWindowHidden"));
+        QCOMPARE(hub.state().items(), items);
+        QCOMPARE(hub.state().folders(), folders);
+        QCOMPARE(appNames(hub.state().apps()), appNames(apps));
+        QCOMPARE(rows(store()), stored);
+        QVERIFY(keepsEveryAppOnce(hub.state()));
+        QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, QPoint(880, 620));
+    }
+};
+
+QTEST_MAIN(tst_LauncherDragEndToEnd)
+#include "tst_LauncherDragEndToEnd.moc"
