@@ -150,6 +150,21 @@ struct Drag {
         grid->calls.clear();
     }
     QString cells() const { return GridNotation::describe(grid->gridItems); }
+    // A drag of X out of the open folder F, whose panel shows X and Y in the first two cells of the
+    // second row.
+    void startInFolder() {
+        controller.setFolderPanelFrame(QRectF(0, 110, 240, 120));
+        controller.setFrame(cellFrame(3), appID(QStringLiteral("X")));
+        controller.setFrame(cellFrame(4), appID(QStringLiteral("Y")));
+        controller.startDrag(LauncherItem::app(GridNotation::app(QStringLiteral("X"))), centre(3),
+                             cellFrame(3), QStringLiteral("F"));
+        grid->calls.clear();
+    }
+    // The pointer moved there and sampled at the next frame.
+    void moveTo(ManualFrameLink& link, QPointF point) {
+        controller.handleMouseDragged(point);
+        link.frame();
+    }
 };
 
 } // namespace
@@ -351,21 +366,11 @@ private Q_SLOTS:
         ManualFrameLink link;
         Drag drag(cells, QStringLiteral("F:X,Y"));
         const int apps = drag.grid->uniquePaths();
-        if (fromFolder) {
-            // The panel shows the members in the first two cells of the second row.
-            drag.controller.setFolderPanelFrame(QRectF(0, 110, 240, 120));
-            drag.controller.setFrame(cellFrame(3), appID(QStringLiteral("X")));
-            drag.controller.setFrame(cellFrame(4), appID(QStringLiteral("Y")));
-            drag.controller.startDrag(LauncherItem::app(GridNotation::app(QStringLiteral("X"))), centre(3),
-                                      cellFrame(3), QStringLiteral("F"));
-            drag.grid->calls.clear();
-        } else {
+        if (fromFolder)
+            drag.startInFolder();
+        else
             drag.start(dragged);
-        }
-        const auto moveTo = [&](QPointF point) {
-            drag.controller.handleMouseDragged(point);
-            link.frame();
-        };
+        const auto moveTo = [&](QPointF point) { drag.moveTo(link, point); };
         QPointF release = centre(dragged);
         if (gesture == QLatin1String("move 2")) {
             release = QPointF(332, 50);
@@ -399,20 +404,15 @@ private Q_SLOTS:
         Drag drag(QStringLiteral("[F] C ."), QStringLiteral("F:X,Y"));
         int closeRequests = 0;
         drag.controller.onRequestCloseFolder = [&] { ++closeRequests; };
-        drag.controller.setFolderPanelFrame(QRectF(0, 110, 240, 120));
-        drag.controller.startDrag(LauncherItem::app(GridNotation::app(QStringLiteral("X"))), centre(3),
-                                  cellFrame(3), QStringLiteral("F"));
-        drag.controller.handleMouseDragged(QPointF(400, 300));
-        link.frame();
+        drag.startInFolder();
+        drag.moveTo(link, QPointF(400, 300));
         link.advance(0.1);
-        drag.controller.handleMouseDragged(centre(3));
-        link.frame();
+        drag.moveTo(link, centre(3));
         link.advance(0.3);
         QCOMPARE(drag.controller.draggingSourceFolderID(), QStringLiteral("F"));
         QCOMPARE(closeRequests, 0);
 
-        drag.controller.handleMouseDragged(QPointF(400, 300));
-        link.frame();
+        drag.moveTo(link, QPointF(400, 300));
         link.advance(0.2);
         QVERIFY(!drag.controller.draggingSourceFolderID());
         QVERIFY(drag.controller.isExitingFolder());
@@ -428,11 +428,8 @@ private Q_SLOTS:
         ManualFrameLink link;
         Drag drag(QStringLiteral("[F] C ."), QStringLiteral("F:X"));
         const QList<LauncherItem> before = drag.grid->gridItems;
-        drag.controller.setFolderPanelFrame(QRectF(0, 110, 240, 120));
-        drag.controller.startDrag(LauncherItem::app(GridNotation::app(QStringLiteral("X"))), centre(3),
-                                  cellFrame(3), QStringLiteral("F"));
-        drag.controller.handleMouseDragged(QPointF(400, 300));
-        link.frame();
+        drag.startInFolder();
+        drag.moveTo(link, QPointF(400, 300));
         link.advance(0.2);
         QVERIFY(!drag.controller.draggingSourceFolderID());
         drag.grid->gridFolders.clear(); // the editor prunes the emptied folder
