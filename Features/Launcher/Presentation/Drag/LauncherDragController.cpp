@@ -43,7 +43,6 @@ void LauncherDragController::startDrag(const LauncherItem& item, QPointF mouseDo
     resetHover();
     m_edgeZone = EdgeZone::none;
     m_edgeNextFlipAt.reset();
-    setPreview(std::nullopt);
     m_lastMouseLocation.reset();
     m_pendingMouseLocation.reset();
 

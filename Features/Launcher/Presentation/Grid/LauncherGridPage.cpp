@@ -87,10 +87,11 @@ void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPa
                 [&](int, const LauncherGridCell& cell, const QRectF& frame) {
                     const QString id = cell.item.id();
                     QWidget* view = previous.take(id);
+                    const bool wasPlaced = view != nullptr;
                     if (!view)
                         view = makeView(cell.item);
                     m_views.insert(id, view);
-                    view->setGeometry(frame.toAlignedRect());
+                    m_slides.place(id, view, frame.toAlignedRect(), wasPlaced);
                     if (auto* button = qobject_cast<LauncherItemButton*>(view)) {
                         button->setProps(cell.buttonProps(m_drag, m_rename, scale));
                         button->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive || cell.isHidden);
@@ -104,6 +105,7 @@ void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPa
     for (auto it = previous.cbegin(); it != previous.cend(); ++it) {
         // Later: the view may be the one whose click led here.
         m_drag.setFrame(QRectF(), it.key());
+        m_slides.forget(it.key());
         it.value()->hide();
         it.value()->deleteLater();
     }
@@ -111,8 +113,8 @@ void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPa
 
 void LauncherGridPage::reportFrame(const QString& itemID, const QWidget* view) {
     const bool shown = m_interaction && isVisible() && !view->isHidden();
-    m_drag.setFrame(shown ? QRectF(view->geometry()).translated(mapTo(window(), QPoint(0, 0))) : QRectF(),
-                    itemID);
+    m_drag.setFrame(
+        shown ? QRectF(m_slides.frame(itemID)).translated(mapTo(window(), QPoint(0, 0))) : QRectF(), itemID);
 }
 
 void LauncherGridPage::reportFrames() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherCellSlides.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 #include "Features/Launcher/Presentation/Grid/LauncherItemButton.h"
 #include "Features/Launcher/Public/LauncherItem.h"
@@ -77,4 +78,5 @@ private:
     Props m_props;
     std::optional<LauncherGridPageInteraction> m_interaction;
     QHash<QString, QWidget*> m_views;
+    LauncherCellSlides m_slides;
 };

@@ -176,11 +176,16 @@ private Q_SLOTS:
         const int saves = hub.fixture.counting.saves;
         const QImage before = screen.view->grab().toImage();
         const QPoint alpha = screen.centre(QStringLiteral("Alpha"));
+        const QPoint beta = screen.centre(QStringLiteral("Beta"));
         const QPoint delta = screen.centre(QStringLiteral("Delta"));
         const QPoint target = screen.after(QStringLiteral("Delta"));
         screen.dragTo(QStringLiteral("Alpha"), target);
         QCOMPARE(topLevelNames(hub.state().items()).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
         QCOMPARE(hub.fixture.counting.saves, saves);
+        // The neighbours slide into their new places along the reorder motion.
+        QCOMPARE(screen.centre(QStringLiteral("Beta")), beta);
+        link.frames(90);
+        QCOMPARE(screen.centre(QStringLiteral("Beta")), alpha);
 
         const QImage during = screen.view->grab().toImage();
         QVERIFY(during.save(Screenshots::path(QStringLiteral("drag-live-reorder.png"))));
