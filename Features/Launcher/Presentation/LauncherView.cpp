@@ -293,6 +293,9 @@ void LauncherView::setBackgroundDimmed(bool dimmed) {
 }
 
 void LauncherView::handleGridEmptyTap() {
+    // The release that ends a drag, or a click right after it, is no tap on the background.
+    if (m_drag->consumeClickSuppression())
+        return;
     const LauncherState& state = m_hub.state();
     if (!m_traits.isFullscreen() || state.openFolder() || state.isFolderNameEditing() ||
         state.isSettingsPresented())

@@ -24,6 +24,7 @@ const QStringList names{"Alpha", "Beta", "Gamma", "Delta", "Epsilon"};
 struct Hub {
     HubFixture fixture;
     QStringList opened;
+    int hides = 0;
 
     explicit Hub(const QString& store)
         : fixture(store) {
@@ -35,7 +36,8 @@ struct Hub {
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(false);
         LauncherViewModel::WindowAccess window;
-        window.hideWindow = [](std::function<void()> completion) {
+        window.hideWindow = [this](std::function<void()> completion) {
+            ++hides;
             if (completion)
                 completion();
         };
@@ -59,10 +61,10 @@ struct Screen {
     ManualFrameLink& link;
     std::unique_ptr<LauncherView> view;
 
-    Screen(Hub& h, ManualFrameLink& l)
+    Screen(Hub& h, ManualFrameLink& l, DisplayTraits::Surface surface = DisplayTraits::Surface::window)
         : hub(h)
         , link(l)
-        , view(std::make_unique<LauncherView>(h.fixture.hub, DisplayTraits{DisplayTraits::Surface::window},
+        , view(std::make_unique<LauncherView>(h.fixture.hub, DisplayTraits{surface},
                                               [this](const QString& path) { hub.opened << path; })) {
         view->resize(900, 640);
         view->show();
@@ -226,6 +228,23 @@ private Q_SLOTS:
         const QPoint delta = screen.centre(QStringLiteral("Delta"));
         QTest::mouseClick(screen.window(), Qt::LeftButton, {}, delta);
         QCOMPARE(hub.opened.size(), opens ? 1 : 0);
+    }
+
+    void aBackgroundClickRightAfterTheDropKeepsTheWindow() {
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        ManualFrameLink link;
+        Screen screen(hub, link, DisplayTraits::Surface::fullscreen);
+        const QPoint target = screen.after(QStringLiteral("Beta"));
+        screen.dragTo(QStringLiteral("Alpha"), target);
+        screen.release(target);
+        const QPoint background(screen.view->width() / 2, screen.view->height() - 60);
+        link.advance(0.1);
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, background);
+        QCOMPARE(hub.hides, 0);
+        link.advance(0.3);
+        QTest::mouseClick(screen.window(), Qt::LeftButton, {}, background);
+        QCOMPARE(hub.hides, 1);
     }
 
     void hidingTheWindowMidDragPutsEverythingBack() {
