@@ -82,14 +82,27 @@ QList<AppInfo> unassigned(const QList<AppInfo>& catalog, const QList<AppCollecti
     return apps;
 }
 
-QList<AppInfo> resolve(const AppCollection& collection, const QList<AppInfo>& catalog) {
-    QHash<QString, qsizetype> installed;
+CatalogIndex::CatalogIndex(const QList<AppInfo>& catalog)
+    : m_catalog(catalog) {
+    m_byPath.reserve(catalog.size());
     for (qsizetype i = catalog.size() - 1; i >= 0; --i)
-        installed.insert(canonical(catalog.at(i).url), i); // walking backwards, the earliest app wins
+        m_byPath.insert(canonical(catalog.at(i).url), i); // walking backwards, the earliest app wins
+}
+
+const AppInfo* CatalogIndex::find(const QString& path) const {
+    const auto found = m_byPath.constFind(canonical(path));
+    return found == m_byPath.cend() ? nullptr : &m_catalog.at(*found);
+}
+
+QList<AppInfo> resolve(const AppCollection& collection, const QList<AppInfo>& catalog) {
+    return resolve(collection, CatalogIndex(catalog));
+}
+
+QList<AppInfo> resolve(const AppCollection& collection, const CatalogIndex& installed) {
     QList<AppInfo> apps;
     for (const QString& path : displayPaths(collection)) {
-        if (const auto found = installed.constFind(canonical(path)); found != installed.cend())
-            apps.append(catalog.at(*found));
+        if (const AppInfo* app = installed.find(path))
+            apps.append(*app);
     }
     return apps;
 }

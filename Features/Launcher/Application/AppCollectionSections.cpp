@@ -6,8 +6,9 @@
 QList<AppCollectionSections::Section> AppCollectionSections::build(const QList<AppCollection>& collections,
                                                                    const QList<AppInfo>& catalog) {
     QList<Section> sections;
+    const AppCollectionMembers::CatalogIndex installed(catalog);
     for (const AppCollection& collection : collections) {
-        QList<AppInfo> apps = AppCollectionMembers::resolve(collection, catalog);
+        QList<AppInfo> apps = AppCollectionMembers::resolve(collection, installed);
         if (apps.isEmpty())
             continue;
         sections.append({QStringLiteral("collection-") + collection.id, collection.displayName(), collection,

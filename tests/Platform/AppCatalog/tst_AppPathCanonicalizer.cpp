@@ -20,6 +20,16 @@ private Q_SLOTS:
         QTest::newRow("double separators") << "/Applications//Foo.app"
                                            << "/Applications/Foo.app";
         QTest::newRow("relative") << "Foo.app" << QDir::current().absoluteFilePath("Foo.app");
+        QTest::newRow("root") << "/"
+                              << "/";
+        QTest::newRow("trailing dot") << "/Applications/."
+                                      << "/Applications";
+        QTest::newRow("trailing dot dot") << "/Applications/Utilities/.."
+                                          << "/Applications";
+        QTest::newRow("dots in a name") << "/Applications/..Foo.app"
+                                        << "/Applications/..Foo.app";
+        QTest::newRow("leading double separator") << "//Applications/Foo.app"
+                                                  << "/Applications/Foo.app";
     }
 
     void canonicalForms() {
