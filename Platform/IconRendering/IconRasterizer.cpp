@@ -105,6 +105,7 @@ void IconRasterizer::invalidate(const QString& key) {
     }
     for (int pixels : std::as_const(sizes))
         m_cache.removeObject(entryKey(key, pixels));
+    ++m_generation;
 }
 
 void IconRasterizer::clear() {
@@ -113,6 +114,7 @@ void IconRasterizer::clear() {
         m_trackedPixelsByKey.clear();
     }
     m_cache.removeAllObjects();
+    ++m_generation;
 }
 
 void IconRasterizer::warmInBackground(const QList<WarmRequest>& requests, std::function<void()> completion) {

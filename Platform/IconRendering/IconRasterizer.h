@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -43,6 +44,9 @@ public:
     // Drops every cached pixel size of one application key.
     void invalidate(const QString& key);
     void clear();
+    // Counts the invalidations and clears: a view that keeps pictures made of these bitmaps draws
+    // them again when it changes.
+    quint64 generation() const { return m_generation.load(std::memory_order_relaxed); }
 
     // Draws the missing requests on the warm queue, then calls the completion on the main queue. A
     // request whose entry (key and pixel size) is already queued is dropped; with nothing queued the
@@ -68,4 +72,5 @@ private:
     QHash<QString, QSet<int>> m_trackedPixelsByKey;
     std::mutex m_warmStateLock;
     QSet<QString> m_pendingWarmEntries;
+    std::atomic<quint64> m_generation{0};
 };

@@ -63,6 +63,9 @@ LibraryPagedHost::LibraryPagedHost(LauncherViewModel& appStore, LauncherPreferen
     connect(&state, &LauncherState::appsChanged, this, &LibraryPagedHost::refresh);
     connect(&state, &LauncherState::libraryCollectionsChanged, this, &LibraryPagedHost::refresh);
     connect(&state, &LauncherState::searchTextChanged, this, &LibraryPagedHost::refresh);
+    // An app updated in place (a new icon or name under the same path) leaves the app list equal;
+    // the scan pulses the grid refresh after it.
+    connect(&state, &LauncherState::gridRefreshTriggerChanged, this, &LibraryPagedHost::refresh);
     // The preferences announce a value before they store it: the new one comes with the signal.
     connect(&preferences, &LauncherPreferences::appLibraryColumnsChanged, this,
             &LibraryPagedHost::updateMetrics);

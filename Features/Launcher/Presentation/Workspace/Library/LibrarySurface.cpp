@@ -62,9 +62,15 @@ LibrarySurface::LibrarySurface(LibrarySurfaceModel& model, const LibraryMetrics&
     , m_shownExpandedID(model.expandedID()) {
     setMouseTracking(true);
     m_disclosure.onChange = [this](double) { update(); };
-    connect(&m_model, &LibrarySurfaceModel::sectionsChanged, this, [this] { relayout(false); });
+    connect(&m_model, &LibrarySurfaceModel::sectionsChanged, this, [this] {
+        dropPictures();
+        relayout(false);
+    });
     connect(&m_model, &LibrarySurfaceModel::expandedIDChanged, this, &LibrarySurface::expandedChanged);
-    connect(&m_model, &LibrarySurfaceModel::collectionGridChanged, this, [this] { relayout(false); });
+    connect(&m_model, &LibrarySurfaceModel::collectionGridChanged, this, [this] {
+        dropPictures();
+        relayout(false);
+    });
     relayout(false);
 }
 
@@ -74,7 +80,12 @@ void LibrarySurface::setMetrics(const LibraryMetrics& metrics) {
     if (metrics == m_metrics)
         return;
     m_metrics = metrics;
+    dropPictures();
     relayout(false);
+}
+
+void LibrarySurface::dropPictures() {
+    m_pictures.clear();
 }
 
 LibraryCardFlowLayout LibrarySurface::flowLayout() const {
@@ -344,14 +355,59 @@ bool LibrarySurface::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void LibrarySurface::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        dropPictures();
+    QWidget::changeEvent(event);
+}
+
 void LibrarySurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QList<QRectF> frames = cardFrames();
     for (int section = 0; section < frames.size(); ++section) {
         if (frames[section].intersects(event->rect()))
-            paintCard(painter, section);
+            drawCard(painter, section, frames[section]);
     }
+}
+
+// The card's form when it is not fading between forms: true open, false closed.
+std::optional<bool> LibrarySurface::settledForm(const QString& id) const {
+    const double closed = closedOpacity(id);
+    const double expanded = expandedOpacity(id);
+    if (closed >= 1 && expanded <= 0)
+        return false;
+    if (closed <= 0 && expanded >= 1)
+        return true;
+    return std::nullopt;
+}
+
+// A settled card comes from its picture, drawn on a device pixel; a card that fades or changes size
+// (the one opening or closing) is painted as it is.
+void LibrarySurface::drawCard(QPainter& painter, int section, const QRectF& frame) {
+    const QString& id = m_model.sections()[section].id;
+    const std::optional<bool> form = settledForm(id);
+    const quint64 generation = IconRasterizer::shared().generation();
+    const double scale = devicePixelRatioF();
+    const bool resizing = section < m_toFrames.size() && frame.size() != m_toFrames[section].size();
+    if (!form || resizing) {
+        paintCard(painter, section);
+        return;
+    }
+    CardPicture& picture = m_pictures[id];
+    if (picture.image.isNull() || picture.size != frame.size() || picture.expanded != *form ||
+        picture.iconGeneration != generation || picture.image.devicePixelRatio() != scale) {
+        const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
+        picture = {QImage(pixels, QImage::Format_ARGB32_Premultiplied), frame.size(), *form, generation};
+        picture.image.setDevicePixelRatio(scale);
+        picture.image.fill(Qt::transparent);
+        QPainter card(&picture.image);
+        card.setRenderHints(painter.renderHints());
+        card.translate(-frame.topLeft());
+        paintCard(card, section);
+    }
+    const QPointF at(std::round(frame.x() * scale) / scale, std::round(frame.y() * scale) / scale);
+    painter.drawImage(at, picture.image);
 }
 
 void LibrarySurface::paintCard(QPainter& painter, int section) const {

@@ -55,10 +55,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     struct CardFade;
+    // A settled card drawn once: glass, icons and title, for the card's size, form and scale.
+    struct CardPicture {
+        QImage image;
+        QSizeF size;
+        bool expanded = false;
+        quint64 iconGeneration = 0;
+    };
 
     LibraryCardFlowLayout flowLayout() const;
     QList<QRectF> targetFrames() const;
@@ -74,6 +82,9 @@ private:
     void activate(const Hit& hit);
 
     void paintCard(QPainter& painter, int section) const;
+    void drawCard(QPainter& painter, int section, const QRectF& frame);
+    std::optional<bool> settledForm(const QString& id) const;
+    void dropPictures();
     void paintClosedContent(QPainter& painter, int section) const;
     void paintExpandedContent(QPainter& painter, int section) const;
     void paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const;
@@ -87,5 +98,6 @@ private:
     AnimatedValue<double> m_disclosure{1.0};
     std::optional<QString> m_shownExpandedID;
     QHash<QString, std::shared_ptr<CardFade>> m_fades;
+    QHash<QString, CardPicture> m_pictures;
     Hit m_pressed;
 };

@@ -19,6 +19,23 @@ QString windowName(QObject* receiver) {
     return {};
 }
 
+// Sections compare their apps by path only; the page also shows each app's name and icon, which an
+// update of the app changes.
+bool showsTheSame(const QList<AppCollectionSections::Section>& a,
+                  const QList<AppCollectionSections::Section>& b) {
+    if (a != b)
+        return false;
+    for (qsizetype section = 0; section < a.size(); ++section) {
+        const QList<AppInfo>& left = a[section].apps;
+        const QList<AppInfo>& right = b[section].apps;
+        for (qsizetype app = 0; app < left.size(); ++app) {
+            if (left[app].name != right[app].name || left[app].icon != right[app].icon)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 LibrarySurfaceModel::LibrarySurfaceModel(LauncherViewModel& appStore, QObject* parent)
@@ -43,7 +60,7 @@ void LibrarySurfaceModel::refresh() {
     const LauncherState& state = m_appStore.state();
     LibrarySnapshot snapshot = LibraryComposer::make(state.apps(), m_appStore.effectiveHiddenPaths(),
                                                      state.libraryCollections(), state.searchText());
-    if (snapshot.sections != m_sections) {
+    if (!showsTheSame(snapshot.sections, m_sections)) {
         m_sections = std::move(snapshot.sections);
         Q_EMIT sectionsChanged();
     }

@@ -191,6 +191,43 @@ private Q_SLOTS:
         QCOMPARE(page.host->model().expandedIndex(), 2);
     }
 
+    // Settled cards are drawn from pictures kept between frames: a new icon, a new name or a new
+    // palette draws the card again.
+    void aSettledCardIsDrawnAgainWhenWhatItShowsChanges_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("icon") << "icon";
+        QTest::newRow("name") << "name";
+        QTest::newRow("palette") << "palette";
+    }
+    void aSettledCardIsDrawnAgainWhenWhatItShowsChanges() {
+        QFETCH(QString, change);
+        Page page;
+        auto& state = page.fixture.hub.state();
+        const QRectF frame = page.surface().cardFrames()[0];
+        const QImage before = page.shot(QStringLiteral("library-before-change.png")).copy(frame.toRect());
+        if (change == QLatin1String("icon")) {
+            QImage red(128, 128, QImage::Format_ARGB32_Premultiplied);
+            red.fill(Qt::red);
+            QList<AppInfo> apps = state.apps();
+            apps[0].icon = IconImage::fromImage(red);
+            // As a rescan delivers an app updated in place: the same path, so an equal list.
+            state.setApps(apps);
+            page.fixture.hub.display().invalidateIconRasters({apps[0].url});
+            state.setGridRefreshTrigger(QUuid::createUuid());
+        } else if (change == QLatin1String("name")) {
+            QList<AppCollection> collections = state.libraryCollections();
+            collections[0].name = QStringLiteral("Renamed");
+            state.setLibraryCollections(collections);
+        } else {
+            QPalette dark = page.surface().palette();
+            dark.setColor(QPalette::Window, Qt::black);
+            dark.setColor(QPalette::WindowText, Qt::white);
+            page.surface().setPalette(dark);
+        }
+        const QImage after = page.shot(QStringLiteral("library-after-change.png")).copy(frame.toRect());
+        QVERIFY(before != after);
+    }
+
     void emptyStates_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("key");
