@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "Host/DockTile.h"
 #include "Platform/AppLifecycle/ApplicationRestarter.h"
 #include "Window/StatusBarController.h"
 
@@ -9,4 +10,5 @@ void AppDelegate::installStatusBar() {
         weakly(&AppDelegate::openSettings), [terminate = weakly(&AppDelegate::terminate)] {
             ApplicationRestarter::restart({{}, {}, terminate});
         });
+    dockTile().setStatusItem(m_statusBar->statusItem());
 }

@@ -3,11 +3,11 @@
 #include "App/DockContainerPresenter.h"
 #include "App/MainMenuBuilder.h"
 #include "Features/Launcher/Application/AppCollectionMembers.h"
-#include "Features/Launcher/Presentation/AppIconController.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Settings/Public/AppearancePreference.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/DockTile.h"
 #include "Host/MainMenu.h"
 #include "Host/NotificationCenter.h"
 #include "Host/PresentationOptionsHost.h"
@@ -16,6 +16,8 @@
 #include "Host/UserDefaults.h"
 #include "Host/X11RootWatcher.h"
 #include "Host/X11WindowHost.h"
+#include "Platform/AppIcon/AppIconComposer.h"
+#include "Platform/AppIcon/AppIconController.h"
 #include "Platform/AppLifecycle/DevLaunchFlags.h"
 #include "Platform/Gestures/InputMonitoringController.h"
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
@@ -31,8 +33,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QIcon>
-#include <QPixmap>
 #include <QPointer>
 
 namespace {
@@ -69,11 +69,15 @@ AppIconController& AppDelegate::appIconController() {
         AppCollectionStore* store = &m_collections;
         m_appIconController = std::make_unique<AppIconController>(
             appStore(), [store] { return store->activeID(); }, appStore().preferences(),
-            [](const std::optional<QImage>& image) {
-                QApplication::setWindowIcon(image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
-            });
+            [this](const std::optional<QImage>& image) { dockTile().applyIcon(image); });
     }
     return *m_appIconController;
+}
+
+DockTile& AppDelegate::dockTile() {
+    if (!m_dockTile)
+        m_dockTile = std::make_unique<DockTile>(AppIconComposer::appIcon());
+    return *m_dockTile;
 }
 
 LauncherWindowController& AppDelegate::windowController() {

@@ -20,6 +20,7 @@
 #include <type_traits>
 
 class AppIconController;
+class DockTile;
 class DockContainerPresenter;
 class LauncherWindowController;
 class PresentationOptionsHost;
@@ -57,6 +58,7 @@ public:
     // Lazily built collaborators.
     SettingsWindowController& settingsWindowController();
     AppIconController& appIconController();
+    DockTile& dockTile();
     LauncherWindowController& windowController();
     SystemChromeController& systemChrome();
     DockContainerPanelController& dockContainerPanel();
@@ -151,6 +153,7 @@ private:
     std::unique_ptr<AppComposition> m_composition;
     UpdateController m_updates;
     std::unique_ptr<SettingsWindowController> m_settingsWindowController;
+    std::unique_ptr<DockTile> m_dockTile;
     std::unique_ptr<AppIconController> m_appIconController;
     std::unique_ptr<StatusBarController> m_statusBar;
     std::unique_ptr<LauncherSurfaceController> m_surfaceController;

@@ -1,5 +1,6 @@
 #include "App/AppRootView.h"
 
+#include "Features/Launcher/Presentation/LauncherBackdrop.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Workspace.h"
@@ -47,6 +48,8 @@ AppRootView::AppRootView(Environment environment, QWidget* parent)
     auto* layout = new QVBoxLayout(m_root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_launcherView);
+    m_launcherView->backdrop().setSources({&environment.backgroundImages, &environment.systemWallpaper,
+                                           environment.screens, environment.rootWatcher});
     applyDisplayTraits();
     connect(&environment.preferences, &LauncherPreferences::displayModeChanged, this,
             &AppRootView::applyDisplayTraits);

@@ -7,7 +7,9 @@ class LauncherView;
 class LauncherPreferences;
 class LauncherViewModel;
 class ModelContainer;
+class ScreenHost;
 class SystemWallpaperProviding;
+class X11RootWatcher;
 
 // The launcher window's content: holds the launcher's root view over the whole window and hands it
 // what the launcher draws from (the hub, the observed preferences, the background pictures and the
@@ -23,6 +25,9 @@ public:
         BackgroundImageLibrary& backgroundImages;
         const SystemWallpaperProviding& systemWallpaper;
         ModelContainer* modelContainer = nullptr;
+        // What makes the backdrop read the desktop picture again; optional.
+        ScreenHost* screens = nullptr;
+        X11RootWatcher* rootWatcher = nullptr;
     };
 
     explicit AppRootView(Environment environment, QWidget* parent = nullptr);

@@ -72,8 +72,9 @@ void LauncherWindowController::setupWindow() {
     AppLog::info(QStringLiteral("setupWindow: configure begin"));
     m_deps.appStore.configure();
     AppLog::info(QStringLiteral("setupWindow: configure done; build hosting view"));
-    m_rootView = new AppRootView({m_deps.appStore, m_deps.appStore.preferences(), m_deps.backgroundImages,
-                                  m_deps.systemWallpaper, m_deps.modelContainer});
+    m_rootView =
+        new AppRootView({m_deps.appStore, m_deps.appStore.preferences(), m_deps.backgroundImages,
+                         m_deps.systemWallpaper, m_deps.modelContainer, &m_deps.screens, m_deps.rootWatcher});
     m_window->setContent(m_rootView);
     AppLog::info(QStringLiteral("setupWindow: hosting view ready"));
 

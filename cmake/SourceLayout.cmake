@@ -16,6 +16,7 @@ set(KORVEL_UI_PATTERN
     "^Features/Launcher/Presentation/(LauncherView|LauncherBackdrop)[.+]"
     "^Features/Settings/Presentation/"
     "^Platform/AppKit/"
+    "^Platform/Media/BackgroundImageView"
     "^Platform/DesignSystem/VerbatimControls"
     "^Host/(StatusItem|MainMenu|PresentationOptions|DockTile)"
 )

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QSizeF>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +16,15 @@ inline double effectiveScale(double scale) {
 
 inline int pixels(double points, double scale) {
     return std::max(1, int(std::lround(points * effectiveScale(scale))));
+}
+
+// A transparent premultiplied bitmap of `points` at `scale`, drawn on in points.
+inline QImage canvas(QSizeF points, double scale) {
+    QImage image(pixels(points.width(), scale), pixels(points.height(), scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(effectiveScale(scale));
+    image.fill(Qt::transparent);
+    return image;
 }
 
 } // namespace RasterScale

@@ -1,8 +1,11 @@
+#include "Features/Launcher/Data/AppCollectionStore.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Support/BundleWriter.h"
 #include "Support/XvfbDisplay.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -141,6 +145,62 @@ private:
         return popup && m_xvfb.isViewable(*popup) && m_xvfb.activeWindow() == popup;
     }
 
+    // The first icon (width, height, and the pixel at `probe`) of _NET_WM_ICON on the window of the
+    // process whose role is `role`; none while there is no such window or icon.
+    struct WindowIcon {
+        quint32 width = 0;
+        quint32 height = 0;
+        quint32 probe = 0;
+    };
+    std::optional<WindowIcon> windowIcon(const QString& role, QPoint probe) const {
+        const QStringList ids =
+            m_xvfb
+                .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
+                                                 QString::number(m_processes.front()->processId())})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        xcb_connection_t* connection = xcb_connect(qPrintable(m_xvfb.display()), nullptr);
+        auto atom = [connection](const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, quint16(strlen(name)), name), nullptr);
+            const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+            free(reply);
+            return value;
+        };
+        auto property = [connection](xcb_window_t window, xcb_atom_t name, xcb_atom_t type, quint32 offset,
+                                     quint32 length) {
+            QByteArray value;
+            if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                    connection, xcb_get_property(connection, 0, window, name, type, offset, length),
+                    nullptr)) {
+                value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                   xcb_get_property_value_length(reply));
+                free(reply);
+            }
+            return value;
+        };
+        const xcb_atom_t roleAtom = atom("WM_WINDOW_ROLE");
+        const xcb_atom_t iconAtom = atom("_NET_WM_ICON");
+        std::optional<WindowIcon> found;
+        for (const QString& id : ids) {
+            const xcb_window_t window = id.toUInt();
+            if (property(window, roleAtom, XCB_ATOM_STRING, 0, 64) != role.toLatin1())
+                continue;
+            const QByteArray size = property(window, iconAtom, XCB_ATOM_CARDINAL, 0, 2);
+            if (size.size() < 8)
+                continue;
+            WindowIcon icon;
+            memcpy(&icon.width, size.constData(), 4);
+            memcpy(&icon.height, size.constData() + 4, 4);
+            const QByteArray pixel = property(window, iconAtom, XCB_ATOM_CARDINAL,
+                                              2 + quint32(probe.y()) * icon.width + quint32(probe.x()), 1);
+            if (pixel.size() == 4)
+                memcpy(&icon.probe, pixel.constData(), 4);
+            found = icon;
+        }
+        xcb_disconnect(connection);
+        return found;
+    }
+
 private Q_SLOTS:
     void init() { m_home = std::make_unique<UserHome>(); }
     void cleanup() {
@@ -251,6 +311,32 @@ private Q_SLOTS:
         QCOMPARE(byURL.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(isPopupShown(), XvfbDisplay::timeoutMs);
         QCOMPARE(m_home->count(QStringLiteral("applicationDidFinishLaunching: end")), 1);
+    }
+
+    void theProgramIconShowsTheActiveCollection() {
+        QStringList members;
+        for (const char* name : {"Notes", "Atlas", "Mail"})
+            members.append(m_home->path(QStringLiteral("Apps/%1.app").arg(QString::fromLatin1(name))));
+        BundleWriter(m_home->path(QStringLiteral("Apps")), QStringLiteral("Dice")).icon().write();
+        members.append(m_home->path(QStringLiteral("Apps/Dice.app")));
+        AppCollectionStore collections(m_home->path(QStringLiteral("data/DockContainers/containers.json")));
+        QVERIFY(collections.upsert(
+            {QStringLiteral("four"), QStringLiteral("Four"), members, {}, QDateTime::currentDateTimeUtc()}));
+        collections.setActiveID(QStringLiteral("four"));
+        m_home->store({{QStringLiteral("appIconMode"), QStringLiteral("dark")},
+                       {QStringLiteral("appIconFollowsActiveCategory"), true}});
+        QVERIFY(launched(start()));
+        // The program's own icon is 512 pixels; the composition is 1024, on the dark plate between
+        // its edge and the first slot.
+        const QString role = QStringLiteral("Korvel.Launcher");
+        const QPoint plate(140, 512);
+        QTRY_VERIFY_WITH_TIMEOUT(windowIcon(role, plate) && windowIcon(role, plate)->width == 1024,
+                                 XvfbDisplay::timeoutMs);
+        const WindowIcon icon = *windowIcon(role, plate);
+        QCOMPARE(icon.height, 1024u);
+        const QColor shown = QColor::fromRgba(icon.probe);
+        QCOMPARE(shown.alpha(), 255);
+        QVERIFY2(shown.lightness() < 90, qPrintable(shown.name()));
     }
 
     void aLaunchByURLOpensOnlyTheURLsPopup() {

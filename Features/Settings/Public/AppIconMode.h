@@ -21,6 +21,8 @@ public:
     QString rawValue() const;
     QString id() const { return rawValue(); }
     QString title() const;
+    // Every mode but the default one draws the icon from the active collection's apps.
+    bool composesDynamicIcon() const { return m_value != defaultIcon; }
 
 private:
     Value m_value;
