@@ -62,7 +62,10 @@ LauncherBackdrop::LauncherBackdrop(LauncherPreferences& preferences, DisplayTrai
     };
     connect(&preferences, &LauncherPreferences::backgroundStyleChanged, this, [this](const QString& style) {
         m_style = style;
-        choose(true);
+        if (styleValue(style) == BackgroundStyle::system)
+            refreshSystemWallpaper();
+        else
+            choose(true);
     });
     connect(&preferences, &LauncherPreferences::backgroundBlurChanged, this, [this](double blur) {
         m_blur = blur;
@@ -132,11 +135,17 @@ void LauncherBackdrop::refreshBackgroundImage() {
 void LauncherBackdrop::refreshSystemWallpaper() {
     if (!m_sources.systemWallpaper)
         return;
-    const QWindow* handle = window()->windowHandle();
-    const QScreen* screen = handle && handle->screen() ? handle->screen() : QGuiApplication::primaryScreen();
-    const std::optional<QString> url = m_sources.systemWallpaper->imageURL(screen);
-    m_systemWallpaperURL = url && QFileInfo::exists(*url) ? url : std::nullopt;
     ++m_systemWallpaperVersion;
+    // Reading the desktop picture may start a helper process: it is read only while the style shows
+    // it, and again when that style is chosen.
+    m_systemWallpaperURL.reset();
+    if (styleValue(m_style) == BackgroundStyle::system) {
+        const QWindow* handle = window()->windowHandle();
+        const QScreen* screen =
+            handle && handle->screen() ? handle->screen() : QGuiApplication::primaryScreen();
+        const std::optional<QString> url = m_sources.systemWallpaper->imageURL(screen);
+        m_systemWallpaperURL = url && QFileInfo::exists(*url) ? url : std::nullopt;
+    }
     choose(true);
 }
 

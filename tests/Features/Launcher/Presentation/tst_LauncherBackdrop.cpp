@@ -45,9 +45,13 @@ QString writePicture(const QString& path) {
 class FixedWallpaper final : public SystemWallpaperProviding {
 public:
     bool isAvailable() const override { return available; }
-    std::optional<QString> imageURL(const QScreen*) const override { return path; }
+    std::optional<QString> imageURL(const QScreen*) const override {
+        ++reads;
+        return path;
+    }
     bool available = true;
     std::optional<QString> path;
+    mutable int reads = 0;
 };
 
 struct Backdrop {
@@ -88,6 +92,7 @@ private Q_SLOTS:
     void picturesAreNeverBlurredBelowTheMinimum();
     void theScrimFollowsTheAppearance();
     void aScreenChangeReadsTheDesktopPictureAgain();
+    void theDesktopPictureIsReadOnlyForTheSystemStyle();
     void theCustomPictureShowsBlurredAndGoesWithTheFile();
 };
 
@@ -171,6 +176,18 @@ void tst_LauncherBackdrop::aScreenChangeReadsTheDesktopPictureAgain() {
     QVERIFY(QFile::remove(*backdrop.wallpaper.path));
     Q_EMIT backdrop.screens.screensChanged();
     QCOMPARE(backdrop.view.branch(), LauncherBackdrop::Branch::gradient);
+}
+
+void tst_LauncherBackdrop::theDesktopPictureIsReadOnlyForTheSystemStyle() {
+    Backdrop backdrop(QStringLiteral("custom"));
+    backdrop.wallpaper.path = writePicture(backdrop.folder.filePath(QStringLiteral("desktop.png")));
+    Q_EMIT backdrop.screens.screensChanged();
+    QCOMPARE(backdrop.view.systemWallpaperURL(), std::nullopt);
+    QCOMPARE(backdrop.wallpaper.reads, 0);
+    backdrop.preferences.setBackgroundStyle(QStringLiteral("system"));
+    QCOMPARE(backdrop.wallpaper.reads, 1);
+    QCOMPARE(backdrop.view.systemWallpaperURL(), backdrop.wallpaper.path);
+    QCOMPARE(backdrop.view.branch(), LauncherBackdrop::Branch::systemWallpaper);
 }
 
 void tst_LauncherBackdrop::theCustomPictureShowsBlurredAndGoesWithTheFile() {
