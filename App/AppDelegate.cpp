@@ -88,6 +88,7 @@ LauncherWindowController& AppDelegate::windowController() {
                 appStore(), m_composition->modelContainer(), m_composition->backgroundImages(),
                 m_composition->systemWallpaper(), chrome, *m_screens, *m_windows, *m_presentationOptions,
                 m_rootWatcher.get(), UserDefaults::standard()});
+        m_windowController->distributionChannel = m_composition->distributionChannel();
         chrome.isMainWindowVisible = [window = QPointer(m_windowController.get())] {
             return window && window->isWindowVisible();
         };

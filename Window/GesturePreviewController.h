@@ -2,6 +2,8 @@
 
 #include "Platform/Animation/BezierCurve.h"
 #include "Platform/Animation/ContentFader.h"
+#include "Platform/Display/DisplayFrameTicker.h"
+#include "Platform/Gestures/ActivationGestureDirection.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,15 +14,24 @@
 #include <functional>
 #include <optional>
 
-// The opacity of the launcher window's content and every fade of it: the window controller's show
-// and hide fades and the fades that end a trackpad preview act on the same fader with the same
-// duration rule. The content opacity is shown as the window's opacity (visible where a compositor
-// runs; without one the fades keep their timing and only the final state shows). Main thread.
+// Makes the launcher window follow a trackpad pinch while it happens (pinching in over the hidden
+// window fades it in, pinching out over the shown one fades it out, through a per-frame eased
+// progress), and at the end of the gesture completes the show or hide or rolls it back. It also owns
+// the opacity of the window's content and every fade of it: the window controller's show and hide
+// fades and the fades that end a preview act on the same fader with the same duration rule. The content
+// opacity is shown as the window's opacity (visible where a compositor runs; without one the fades keep their
+// timing and only the final state shows). Main thread.
 class GesturePreviewController : public QObject {
     Q_OBJECT
 
 public:
     enum class Mode { showing, hiding };
+    enum class CommittedAction { show, hide };
+
+    // Progress from which a preview touches the window, and from which an uncommitted gesture
+    // completes when the fingers lift.
+    static constexpr double activationProgress = 0.08;
+    static constexpr double completionProgressThreshold = 0.52;
 
     explicit GesturePreviewController(QObject* parent = nullptr);
     ~GesturePreviewController() override;
@@ -33,6 +44,10 @@ public:
     QWidget* window() const { return m_window; }
 
     std::function<QRect()> currentTargetRect = [] { return QRect(); };
+    std::function<void(const QRect&)> setWindowFrame = [this](const QRect& frame) {
+        if (m_window)
+            m_window->setGeometry(frame);
+    };
     std::function<void()> onCornerRadiusNeeded = [] {};
     std::function<void()> onFinalizeShown = [] {};
     std::function<void()> onFinalizeHidden = [] {};
@@ -47,8 +62,24 @@ public:
     // still the window's current one.
     std::function<std::uint64_t()> beginWindowTransition = [] { return std::uint64_t(0); };
     std::function<bool(std::uint64_t)> isTransitionCurrent = [](std::uint64_t) { return true; };
+    // Ends a transition begun by `beginWindowTransition` whose fade did not finalize a show or hide
+    // (a rolled-back preview).
+    std::function<void()> endWindowTransition = [] {};
+
+    // The gesture's reports: a pinch's extent in [0, 1], a committed pinch, the end of the gesture
+    // (complete or roll back, by a fade that outlives the preview) and abandoning it (the window is
+    // put back as it was before the gesture).
+    void applyGestureProgress(ActivationGestureDirection direction, double progress);
+    void registerCommit(CommittedAction action);
+    void finishGesture();
+    void cancel();
+    // One display frame at `timestamp` seconds: the displayed progress eases towards the target.
+    void tick(double timestamp);
 
     std::optional<Mode> mode() const { return m_mode; }
+    double displayedValue() const { return m_displayedValue; }
+    std::optional<double> continuityProgress() const { return m_continuityProgress; }
+    bool isTicking() const { return m_ticker.isRunning(); }
     std::optional<QRect> targetRect() const { return m_targetRect; }
     // The opacity on screen and the one a running fade ends at.
     double contentOpacity() const { return m_fader.presentedValue(); }
@@ -78,15 +109,24 @@ public:
     std::function<void()> guardedTransitionCompletion(std::function<void()> action);
 
 private:
+    void transitionModeIfNeeded(ActivationGestureDirection direction);
+    double resolvedProgress(ActivationGestureDirection direction, double progress);
     void applyProgressVisual();
     void present(double opacity);
+    void finishShowing(bool complete);
+    void finishHiding(bool complete);
 
     QPointer<QWidget> m_window;
     ContentFader m_fader;
     std::optional<Mode> m_mode;
     std::optional<QRect> m_targetRect;
+    std::optional<CommittedAction> m_committedAction;
     bool m_madeVisible = false;
     bool m_activated = false;
+    double m_progress = 0;
     double m_targetProgress = 0;
+    std::optional<double> m_continuityProgress;
     double m_displayedValue = 0;
+    DisplayFrameTicker m_ticker;
+    double m_lastTickAt = 0;
 };

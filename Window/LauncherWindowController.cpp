@@ -53,6 +53,7 @@ void LauncherWindowController::start() {
     configureGesturePreview();
     applyWindowLevel(m_deps.appStore.state().isSettingsPresented());
     observeEvents();
+    bindGestureSettings();
     AppLog::info(QStringLiteral("window.start: end"));
 }
 
@@ -84,28 +85,6 @@ void LauncherWindowController::setupWindow() {
     m_gesturePreview.applyPreviewVisual(1);
     if (!isFullscreenPresentation())
         setReferenceContentSize(rect.size());
-}
-
-void LauncherWindowController::configureGesturePreview() {
-    m_gesturePreview.currentTargetRect = [this] { return targetRectForCurrentScreen(); };
-    m_gesturePreview.onCornerRadiusNeeded = [this] { applyCornerRadius(); };
-    m_gesturePreview.onFinalizeShown = [this] {
-        m_isAnimatingWindowTransition = false;
-        finalizeShownState();
-    };
-    m_gesturePreview.onFinalizeHidden = [this] {
-        m_isAnimatingWindowTransition = false;
-        finalizeHiddenState();
-    };
-    m_gesturePreview.onTransitionBegin = [this](GesturePreviewController::Mode mode) {
-        beginTransitionSignpost(mode);
-    };
-    m_gesturePreview.activateOnCurrentSpace = [this](QWidget*) {
-        if (m_window)
-            showOnCurrentSpaceAndActivate(*m_window);
-    };
-    m_gesturePreview.beginWindowTransition = [this] { return beginTransition(); };
-    m_gesturePreview.isTransitionCurrent = [this](std::uint64_t token) { return token == m_transitionToken; };
 }
 
 void LauncherWindowController::observeEvents() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Features/Settings/Public/ActivationGestureKind.h"
 #include "Features/Settings/Public/LauncherDisplayMode.h"
 #include "Host/ScreenHost.h"
+#include "Platform/Config/AppConfig.h"
+#include "Platform/Gestures/ActivationGestureProviding.h"
 #include "Platform/Logging/AppSignpost.h"
 #include "Window/GesturePreviewController.h"
 #include "Window/WindowFrameStore.h"
@@ -69,6 +72,9 @@ public:
     std::function<void()> onGesturePanelOpen;
     std::function<void()> onGesturePanelClose;
     std::function<void()> onGesturePanelToggle;
+    // The build's gesture back-end; `makeGestureProvider` replaces the back-ends (tests).
+    DistributionChannel distributionChannel = DistributionChannel::direct;
+    std::function<std::unique_ptr<ActivationGestureProviding>(ActivationGestureKind)> makeGestureProvider;
 
     // Builds the window (hidden) and starts following settings, screens and the desktop.
     void start();
@@ -88,6 +94,14 @@ public:
     LauncherPanel* window() const { return m_window.get(); }
     AppRootView* rootView() const { return m_rootView; }
     GesturePreviewController& gesturePreview() { return m_gesturePreview; }
+    // The running gesture recogniser, if gestures are on.
+    ActivationGestureProviding* gestureProvider() const { return m_gestureProvider.get(); }
+
+    // Runs exactly one recogniser for the setting (none when off); a repeated setting does nothing.
+    void applyGestureSetting(bool isEnabled, ActivationGestureKind kind);
+    // One progress report of a pinch aimed at the main window.
+    void handleGestureProgress(ActivationGestureDirection direction, double progress);
+    void cancelGesturePreview();
 
     // Also handed to the gesture preview.
     void showOnCurrentSpaceAndActivate(LauncherPanel& window);
@@ -118,6 +132,8 @@ private:
     void setupWindow();
     void observeEvents();
     void configureGesturePreview();
+    void bindGestureSettings();
+    ActivationGestureCallbacks gestureCallbacks();
     void performShowTransition(std::function<void()> completion);
     void performHideTransition(std::function<void()> completion);
     std::uint64_t beginTransition();
@@ -143,4 +159,7 @@ private:
     std::optional<bool> m_lastSettingsPresented;
     bool m_lastHideMenuBarInFullscreen = false;
     bool m_isKey = false;
+    std::unique_ptr<ActivationGestureProviding> m_gestureProvider;
+    std::optional<bool> m_lastGestureEnabled;
+    std::optional<ActivationGestureKind> m_lastGestureKind;
 };

@@ -12,4 +12,14 @@ AutoHideOutcome autoHideOutcome(bool isSettingsPresented, bool ignoreSetting, bo
     return isTransitioning ? AutoHideOutcome::hideAfterTransition : AutoHideOutcome::hideNow;
 }
 
+bool activationOpensWindow(bool isWindowVisible, std::optional<ActivationGestureDirection> pinchDirection) {
+    if (pinchDirection)
+        return *pinchDirection == ActivationGestureDirection::pinchIn;
+    return !isWindowVisible;
+}
+
+bool shouldSuppressOpenGesture(bool isWindowVisible, bool isTransitioning, bool isGestureInProgress) {
+    return isWindowVisible && (!isGestureInProgress || isTransitioning);
+}
+
 } // namespace LauncherWindowPolicy

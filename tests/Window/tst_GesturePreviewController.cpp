@@ -5,7 +5,48 @@
 #include <QTest>
 #include <QWidget>
 
-// The fade half of the preview, on frames and a clock fired by hand.
+namespace {
+
+using Mode = GesturePreviewController::Mode;
+constexpr auto pinchIn = ActivationGestureDirection::pinchIn;
+constexpr auto pinchOut = ActivationGestureDirection::pinchOut;
+
+// A preview over a plain window, with the callbacks written down and window transitions numbered as
+// the window controller numbers them.
+struct PreviewRig {
+    ManualFrameLink link;
+    QWidget window;
+    GesturePreviewController preview;
+    QStringList events;
+    std::uint64_t transition = 0;
+
+    explicit PreviewRig(bool shown) {
+        window.resize(400, 300);
+        if (shown)
+            window.show();
+        preview.setWindow(&window);
+        preview.currentTargetRect = [] { return QRect(100, 80, 844, 638); };
+        preview.onFinalizeShown = [this] { events << QStringLiteral("finalize shown"); };
+        preview.onFinalizeHidden = [this] { events << QStringLiteral("finalize hidden"); };
+        preview.activateOnCurrentSpace = [this](QWidget*) { events << QStringLiteral("activate"); };
+        preview.beginWindowTransition = [this] { return ++transition; };
+        preview.isTransitionCurrent = [this](std::uint64_t token) { return token == transition; };
+        preview.endWindowTransition = [this] { events << QStringLiteral("transition ended"); };
+    }
+    // Reports progress, then lets the displayed value settle on it.
+    void pinch(ActivationGestureDirection direction, double progress) {
+        preview.applyGestureProgress(direction, progress);
+        link.frames(40);
+    }
+    void release() {
+        preview.finishGesture();
+        link.frames(30);
+    }
+};
+
+} // namespace
+
+// The preview on frames and a clock fired by hand: its fades, and the window following a pinch.
 class tst_GesturePreviewController : public QObject {
     Q_OBJECT
 
@@ -112,6 +153,157 @@ private Q_SLOTS:
         QCOMPARE(finished, 0);
         second();
         QCOMPARE(finished, 10);
+    }
+
+    void belowTheActivationProgressTheWindowIsUntouched() {
+        PreviewRig rig(false);
+        rig.pinch(pinchIn, 0.07);
+        QVERIFY(!rig.window.isVisible());
+        QVERIFY(rig.preview.mode());
+        rig.release();
+        QVERIFY(!rig.window.isVisible());
+        QVERIFY(!rig.preview.mode());
+        QVERIFY(!rig.preview.isFading());
+        QVERIFY(rig.events.isEmpty());
+    }
+
+    void pinchingInOrdersTheHiddenWindowInAndFollowsTheEasedProgress() {
+        PreviewRig rig(false);
+        rig.preview.applyGestureProgress(pinchIn, 0.3);
+        QVERIFY(rig.window.isVisible());
+        QCOMPARE(rig.window.geometry(), QRect(100, 80, 844, 638));
+        QCOMPARE(rig.preview.mode(), std::optional(Mode::showing));
+        QCOMPARE(rig.preview.contentOpacity(), GesturePreviewController::previewAlpha(0));
+        QVERIFY(rig.preview.isTicking());
+        // One 60 Hz frame covers 0.7 × 0.42 of the distance.
+        rig.link.frame();
+        QVERIFY(qAbs(rig.preview.displayedValue() - 0.3 * 0.294) < 1e-9);
+        QCOMPARE(rig.preview.contentOpacity(),
+                 GesturePreviewController::previewAlpha(rig.preview.displayedValue()));
+        QVERIFY(rig.events.isEmpty());
+    }
+
+    // The displayed value reaches the target exactly, once within 0.004 of it.
+    void theDisplayedValueSnapsToTheTarget() {
+        PreviewRig rig(false);
+        rig.preview.applyGestureProgress(pinchIn, 0.5);
+        double previous = 0;
+        int frames = 0;
+        while (rig.preview.displayedValue() != 0.5 && frames < 100) {
+            rig.link.frame();
+            ++frames;
+            QVERIFY(rig.preview.displayedValue() > previous);
+            previous = rig.preview.displayedValue();
+        }
+        QCOMPARE(rig.preview.displayedValue(), 0.5);
+        QVERIFY(frames > 5);
+    }
+
+    void releasingCompletesOrRollsBack_data() {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("visible");
+        const QStringList rolledBack{QStringLiteral("transition ended")};
+        const QStringList completed{QStringLiteral("activate"), QStringLiteral("finalize shown")};
+        QTest::newRow("released at 0.5 rolls back") << 0.5 << false << rolledBack << false;
+        QTest::newRow("released at 0.52 completes") << 0.52 << false << completed << true;
+        QTest::newRow("a committed pinch completes") << 0.3 << true << completed << true;
+    }
+    void releasingCompletesOrRollsBack() {
+        QFETCH(double, progress);
+        QFETCH(bool, commit);
+        QFETCH(QStringList, events);
+        QFETCH(bool, visible);
+        PreviewRig rig(false);
+        rig.pinch(pinchIn, progress);
+        if (commit)
+            rig.preview.registerCommit(GesturePreviewController::CommittedAction::show);
+        rig.release();
+        QCOMPARE(rig.events, events);
+        QCOMPARE(rig.window.isVisible(), visible);
+        QCOMPARE(rig.preview.contentOpacity(), 1.0);
+        QVERIFY(!rig.preview.mode());
+        QVERIFY(!rig.preview.isTicking());
+    }
+
+    void pinchingOutAShownWindowAndLettingGoFadesBackIn() {
+        PreviewRig rig(true);
+        rig.pinch(pinchOut, 0.4);
+        QCOMPARE(rig.preview.mode(), std::optional(Mode::hiding));
+        QCOMPARE(rig.preview.contentOpacity(), GesturePreviewController::previewAlpha(0.6));
+        rig.release();
+        QCOMPARE(rig.events, QStringList{QStringLiteral("transition ended")});
+        QVERIFY(rig.window.isVisible());
+        QCOMPARE(rig.preview.contentOpacity(), 1.0);
+        PreviewRig hiding(true);
+        hiding.pinch(pinchOut, 0.3);
+        hiding.preview.registerCommit(GesturePreviewController::CommittedAction::hide);
+        hiding.release();
+        QCOMPARE(hiding.events, QStringList{QStringLiteral("finalize hidden")});
+    }
+
+    void aReversalHoldsTheProgressShownUntilTheGestureCatchesUp() {
+        PreviewRig rig(false);
+        rig.pinch(pinchIn, 0.6);
+        QCOMPARE(rig.preview.displayedValue(), 0.6);
+        rig.pinch(pinchOut, 0.2);
+        QCOMPARE(rig.preview.mode(), std::optional(Mode::hiding));
+        QCOMPARE(rig.preview.continuityProgress(), std::optional(0.6));
+        QCOMPARE(rig.preview.displayedValue(), 0.6);
+        rig.pinch(pinchOut, 0.7);
+        QVERIFY(!rig.preview.continuityProgress());
+        QCOMPARE(rig.preview.displayedValue(), 0.7);
+        // A commit that does not match the mode is ignored; one that does counts further movement
+        // in its direction as complete.
+        rig.preview.registerCommit(GesturePreviewController::CommittedAction::show);
+        rig.pinch(pinchOut, 0.75);
+        QCOMPARE(rig.preview.displayedValue(), 0.75);
+        rig.preview.registerCommit(GesturePreviewController::CommittedAction::hide);
+        rig.pinch(pinchOut, 0.3);
+        QCOMPARE(rig.preview.displayedValue(), 1.0);
+    }
+
+    void aSupersededCompletionDoesNothing() {
+        PreviewRig rig(false);
+        rig.pinch(pinchIn, 0.8);
+        rig.preview.finishGesture();
+        // A show or hide of the window controller begins a newer transition.
+        ++rig.transition;
+        rig.link.frames(30);
+        QCOMPARE(rig.events, QStringList{QStringLiteral("activate")});
+        PreviewRig rollingBack(false);
+        rollingBack.pinch(pinchIn, 0.4);
+        rollingBack.preview.finishGesture();
+        ++rollingBack.transition;
+        rollingBack.link.frames(30);
+        QVERIFY(rollingBack.events.isEmpty());
+        QVERIFY(rollingBack.window.isVisible());
+    }
+
+    void cancelPutsTheWindowBack() {
+        PreviewRig rig(false);
+        rig.pinch(pinchIn, 0.4);
+        QVERIFY(rig.window.isVisible());
+        rig.preview.cancel();
+        QVERIFY(!rig.window.isVisible());
+        QCOMPARE(rig.preview.contentOpacity(), 1.0);
+        QVERIFY(!rig.preview.mode());
+        QVERIFY(!rig.preview.isTicking());
+    }
+
+    void withoutItsWindowTheGestureLeavesThePreviewAlone() {
+        PreviewRig rig(false);
+        auto window = std::make_unique<QWidget>();
+        rig.preview.setWindow(window.get());
+        rig.preview.applyGestureProgress(pinchIn, 0.4);
+        window.reset();
+        rig.preview.cancel();
+        QVERIFY(rig.preview.mode());
+        rig.preview.finishGesture();
+        QVERIFY(rig.preview.mode());
+        QVERIFY(!rig.preview.isTicking());
+        QVERIFY(rig.events.isEmpty());
     }
 };
 

@@ -36,6 +36,46 @@ public:
 
 enum class Step { show, hide, hideAtOnce };
 
+// A recogniser whose reports the test makes; it writes its starts and stops into `log`.
+class FakeGestureProvider final : public ActivationGestureProviding {
+public:
+    FakeGestureProvider(ActivationGestureKind kind, QStringList& log)
+        : kind(kind)
+        , m_log(log) {}
+    bool isRunning() const override { return running; }
+    void start(bool prompt, ActivationGestureCallbacks given) override {
+        running = true;
+        m_log << QStringLiteral("start %1 prompt=%2").arg(kind.rawValue()).arg(prompt);
+        callbacks = std::move(given);
+    }
+    void stop() override {
+        running = false;
+        m_log << QStringLiteral("stop ") + kind.rawValue();
+        callbacks = {};
+    }
+
+    ActivationGestureKind kind;
+    bool running = false;
+    ActivationGestureCallbacks callbacks;
+
+private:
+    QStringList& m_log;
+};
+
+struct FakeGestureBackends {
+    QStringList log;
+    FakeGestureProvider* latest = nullptr;
+    std::function<std::unique_ptr<ActivationGestureProviding>(ActivationGestureKind)> factory() {
+        return [this](ActivationGestureKind kind) {
+            auto provider = std::make_unique<FakeGestureProvider>(kind, log);
+            latest = provider.get();
+            return provider;
+        };
+    }
+    // The running one's reports.
+    ActivationGestureCallbacks& gesture() { return latest->callbacks; }
+};
+
 // One launcher window over the real hub, store and user defaults, with a played screen layout,
 // frames and clock fired by hand, and the chrome wired as the application wires it.
 struct WindowRig {
@@ -373,13 +413,143 @@ private Q_SLOTS:
         QCOMPARE(logLines(QStringLiteral("window.")).size(), before);
     }
 
+    void theGestureSettingRunsExactlyOneRecogniser() {
+        WindowRig rig;
+        FakeGestureBackends backends;
+        rig.controller.makeGestureProvider = backends.factory();
+        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
+        rig.fixture.preferences.setGestureKind(QStringLiteral("pinch"));
+        rig.controller.start();
+        QCOMPARE(backends.log, QStringList{QStringLiteral("start pinch prompt=1")});
+        QCOMPARE(rig.controller.gestureProvider(), backends.latest);
+
+        const QString tapLine =
+            QStringLiteral("gesture.applyGestureSetting: enabled=true kind=fourFingerTap");
+        const qsizetype before = logLines(tapLine).size();
+        backends.log.clear();
+        rig.fixture.preferences.setGestureKind(QStringLiteral("fourFingerTap"));
+        QCOMPARE(backends.log,
+                 (QStringList{QStringLiteral("stop pinch"), QStringLiteral("start fourFingerTap prompt=1")}));
+        QCOMPARE(logLines(tapLine).size(), before + 1);
+        // The same pair again changes nothing and logs nothing.
+        backends.log.clear();
+        rig.controller.applyGestureSetting(true, ActivationGestureKind::fourFingerTap);
+        QVERIFY(backends.log.isEmpty());
+        QCOMPARE(logLines(tapLine).size(), before + 1);
+        // A stored kind of neither name is the pinch.
+        rig.fixture.preferences.setGestureKind(QStringLiteral("swipe"));
+        QCOMPARE(backends.log,
+                 (QStringList{QStringLiteral("stop fourFingerTap"), QStringLiteral("start pinch prompt=1")}));
+        backends.log.clear();
+        rig.fixture.preferences.setIsGlobalPinchEnabled(false);
+        QCOMPARE(backends.log, QStringList{QStringLiteral("stop pinch")});
+        QVERIFY(!rig.controller.gestureProvider());
+    }
+
+    void aPinchOverTheHiddenWindowShowsIt() {
+        WindowRig rig;
+        FakeGestureBackends backends;
+        rig.controller.makeGestureProvider = backends.factory();
+        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
+        rig.controller.start();
+        ActivationGestureCallbacks& gesture = backends.gesture();
+        gesture.onProgress(ActivationGestureDirection::pinchIn, 0.3);
+        QVERIFY(rig.panel().isVisible());
+        QCOMPARE(rig.windows.activations, 0);
+        rig.link.frames(20);
+        gesture.onProgress(ActivationGestureDirection::pinchIn, 0.9);
+        gesture.onPinchIn();
+        gesture.onGestureEnded();
+        QVERIFY(rig.controller.isWindowTransitioning());
+        rig.settle();
+        QVERIFY(!rig.controller.isWindowTransitioning());
+        QCOMPARE(rig.shown, 1);
+        QCOMPARE(rig.windows.activations, 2);
+        QCOMPARE(rig.controller.gesturePreview().contentOpacity(), 1.0);
+
+        // Shown and idle: a pinch-in is dropped, a pinch-out previews the hide.
+        gesture.onProgress(ActivationGestureDirection::pinchIn, 0.5);
+        QVERIFY(!rig.controller.gesturePreview().mode());
+        gesture.onProgress(ActivationGestureDirection::pinchOut, 0.9);
+        QCOMPARE(rig.controller.gesturePreview().mode(),
+                 std::optional(GesturePreviewController::Mode::hiding));
+        gesture.onGestureEnded();
+        rig.settle();
+        QVERIFY(!rig.panel().isVisible());
+        QCOMPARE(rig.hidden, 1);
+    }
+
+    void aShowDuringTheFinishingFadeSupersedesIt() {
+        WindowRig rig;
+        FakeGestureBackends backends;
+        rig.controller.makeGestureProvider = backends.factory();
+        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
+        rig.controller.start();
+        ActivationGestureCallbacks& gesture = backends.gesture();
+        gesture.onProgress(ActivationGestureDirection::pinchIn, 0.4);
+        rig.link.frames(20);
+        gesture.onGestureEnded();
+        // The rollback fade runs; a hide request comes in and wins.
+        rig.link.frames(3);
+        rig.controller.requestHideWindow(rig.completion(QStringLiteral("hide done")));
+        rig.settle();
+        QCOMPARE(rig.events, (QStringList{QStringLiteral("hidden search="), QStringLiteral("hide done")}));
+        QVERIFY(!rig.panel().isVisible());
+        QVERIFY(!rig.controller.isWindowTransitioning());
+    }
+
+    void switchingGesturesOffMidPinchCancelsThePreview() {
+        WindowRig rig;
+        FakeGestureBackends backends;
+        rig.controller.makeGestureProvider = backends.factory();
+        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
+        rig.controller.start();
+        backends.gesture().onProgress(ActivationGestureDirection::pinchIn, 0.5);
+        QVERIFY(rig.panel().isVisible());
+        rig.fixture.preferences.setIsGlobalPinchEnabled(false);
+        QCOMPARE(backends.log.last(), QStringLiteral("stop pinch"));
+        QVERIFY(!rig.panel().isVisible());
+        QVERIFY(!rig.controller.gesturePreview().mode());
+        QVERIFY(!rig.controller.gesturePreview().isTicking());
+    }
+
+    void gesturesForTheDockPopupNeverMoveThePreview() {
+        WindowRig rig;
+        FakeGestureBackends backends;
+        rig.controller.makeGestureProvider = backends.factory();
+        QStringList panel;
+        bool targetsPanel = true;
+        rig.controller.gestureTargetsPanel = [&targetsPanel] { return targetsPanel; };
+        rig.controller.onGesturePanelOpen = [&panel] { panel << QStringLiteral("open"); };
+        rig.controller.onGesturePanelClose = [&panel] { panel << QStringLiteral("close"); };
+        rig.controller.onGesturePanelToggle = [&panel] { panel << QStringLiteral("toggle"); };
+        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
+        rig.controller.start();
+        ActivationGestureCallbacks& gesture = backends.gesture();
+        gesture.onProgress(ActivationGestureDirection::pinchIn, 0.9);
+        gesture.onPinchIn();
+        gesture.onPinchOut();
+        gesture.onTap();
+        gesture.onGestureEnded();
+        rig.settle();
+        QCOMPARE(panel,
+                 (QStringList{QStringLiteral("open"), QStringLiteral("close"), QStringLiteral("toggle")}));
+        QVERIFY(!rig.panel().isVisible());
+        QVERIFY(!rig.controller.gesturePreview().mode());
+        // The destination is asked at every event: a tap aimed at the window toggles it.
+        targetsPanel = false;
+        gesture.onTap();
+        rig.settle();
+        QVERIFY(rig.panel().isVisible());
+    }
+
     void aSavedFullScreenFrameIsIgnored() {
         WindowRig rig;
         rig.fixture.defaults.setDictionary(
             QStringLiteral("savedWindowFrame"),
             QJsonObject{{"x", 0}, {"y", 0}, {"width", 1920}, {"height", 1079}});
-        rig.controller.start();
         QVERIFY(!rig.controller.savedWindowFrame());
+        rig.controller.start();
         rig.showAndSettle();
         QCOMPARE(rig.panel().geometry(), QRect(538, 221, 844, 638));
     }
