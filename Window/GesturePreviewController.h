@@ -16,11 +16,11 @@
 
 // Makes the launcher window follow a trackpad pinch while it happens (pinching in over the hidden
 // window fades it in, pinching out over the shown one fades it out, through a per-frame eased
-// progress), and at the end of the gesture completes the show or hide or rolls it back. It also owns
-// the opacity of the window's content and every fade of it: the window controller's show and hide
-// fades and the fades that end a preview act on the same fader with the same duration rule. The content
-// opacity is shown as the window's opacity (visible where a compositor runs; without one the fades keep their
-// timing and only the final state shows). Main thread.
+// progress), and at the end of the gesture completes the show or hide or rolls it back. It also
+// owns the opacity of the window's content and every fade of it: the window controller's show and
+// hide fades and the fades that end a preview act on the same fader with the same duration rule.
+// The content opacity is shown as the window's opacity (visible where a compositor runs; without
+// one the fades keep their timing and only the final state shows). Main thread.
 class GesturePreviewController : public QObject {
     Q_OBJECT
 

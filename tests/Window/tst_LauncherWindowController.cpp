@@ -138,6 +138,20 @@ struct WindowRig {
     }
 };
 
+// The window with gestures switched on over fake recognisers, started.
+struct GestureRig : WindowRig {
+    FakeGestureBackends backends;
+
+    GestureRig() {
+        controller.makeGestureProvider = backends.factory();
+        fixture.preferences.setIsGlobalPinchEnabled(true);
+    }
+    ActivationGestureCallbacks& start() {
+        controller.start();
+        return backends.gesture();
+    }
+};
+
 } // namespace
 
 class tst_LauncherWindowController : public QObject {
@@ -414,12 +428,10 @@ private Q_SLOTS:
     }
 
     void theGestureSettingRunsExactlyOneRecogniser() {
-        WindowRig rig;
-        FakeGestureBackends backends;
-        rig.controller.makeGestureProvider = backends.factory();
-        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
+        GestureRig rig;
+        FakeGestureBackends& backends = rig.backends;
         rig.fixture.preferences.setGestureKind(QStringLiteral("pinch"));
-        rig.controller.start();
+        rig.start();
         QCOMPARE(backends.log, QStringList{QStringLiteral("start pinch prompt=1")});
         QCOMPARE(rig.controller.gestureProvider(), backends.latest);
 
@@ -447,12 +459,8 @@ private Q_SLOTS:
     }
 
     void aPinchOverTheHiddenWindowShowsIt() {
-        WindowRig rig;
-        FakeGestureBackends backends;
-        rig.controller.makeGestureProvider = backends.factory();
-        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
-        rig.controller.start();
-        ActivationGestureCallbacks& gesture = backends.gesture();
+        GestureRig rig;
+        ActivationGestureCallbacks& gesture = rig.start();
         gesture.onProgress(ActivationGestureDirection::pinchIn, 0.3);
         QVERIFY(rig.panel().isVisible());
         QCOMPARE(rig.windows.activations, 0);
@@ -480,12 +488,8 @@ private Q_SLOTS:
     }
 
     void aShowDuringTheFinishingFadeSupersedesIt() {
-        WindowRig rig;
-        FakeGestureBackends backends;
-        rig.controller.makeGestureProvider = backends.factory();
-        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
-        rig.controller.start();
-        ActivationGestureCallbacks& gesture = backends.gesture();
+        GestureRig rig;
+        ActivationGestureCallbacks& gesture = rig.start();
         gesture.onProgress(ActivationGestureDirection::pinchIn, 0.4);
         rig.link.frames(20);
         gesture.onGestureEnded();
@@ -499,33 +503,25 @@ private Q_SLOTS:
     }
 
     void switchingGesturesOffMidPinchCancelsThePreview() {
-        WindowRig rig;
-        FakeGestureBackends backends;
-        rig.controller.makeGestureProvider = backends.factory();
-        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
-        rig.controller.start();
-        backends.gesture().onProgress(ActivationGestureDirection::pinchIn, 0.5);
+        GestureRig rig;
+        rig.start().onProgress(ActivationGestureDirection::pinchIn, 0.5);
         QVERIFY(rig.panel().isVisible());
         rig.fixture.preferences.setIsGlobalPinchEnabled(false);
-        QCOMPARE(backends.log.last(), QStringLiteral("stop pinch"));
+        QCOMPARE(rig.backends.log.last(), QStringLiteral("stop pinch"));
         QVERIFY(!rig.panel().isVisible());
         QVERIFY(!rig.controller.gesturePreview().mode());
         QVERIFY(!rig.controller.gesturePreview().isTicking());
     }
 
     void gesturesForTheDockPopupNeverMoveThePreview() {
-        WindowRig rig;
-        FakeGestureBackends backends;
-        rig.controller.makeGestureProvider = backends.factory();
+        GestureRig rig;
         QStringList panel;
         bool targetsPanel = true;
         rig.controller.gestureTargetsPanel = [&targetsPanel] { return targetsPanel; };
         rig.controller.onGesturePanelOpen = [&panel] { panel << QStringLiteral("open"); };
         rig.controller.onGesturePanelClose = [&panel] { panel << QStringLiteral("close"); };
         rig.controller.onGesturePanelToggle = [&panel] { panel << QStringLiteral("toggle"); };
-        rig.fixture.preferences.setIsGlobalPinchEnabled(true);
-        rig.controller.start();
-        ActivationGestureCallbacks& gesture = backends.gesture();
+        ActivationGestureCallbacks& gesture = rig.start();
         gesture.onProgress(ActivationGestureDirection::pinchIn, 0.9);
         gesture.onPinchIn();
         gesture.onPinchOut();

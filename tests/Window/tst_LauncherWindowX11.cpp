@@ -1,6 +1,7 @@
 #include "Support/HubFixture.h"
 #include "Support/LogText.h"
 #include "Support/Screenshots.h"
+#include "Support/UinputTouchpad.h"
 #include "Support/XvfbDisplay.h"
 
 #include "Features/Settings/Data/NoBackgroundImageLibrary.h"
@@ -15,9 +16,11 @@
 #include "Window/SystemChromeController.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 // The launcher window on a real X server (with openbox, then without a window manager), driven
@@ -181,6 +184,42 @@ private Q_SLOTS:
                                  XvfbDisplay::timeoutMs);
         m_xvfb.run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(*other)});
         QVERIFY(waitUntilHidden());
+    }
+
+    // A touchpad plugged in after the recogniser started: four fingers rest, close to 60 % of their
+    // spread and lift. The reports follow the real clock (the kernel stamps them), so they are made
+    // by a timer until the window is shown.
+    void aFourFingerPinchOnATouchpadShowsTheWindow() {
+        if (!UinputTouchpad::isAvailable())
+            QSKIP("/dev/uinput is not writable here: no virtual touchpad can be made");
+        UinputTouchpad present;
+        QVERIFY(present.isCreated());
+        m_controller->applyGestureSetting(true, ActivationGestureKind::pinch);
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->gestureProvider()->isRunning(), XvfbDisplay::timeoutMs);
+        UinputTouchpad pluggedIn;
+        QVERIFY(pluggedIn.isCreated());
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("touch: opened ") + pluggedIn.devnode()),
+                                 XvfbDisplay::timeoutMs);
+        const qsizetype before = logLines(QStringLiteral("window.show: complete")).size();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTimer fingers;
+        QObject::connect(&fingers, &QTimer::timeout, [&pluggedIn, &elapsed] {
+            const double t = elapsed.elapsed() / 1000.0;
+            if (t < 0.3)
+                pluggedIn.report(4, 0.2);
+            else if (t < 0.6)
+                pluggedIn.report(4, 0.2 - (t - 0.3) / 0.3 * 0.08);
+            else if (t < 0.7)
+                pluggedIn.report(4, 0.12);
+            else
+                pluggedIn.report(0, 0);
+        });
+        fingers.start(10);
+        QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("window.show: complete")).size(), before + 1,
+                                  XvfbDisplay::timeoutMs);
+        fingers.stop();
+        m_controller->applyGestureSetting(false, ActivationGestureKind::pinch);
     }
 
     // Last: the window manager goes away for good.

@@ -1,3 +1,4 @@
+#include "Support/GestureRecorder.h"
 #include "Support/LogText.h"
 
 #include "Platform/Gestures/ActivationGestureBackends.h"
@@ -31,16 +32,7 @@ struct RecordingMonitorProvider {
             monitor = played.get();
             return played;
         }) {
-        ActivationGestureCallbacks callbacks;
-        callbacks.onPinchIn = [this] { events << QStringLiteral("commit in"); };
-        callbacks.onPinchOut = [this] { events << QStringLiteral("commit out"); };
-        callbacks.onProgress = [this](ActivationGestureDirection direction, double progress) {
-            events << QStringLiteral("%1 %2")
-                          .arg(direction == ActivationGestureDirection::pinchIn ? "in" : "out")
-                          .arg(QString::asprintf("%.2f", progress));
-        };
-        callbacks.onGestureEnded = [this] { events << QStringLiteral("ended"); };
-        provider.start(false, std::move(callbacks));
+        provider.start(false, recordingGestureCallbacks(events));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Support/GestureRecorder.h"
 #include "Support/LogText.h"
 #include "Support/TouchReplay.h"
 
@@ -26,19 +27,7 @@ struct RecordingProvider {
               },
               [granted] { return granted; }) {}
 
-    void start() {
-        ActivationGestureCallbacks callbacks;
-        callbacks.onPinchIn = [this] { events << QStringLiteral("commit in"); };
-        callbacks.onPinchOut = [this] { events << QStringLiteral("commit out"); };
-        callbacks.onProgress = [this](ActivationGestureDirection direction, double progress) {
-            events << QStringLiteral("%1 %2")
-                          .arg(direction == ActivationGestureDirection::pinchIn ? "in" : "out")
-                          .arg(QString::asprintf("%.2f", progress));
-        };
-        callbacks.onTap = [this] { events << QStringLiteral("tap"); };
-        callbacks.onGestureEnded = [this] { events << QStringLiteral("ended"); };
-        provider.start(true, std::move(callbacks));
-    }
+    void start() { provider.start(true, recordingGestureCallbacks(events)); }
     void play(const QString& fixture) {
         const std::optional<std::vector<input_event>> recorded =
             TouchReplay::read(TouchReplay::fixturePath(fixture));
