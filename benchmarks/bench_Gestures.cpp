@@ -33,7 +33,8 @@ std::vector<input_event> longStream(int rounds) {
 }
 
 void BM_DecodeAndRecognise(benchmark::State& state) {
-    const std::vector<input_event> stream = longStream(200);
+    constexpr int rounds = 200;
+    std::vector<input_event> stream = longStream(rounds);
     qint64 reports = 0;
     for (const input_event& event : stream)
         reports += event.type == EV_SYN && event.code == SYN_REPORT;
@@ -50,10 +51,16 @@ void BM_DecodeAndRecognise(benchmark::State& state) {
     ActivationGestureCallbacks callbacks;
     callbacks.onPinchIn = [&commits] { ++commits; };
     provider.start(false, std::move(callbacks));
-    for (auto _ : state)
+    for (auto _ : state) {
         tap->play(stream);
+        // The next pass comes later still, so that it settles, tracks and commits like the first.
+        state.PauseTiming();
+        for (input_event& event : stream)
+            event.input_event_sec += rounds;
+        state.ResumeTiming();
+    }
     state.SetItemsProcessed(state.iterations() * reports);
-    state.counters["us_per_report"] = benchmark::Counter(
+    state.counters["time_per_report"] = benchmark::Counter(
         double(state.iterations() * reports), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
     state.counters["commits"] = benchmark::Counter(double(commits) / double(state.iterations()));
