@@ -3,11 +3,10 @@
 #include "Platform/DesignSystem/FolderCellSpec.h"
 
 QList<SurfaceItem> SurfaceItem::make(const QList<SurfaceTile>& tiles, const FolderGridLayout::Metrics& layout,
-                                     const QRectF& collapsedGlass, const QRectF& expandedGlass,
-                                     double iconBox) {
+                                     const QRectF& collapsedGlass, const QRectF& panel, double iconBox) {
     constexpr int previewSlots = 9;
     const FolderCellSpec::PreviewMetrics preview = FolderCellSpec::previewMetrics(iconBox);
-    const QPointF gridOrigin(expandedGlass.left(), expandedGlass.top() + layout.titleHeight);
+    const QPointF gridOrigin(panel.left(), panel.top() + layout.titleHeight);
     QList<SurfaceItem> items;
     items.reserve(tiles.size());
     for (int i = 0; i < tiles.size(); ++i) {

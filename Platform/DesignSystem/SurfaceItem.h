@@ -21,10 +21,10 @@ struct SurfaceItem {
     const IconImage& icon() const { return tile.icon; }
 
     // Tile i: its preview slot in the 3 × 3 grid of `collapsedGlass` (the first nine; the rest sit at
-    // the glass centre) and its grid slot in the open folder laid out by `layout` inside
-    // `expandedGlass`.
+    // the glass centre) and its grid slot in the open folder's `panel` (title strip included) laid out
+    // by `layout`.
     static QList<SurfaceItem> make(const QList<SurfaceTile>& tiles, const FolderGridLayout::Metrics& layout,
-                                   const QRectF& collapsedGlass, const QRectF& expandedGlass, double iconBox);
+                                   const QRectF& collapsedGlass, const QRectF& panel, double iconBox);
 
     friend bool operator==(const SurfaceItem&, const SurfaceItem&) = default;
 };

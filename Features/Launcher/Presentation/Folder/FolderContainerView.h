@@ -18,6 +18,16 @@ struct FolderTile {
 };
 
 inline constexpr double cornerRadiusRatio = 0.26;
+inline constexpr int previewSlots = 9;
+
+// Where the plate and the shown preview tiles sit for `tileCount` tiles.
+struct Geometry {
+    QRectF plate; // scaled by glassScale about the centre
+    double plateRadius = 0;
+    QList<QRectF> slots; // the first min(tileCount, 9) preview slots, in folder order
+};
+Geometry geometry(const QRectF& bounds, qsizetype tileCount, double side, double radiusRatio,
+                  double glassScale);
 
 // Draws into the `side` x `side` square centred in `bounds`. `glassScale` scales the plate about its
 // centre; the preview grid keeps its size. `showsRing` is accepted but changes nothing.

@@ -113,7 +113,8 @@ private Q_SLOTS:
         v.view->drag().setFrame(QRectF(10, 20, 90, 90), QStringLiteral("folder_F"));
         v.view->handleItemTap(LauncherItem::folder(folder), QRectF());
         QCOMPARE(v.state().openFolder()->id, QStringLiteral("F"));
-        QCOMPARE(v.view->folderPresentation().sourceFrame(), std::optional<QRectF>(QRectF(10, 20, 90, 90)));
+        QCOMPARE(v.view->folderPresentation().sourceIconFrame(),
+                 std::optional<QRectF>(QRectF(10, 20, 90, 90)));
         QVERIFY(v.state().isBackgroundDimmed());
         // The folder dissolves while open: closed at once, undimmed.
         v.state().setFolders({});

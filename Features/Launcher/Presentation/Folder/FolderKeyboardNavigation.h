@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+
+// The keyboard in an open folder's panel: Escape closes the folder, the arrows, Tab and Return move a
+// selection through the folder's apps in their flat order, and Return opens the selected app. Keys
+// are the platform's virtual key codes. Navigation starts inactive (no ring) unless the folder was
+// opened from the keyboard; Return, Tab or Down activate it.
+class FolderKeyboardNavigation {
+public:
+    static constexpr int returnKey = 36;
+    static constexpr int tabKey = 48;
+    static constexpr int escapeKey = 53;
+    static constexpr int leftKey = 123;
+    static constexpr int rightKey = 124;
+    static constexpr int downKey = 125;
+    static constexpr int upKey = 126;
+
+    struct Context {
+        bool isSettingsPresented = false;
+        bool isTitleFocused = false;
+        bool isNavigationEnabled = true;
+        int columns = 1;
+        int appCount = 0;
+    };
+
+    enum class Action {
+        pass,    // the key goes on to the rest of the launcher
+        consume, // handled (or swallowed) here
+        close,   // close the folder; consumed
+        launch,  // open the app at selectedIndex(); consumed
+    };
+
+    static bool isNavigationKey(int keyCode);
+
+    Action handle(int keyCode, const Context& context);
+
+    const std::optional<int>& selectedIndex() const { return m_selectedIndex; }
+    bool isActive() const { return m_isActive; }
+
+    // The state when the panel is first shown.
+    void setUp(bool openedByKeyboard, int appCount);
+    // Ends navigation (the preference turned off); the selection stays.
+    void deactivate() { m_isActive = false; }
+    void moveSelection(int dx, int dy, int columns, int appCount);
+    void setupInitialSelection(int appCount);
+    void setSelectionToStart(int appCount);
+    // After the app list changed.
+    void clampSelection(int appCount);
+
+private:
+    void activate(int appCount);
+
+    std::optional<int> m_selectedIndex;
+    bool m_isActive = false;
+};
