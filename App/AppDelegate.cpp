@@ -58,8 +58,21 @@ AppDelegate::~AppDelegate() = default;
 
 SettingsWindowController& AppDelegate::settingsWindowController() {
     if (!m_settingsWindowController) {
-        m_settingsWindowController = std::make_unique<SettingsWindowController>(
-            systemChrome(), weakly(&AppDelegate::settingsWindowDidClose));
+        m_settingsWindowController =
+            std::make_unique<SettingsWindowController>(SettingsWindowController::Dependencies{
+                appStore(),
+                m_collections,
+                systemChrome(),
+                UserDefaults::standard(),
+                m_composition->appConfig(),
+                &m_composition->loginItemController(),
+                &m_composition->inputMonitoringController(),
+                &m_composition->backgroundImages(),
+                &m_composition->systemWallpaper(),
+                &appIconController(),
+                weakly([](AppDelegate& d) { d.refreshCollections(); }),
+                weakly(&AppDelegate::settingsWindowDidClose),
+            });
     }
     return *m_settingsWindowController;
 }
@@ -322,6 +335,8 @@ void AppDelegate::terminate() {
     // Everything else is already stored as it changes.
     if (m_windowController)
         m_windowController->rememberWindowFrame();
+    if (m_settingsWindowController)
+        m_settingsWindowController->rememberFrame();
     // Not quit(): that asks every window to close first, and the launcher window answers a close
     // request by hiding, which would cancel the quit.
     QCoreApplication::exit(0);
