@@ -1,5 +1,6 @@
 #include "Features/Launcher/Presentation/LauncherView.h"
 
+#include "Features/Launcher/Presentation/Drag/DragOverlayView.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
 #include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
@@ -50,7 +51,8 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
           [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); }, [](bool) {},
           m_contentLayer))
     , m_emptySearch(new LauncherEmptySearchView(m_contentLayer))
-    , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer)) {
+    , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer))
+    , m_dragOverlay(new DragOverlayView(*m_drag, this)) {
     QPointer<LauncherViewModel> weakHub(&hub);
     m_folderPresentation->setOpenFolder = [weakHub](const FolderInfo& folder) {
         if (weakHub)
@@ -68,6 +70,7 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
         if (presentation)
             presentation->close();
     };
+    m_drag->performPageFlip = [this](int page) { turnPageDuringDrag(page); };
     m_pagedGrid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
     m_pagedGrid->onEmptyTap = [this] { handleGridEmptyTap(); };
     m_pageDots->onSelect = [this](int page) { m_hub.state().setCurrentPage(page); };
@@ -121,6 +124,18 @@ void LauncherView::observeState() {
             Qt::QueuedConnection);
     for (auto signal : {&LauncherPreferences::gridColumnsChanged, &LauncherPreferences::gridRowsChanged})
         connect(&preferences, signal, this, &LauncherView::layoutLayers, Qt::QueuedConnection);
+    connect(m_metrics, &LauncherGridMetrics::changed, this, &LauncherView::updateDragOverlay);
+    connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
+            &LauncherView::updateDragOverlay, Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::materialOpacityChanged, this,
+            &LauncherView::updateDragOverlay, Qt::QueuedConnection);
+    updateDragOverlay();
+}
+
+void LauncherView::updateDragOverlay() {
+    const LauncherPreferences& preferences = m_hub.preferences();
+    m_dragOverlay->setProps({m_metrics->iconSize(), preferences.showAppNameBelowIcon(),
+                             m_metrics->labelFontSize(), preferences.materialOpacity()});
 }
 
 void LauncherView::setDisplayTraits(DisplayTraits traits) {
@@ -187,7 +202,8 @@ void LauncherView::resizeEvent(QResizeEvent*) {
 }
 
 void LauncherView::recordContentSize() {
-    m_drag->setContentSize(size());
+    // The edge bands of a drag lie in the grid area, in the drag's window coordinates.
+    m_drag->setContentSize(m_pagedGrid->size(), m_pagedGrid->mapTo(window(), QPointF(0, 0)));
     LauncherState& state = m_hub.state();
     if (state.referenceContentSize().isNull() || state.referenceContentSize() == QSizeF(0, 0))
         state.setReferenceContentSize(size());
@@ -249,6 +265,12 @@ void LauncherView::clampCurrentPage() {
     LauncherState& state = m_hub.state();
     const WorkspaceDeck deck = LauncherPageSlicer::deck(m_hub.preferences(), state.filteredItems().size());
     state.setCurrentPage(std::clamp(state.currentPage(), 0, std::max(deck.pageCount() - 1, 0)));
+}
+
+void LauncherView::turnPageDuringDrag(int page) {
+    LauncherState& state = m_hub.state();
+    const WorkspaceDeck deck = LauncherPageSlicer::deck(m_hub.preferences(), state.filteredItems().size());
+    state.setCurrentPage(std::clamp(page, 0, std::max(deck.pageCount() - 1, 0)));
 }
 
 void LauncherView::handleItemTap(const LauncherItem& item, std::optional<QRectF> sourceFrame) {

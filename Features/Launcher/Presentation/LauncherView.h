@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class DragOverlayView;
 class FolderPresentationController;
 class LauncherBackdrop;
 class LauncherDragController;
@@ -55,6 +56,7 @@ public:
     LauncherPageDots& pageDots() const { return *m_pageDots; }
     LauncherBackdrop& backdrop() const { return *m_backdrop; }
     LauncherDragController& drag() const { return *m_drag; }
+    DragOverlayView& dragOverlay() const { return *m_dragOverlay; }
     LauncherGridMetrics& metrics() const { return *m_metrics; }
     FolderPresentationController& folderPresentation() const { return *m_folderPresentation; }
 
@@ -71,6 +73,8 @@ private:
     void recordContentSize();
     void updateContentOpacity();
     void clampCurrentPage();
+    void turnPageDuringDrag(int page);
+    void updateDragOverlay();
     void observeState();
 
     LauncherViewModel& m_hub;
@@ -87,6 +91,7 @@ private:
     LibraryPagedHost* m_library;
     LauncherEmptySearchView* m_emptySearch;
     LauncherPageDots* m_pageDots;
+    DragOverlayView* m_dragOverlay;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;
     AnimatedValue<double> m_reveal{0};
     Content m_content = Content::grid;

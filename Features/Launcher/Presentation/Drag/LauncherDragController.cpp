@@ -188,9 +188,11 @@ void LauncherDragController::updateEdgeHover(QPointF point) {
         m_edgeNextFlipAt.reset();
         return;
     }
-    const EdgeZone band = point.x() < edgeInset                           ? EdgeZone::left
-                          : point.x() > m_contentSize.width() - edgeInset ? EdgeZone::right
-                                                                          : EdgeZone::none;
+    // The bands are measured in the grid area, which the window may inset.
+    const double x = point.x() - m_contentOrigin.x();
+    const EdgeZone band = x < edgeInset                           ? EdgeZone::left
+                          : x > m_contentSize.width() - edgeInset ? EdgeZone::right
+                                                                  : EdgeZone::none;
     const MainClock::TimePoint now = MainClock::current().now();
     if (band == EdgeZone::none) {
         m_edgeZone = EdgeZone::none;

@@ -102,6 +102,7 @@ public:
     bool isReorderAnimationActive() const { return m_isReorderAnimationActive; }
     bool isExitingFolder() const { return m_isExitingFolder; }
     const std::optional<ReorderDelta>& reorderDelta() const { return m_reorderDelta; }
+    EdgeZone edgeZone() const { return m_edgeZone; }
 
     // Starts a drag at the mouse-down point with the cell's window frame; ignored while one runs.
     void startDrag(const LauncherItem& item, QPointF mouseDownWindowLocation, QRectF cellFrame,
@@ -114,8 +115,14 @@ public:
     // A null rectangle clears the panel frame; any other (an empty one too) is stored.
     void setFolderPanelFrame(const QRectF& frame);
     const std::optional<QRectF>& folderPanelFrame() const { return m_folderPanelFrame; }
-    void setContentSize(QSizeF size) { m_contentSize = size; }
+    // The grid area the edge bands lie in: its size and, when it does not start at the window's top
+    // left, its origin in the window.
+    void setContentSize(QSizeF size, QPointF originInWindow = QPointF(0, 0)) {
+        m_contentSize = size;
+        m_contentOrigin = originInWindow;
+    }
     QSizeF contentSize() const { return m_contentSize; }
+    QPointF contentOrigin() const { return m_contentOrigin; }
 
     bool isDragging() const { return m_draggingItemID.has_value(); }
     bool isDraggingItem(const QString& itemID) const { return m_draggingItemID == itemID; }
@@ -243,6 +250,7 @@ private:
     bool m_hoverInCombineZone = false;
     bool m_hoverPlaceAfter = false;
     QSizeF m_contentSize;
+    QPointF m_contentOrigin;
     EdgeZone m_edgeZone = EdgeZone::none;
     std::optional<MainClock::TimePoint> m_edgeNextFlipAt;
 };

@@ -21,6 +21,9 @@ public:
     QList<FolderInfo> gridFolders;
     LauncherDragCapabilities caps{true, true, true};
     bool searching = false;
+    bool settings = false;
+    int page = 0;
+    int autoScrolls = 0;
     bool foldersAllowed = true;
     int stores = 0;
     QStringList calls;
@@ -32,6 +35,9 @@ public:
     }
     QList<FolderInfo> folders() const override { return gridFolders; }
     bool isSearching() const override { return searching; }
+    bool isSettingsPresented() const override { return settings; }
+    int currentPage() const override { return page; }
+    void dragAutoScroll(QPointF) override { ++autoScrolls; }
     LauncherDragCapabilities capabilities() const override { return caps; }
     void refreshAfterMutation() override { calls << QStringLiteral("refresh"); }
     void persistOrder() override {
@@ -513,25 +519,75 @@ private Q_SLOTS:
         QVERIFY(!drag.controller.folderPanelFrame());
     }
 
-    void edgePagingTurnsAfterTheDwellThenRepeats() {
+    // The pointer's path as (window x, ticks of 0.05 s) segments at y = 250, below every cell; the
+    // page turns asked for, with their time from the first tick. The fake paging controller clamps
+    // to three pages, as the real one does.
+    void edgePagingTable_data() {
+        using Path = QList<QPair<double, int>>;
+        using Turns = QList<QPair<double, int>>;
+        QTest::addColumn<Path>("path");
+        QTest::addColumn<Turns>("turns");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("held 10 points from the right edge")
+            << Path{{390, 45}} << Turns{{0.4, 1}, {1.25, 2}, {2.1, 3}} << 0 << "";
+        QTest::newRow("left band straight into the right band")
+            << Path{{10, 6}, {390, 10}} << Turns{{0.7, 1}} << 0 << "";
+        QTest::newRow("one frame outside starts the wait again")
+            << Path{{390, 6}, {200, 1}, {390, 10}} << Turns{{0.75, 1}} << 0 << "";
+        QTest::newRow("left band on the first page") << Path{{10, 9}} << Turns{{0.4, -1}} << 0 << "";
+        QTest::newRow("left band on the third page")
+            << Path{{10, 26}} << Turns{{0.4, 1}, {1.25, 0}} << 2 << "";
+        QTest::newRow("the band's edges")
+            << Path{{19.9, 9}, {20, 9}, {380, 9}, {380.1, 9}} << Turns{{0.4, -1}, {1.75, 1}} << 0 << "";
+        QTest::newRow("searching") << Path{{390, 30}} << Turns{} << 0 << "searching";
+        QTest::newRow("settings shown") << Path{{390, 30}} << Turns{} << 0 << "settings";
+        QTest::newRow("grid without edge paging") << Path{{390, 30}} << Turns{} << 0 << "no edge paging";
+        QTest::newRow("no paging controller") << Path{{390, 30}} << Turns{} << 0 << "no paging";
+        QTest::newRow("content width 0") << Path{{390, 30}} << Turns{} << 0 << "no width";
+        // The grid area starts 50 points into the window and is 400 wide.
+        QTest::newRow("inset grid: its right band") << Path{{440, 9}} << Turns{{0.4, 1}} << 0 << "inset";
+        QTest::newRow("inset grid: the window's right band is inside the grid")
+            << Path{{390, 30}} << Turns{} << 0 << "inset";
+        QTest::newRow("inset grid: its left band") << Path{{65, 9}} << Turns{{0.4, -1}} << 0 << "inset";
+    }
+    void edgePagingTable() {
+        using Path = QList<QPair<double, int>>;
+        using Turns = QList<QPair<double, int>>;
+        QFETCH(Path, path);
+        QFETCH(Turns, turns);
+        QFETCH(int, page);
+        QFETCH(QString, condition);
         ManualFrameLink link;
         Drag drag;
-        QList<int> turns;
-        drag.controller.performPageFlip = [&](int page) { turns << page; };
-        drag.controller.setContentSize(QSizeF(400, 300));
+        drag.grid->page = page;
+        drag.grid->searching = condition == QLatin1String("searching");
+        drag.grid->settings = condition == QLatin1String("settings");
+        drag.grid->caps.allowsEdgePaging = condition != QLatin1String("no edge paging");
+        drag.controller.setContentSize(QSizeF(condition == QLatin1String("no width") ? 0 : 400, 300),
+                                       condition == QLatin1String("inset") ? QPointF(50, 40) : QPointF());
+        int tick = 0;
+        Turns asked;
+        if (condition != QLatin1String("no paging")) {
+            drag.controller.performPageFlip = [&](int target) {
+                asked.append({std::round(tick * 5.0) / 100, target});
+                drag.grid->page = std::clamp(target, 0, 2);
+            };
+        }
         drag.start(0);
-        drag.controller.handleMouseDragged(QPointF(390, 250));
-        link.frame();
-        link.frames(23); // 0.383 s in the band
-        QVERIFY(turns.isEmpty());
-        link.frames(2);
-        QCOMPARE(turns, QList<int>{1});
-        link.frames(51); // 0.85 s later
-        QCOMPARE(turns, (QList<int>{1, 1}));
-        drag.controller.handleMouseDragged(QPointF(10, 250));
-        link.frame();
-        link.frames(20);
-        QCOMPARE(turns.size(), 2);
+        drag.grid->autoScrolls = 0;
+        for (const auto& [x, ticks] : path) {
+            drag.controller.handleMouseDragged(QPointF(x, 250));
+            for (int i = 0; i < ticks; ++i, ++tick)
+                link.frame(0.05);
+        }
+        QCOMPARE(asked, turns);
+        // The grid scrolls itself at every tick, whatever the bands do.
+        QCOMPARE(drag.grid->autoScrolls, tick);
+        if (turns.isEmpty())
+            QCOMPARE(drag.controller.edgeZone(), LauncherDragController::EdgeZone::none);
+        drag.controller.cancelDrag();
+        QCOMPARE(drag.controller.edgeZone(), LauncherDragController::EdgeZone::none);
     }
 };
 

@@ -1,4 +1,8 @@
+#include "Features/Launcher/Presentation/Drag/CombineFlyIcon.h"
+#include "Features/Launcher/Presentation/Drag/DragOverlayView.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
+#include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Host/NotificationCenter.h"
@@ -7,6 +11,7 @@
 #include "Support/BundleWriter.h"
 #include "Support/HubFixture.h"
 #include "Support/LogText.h"
+#include "Support/MainQueueTurns.h"
 #include "Support/ManualFrameLink.h"
 #include "Support/Screenshots.h"
 #include "Support/SqliteShell.h"
@@ -26,13 +31,16 @@ struct Hub {
     QStringList opened;
     int hides = 0;
 
-    explicit Hub(const QString& store)
+    // `more` apps beyond the five, named "More 01"... so that they list after them.
+    explicit Hub(const QString& store, int more = 0)
         : fixture(store) {
         const QString folder = QDir::homePath() + QStringLiteral("/Applications");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         for (const QString& name : names)
             BundleWriter(folder, name).icon().write();
+        for (int i = 1; i <= more; ++i)
+            BundleWriter(folder, QStringLiteral("More %1").arg(i, 2, 10, QLatin1Char('0'))).icon().write();
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(false);
         LauncherViewModel::WindowAccess window;
@@ -101,6 +109,14 @@ QString rows(const QString& store) {
                                                   "ORDER BY pageIndex, position"));
 }
 
+// The stored page of the app named so.
+QString storedPage(const QString& store, const QString& name) {
+    return SqliteShell::run(store,
+                            QStringLiteral("SELECT pageIndex FROM PageEntryData WHERE appPath LIKE '%/") +
+                                name + QStringLiteral(".app'"))
+        .trimmed();
+}
+
 QStringList topLevelNames(const QList<LauncherItem>& items) {
     QStringList result;
     for (const LauncherItem& item : items)
@@ -110,7 +126,7 @@ QStringList topLevelNames(const QList<LauncherItem>& items) {
 }
 
 // Every scanned app once: at the top level or in a folder.
-bool keepsEveryAppOnce(const LauncherState& state) {
+bool keepsEveryAppOnce(const LauncherState& state, qsizetype count = names.size()) {
     QStringList paths;
     for (const LauncherItem& item : state.items()) {
         if (const AppInfo* app = item.appInfo())
@@ -119,7 +135,7 @@ bool keepsEveryAppOnce(const LauncherState& state) {
             for (const AppInfo& member : folder->apps)
                 paths << member.url;
     }
-    return paths.size() == names.size() && QSet<QString>(paths.cbegin(), paths.cend()).size() == names.size();
+    return paths.size() == count && QSet<QString>(paths.cbegin(), paths.cend()).size() == count;
 }
 
 } // namespace
@@ -303,6 +319,137 @@ private Q_SLOTS:
         QCOMPARE(rows(store()), stored);
         QVERIFY(keepsEveryAppOnce(hub.state()));
         QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, QPoint(880, 620));
+    }
+
+    // 20 apps on 4 x 4 pages: Alpha starts on the first. Held in the right band it turns the page at
+    // 0.4 s. Resting there only the edge step runs, so it joins the new page at the next sample: a
+    // move onto the page's cells, or the release's own sample when it comes without a move.
+    void anAppHeldInTheRightBandMovesToTheNextPage_data() {
+        QTest::addColumn<bool>("movesAfterTheTurn");
+        QTest::newRow("one move after the turn") << true;
+        QTest::newRow("released without a move") << false;
+    }
+    void anAppHeldInTheRightBandMovesToTheNextPage() {
+        QFETCH(bool, movesAfterTheTurn);
+        Hub hub(store(), 15);
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), 20);
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        QCOMPARE(storedPage(store(), QStringLiteral("Alpha")), QStringLiteral("0"));
+        const LauncherItem alpha = LauncherItem::app(hub.app(QStringLiteral("Alpha")));
+        const QPoint band(screen.view->width() - 10, screen.centre(QStringLiteral("Alpha")).y());
+        screen.dragTo(QStringLiteral("Alpha"), band);
+        link.frames(23);
+        QCOMPARE(hub.state().currentPage(), 0);
+        link.frames(2);
+        QCOMPARE(hub.state().currentPage(), 1);
+        // The turn settles; the new page's cells then take the old ones' place on a later turn of
+        // the main loop. Further turns in the band find no page beyond the last.
+        link.frames(60);
+        runMainQueueTurns(2);
+        QCOMPARE(hub.state().currentPage(), 1);
+        QVERIFY(hub.state().items().indexOf(alpha) < 16);
+
+        const QPoint onNewPage = screen.after(QStringLiteral("More 15"));
+        QVERIFY(onNewPage.x() > 0);
+        if (movesAfterTheTurn) {
+            QTest::mouseMove(screen.window(), onNewPage);
+            link.frame();
+            QVERIFY(hub.state().items().indexOf(alpha) >= 16);
+        }
+        screen.release(onNewPage);
+        QVERIFY(!screen.drag().isDragging());
+        QCOMPARE(storedPage(store(), QStringLiteral("Alpha")), QStringLiteral("1"));
+        QVERIFY(keepsEveryAppOnce(hub.state(), 20));
+    }
+
+    // The preview follows the pointer keeping the point where the icon was taken under it, and it
+    // is drawn over the grid; the overlay stays above layers added later.
+    void thePreviewKeepsItsGripAndShowsMidDrag() {
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        DragOverlayView& overlay = screen.view->dragOverlay();
+        QVERIFY(!overlay.preview().isVisible());
+        const QPoint empty(screen.view->width() / 2, screen.view->height() - 150);
+        const QImage before = screen.view->grab().toImage();
+
+        const QPoint grip = screen.centre(QStringLiteral("Alpha")) + QPoint(7, 5);
+        const QRectF cell = *screen.drag().frame(LauncherItem::app(hub.app(QStringLiteral("Alpha"))).id());
+        const QPointF offset = QPointF(grip) - cell.center();
+        QTest::mousePress(screen.window(), Qt::LeftButton, {}, grip);
+        // The first move starts the drag; the preview follows the later ones.
+        QTest::mouseMove(screen.window(), grip + QPoint(5, 0));
+        for (const QPoint to : {QPoint(300, 420), QPoint(310, 400), empty}) {
+            QTest::mouseMove(screen.window(), to);
+            link.frame();
+            QVERIFY(overlay.preview().isVisible());
+            QCOMPARE(overlay.preview().previewGeometry().center, QPointF(to) - offset);
+        }
+        link.frames(60);
+        const LauncherDragPreviewView::Geometry shape = overlay.preview().previewGeometry();
+        QCOMPARE(shape.scale, LauncherDragPreviewView::defaultPickupScale);
+        QCOMPARE(shape.iconSize, screen.view->metrics().iconSize());
+
+        const QImage during = screen.view->grab().toImage();
+        QVERIFY(during.save(Screenshots::path(QStringLiteral("drag-preview.png"))));
+        const QPoint centre = (shape.center * during.devicePixelRatio()).toPoint();
+        QVERIFY2(during.pixel(centre) != before.pixel(centre), "the preview's centre shows the background");
+
+        auto* later = new QWidget(screen.view.get());
+        later->show();
+        QCOMPARE(screen.view->children().last(), &overlay);
+        delete later;
+
+        screen.release(empty);
+        QVERIFY(!overlay.preview().isVisible());
+    }
+
+    // After a combining drop the icons fly into the target: both apps onto an app, only the dragged
+    // one onto a folder; none are left once the flight's 0.3 s are over.
+    void aCombiningDropFliesTheIconsIntoTheTarget_data() {
+        QTest::addColumn<bool>("ontoFolder");
+        QTest::addColumn<int>("icons");
+        QTest::newRow("app on app") << false << 2;
+        QTest::newRow("app on folder") << true << 1;
+    }
+    void aCombiningDropFliesTheIconsIntoTheTarget() {
+        QFETCH(bool, ontoFolder);
+        QFETCH(int, icons);
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        if (ontoFolder)
+            hub.fixture.hub.folderLayoutEditor().createFolder(
+                {hub.app(QStringLiteral("Beta")), hub.app(QStringLiteral("Delta"))}, QStringLiteral("Pair"));
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        const QString targetID = ontoFolder ? QStringLiteral("folder_") + hub.state().folders().first().id
+                                            : LauncherItem::app(hub.app(QStringLiteral("Beta"))).id();
+        const QRectF target = *screen.drag().frame(targetID);
+        const QPoint onto = target.center().toPoint();
+        screen.dragTo(QStringLiteral("Alpha"), onto);
+        link.advance(0.3);
+        QCOMPARE(screen.drag().armedCombineTargetID(), targetID);
+        screen.release(onto);
+
+        const QList<CombineFlyIcon*> flying = screen.view->dragOverlay().flyIcons();
+        QCOMPARE(flying.size(), icons);
+        QCOMPARE(flying.first()->item().name(), QStringLiteral("Alpha"));
+        link.frames(9); // 0.15 s of the 0.28 s ease-in
+        for (CombineFlyIcon* icon : flying) {
+            QVERIFY(icon->currentOpacity() < 1 && icon->currentOpacity() > 0);
+            QVERIFY(icon->currentScale() < 1 && icon->currentScale() > CombineFlyIcon::endScale);
+        }
+        link.frames(8, 0.0175); // 0.29 s: arrived, the flight not yet over
+        QCOMPARE(screen.view->dragOverlay().flyIcons().size(), icons);
+        for (CombineFlyIcon* icon : flying) {
+            QCOMPARE(icon->currentCenter(), target.center());
+            QCOMPARE(icon->currentScale(), CombineFlyIcon::endScale);
+            QCOMPARE(icon->currentOpacity(), 0.0);
+        }
+        link.frame(0.01);
+        QVERIFY(screen.view->dragOverlay().flyIcons().isEmpty());
     }
 };
 
