@@ -35,7 +35,7 @@ double positiveOr(double value, double fallback) {
     return value > 0 ? value : fallback;
 }
 
-// The stack's silhouette, black, blurred like a shadow of `radius` points.
+// The picture's silhouette, black, blurred like a shadow of `radius` points.
 QImage blurredSilhouette(const QImage& picture, double radius) {
     QImage silhouette = picture.copy();
     {
@@ -62,7 +62,12 @@ LauncherDragPreviewView::LauncherDragPreviewView(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    m_appear.onChange = [this](const double&) { update(); };
+    m_appear.onChange = [this](const double&) {
+        // Settled, the preview needs no room for the pick-up's overshoot.
+        if (!m_appear.isAnimating())
+            place();
+        update();
+    };
     place();
 }
 
@@ -101,8 +106,9 @@ LauncherDragPreviewView::Layout LauncherDragPreviewView::layout() const {
 QSizeF LauncherDragPreviewView::extent() const {
     const double scale = positiveOr(m_props.pickupScale, defaultPickupScale);
     const QSizeF stack = layout().stackSize;
-    return {(stack.width() * overshootRoom + 2 * shadowMargin) * scale,
-            (stack.height() * overshootRoom + 2 * shadowMargin) * scale};
+    const double room = m_appear.isAnimating() ? overshootRoom : 1;
+    return {(stack.width() * room + 2 * shadowMargin) * scale,
+            (stack.height() * room + 2 * shadowMargin) * scale};
 }
 
 void LauncherDragPreviewView::place() {
@@ -135,11 +141,12 @@ QImage LauncherDragPreviewView::renderPicture(const Layout& shape, double scale)
     const double pickup = positiveOr(m_props.pickupScale, defaultPickupScale);
     const QSizeF canvasSize(shape.stackSize.width() + 2 * shadowMargin,
                             shape.stackSize.height() + 2 * shadowMargin);
-    // Drawn in the stack's points at the enlarged scale, so the lifted picture stays sharp.
-    QImage picture = RasterScale::canvas(canvasSize, scale * pickup);
+    // Laid out in the stack's points and drawn enlarged, so the lifted picture stays sharp.
+    QImage picture = RasterScale::canvas(canvasSize * pickup, scale);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(pickup, pickup);
     const double midX = canvasSize.width() * 0.5;
     const QRectF slot(midX - shape.iconSize * 0.5, shadowMargin, shape.iconSize, shape.iconSize);
     if (m_props.item.isFolder()) {
@@ -172,31 +179,49 @@ void LauncherDragPreviewView::render() {
     m_picture = renderPicture(layout(), scale);
     m_liftShadow = blurredSilhouette(m_picture, liftShadow.radius);
     m_deepShadow = blurredSilhouette(m_picture, deepShadow.radius);
+    m_settled = QImage(m_picture.size(), QImage::Format_ARGB32_Premultiplied);
+    m_settled.setDevicePixelRatio(m_picture.devicePixelRatio());
+    m_settled.fill(Qt::transparent);
+    {
+        QPainter painter(&m_settled);
+        painter.setOpacity(deepShadow.opacity);
+        painter.drawImage(QPointF(0, deepShadow.offsetY), m_deepShadow);
+        painter.setOpacity(1);
+        painter.drawImage(QPointF(0, 0), m_picture);
+    }
     m_renderedScale = scale;
 }
 
 void LauncherDragPreviewView::paintEvent(QPaintEvent*) {
     if (m_picture.isNull() || m_renderedScale != devicePixelRatioF())
         render();
-    const Geometry shape = previewGeometry();
-    const double depth = std::clamp(m_appear.value(), 0.0, 1.0);
+    const double progress = m_appear.value();
     const QSizeF size = m_picture.deviceIndependentSize();
-    const QRectF target(-size.width() * 0.5, -size.height() * 0.5, size.width(), size.height());
-
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF centre = m_center - QPointF(pos());
+    QPainter painter(this);
+    if (progress == 1 && !m_appear.isAnimating()) {
+        // At rest: one blit at whole device pixels.
+        const double pixel = 1 / m_renderedScale;
+        const QPointF origin(std::round((centre.x() - size.width() * 0.5) / pixel) * pixel,
+                             std::round((centre.y() - size.height() * 0.5) / pixel) * pixel);
+        painter.drawImage(origin, m_settled);
+        return;
+    }
+    // Picking up: the picture grows to its full size while the shadow deepens from the lift's.
+    const double grow = appearStartScale + (1 - appearStartScale) * progress;
+    const double depth = std::clamp(progress, 0.0, 1.0);
+    const QRectF target(-size.width() * 0.5, -size.height() * 0.5, size.width(), size.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto draw = [&](const QImage& image, double opacity, double offsetY) {
         if (opacity <= 0)
             return;
         painter.save();
         painter.translate(centre + QPointF(0, offsetY));
-        painter.scale(shape.scale, shape.scale);
+        painter.scale(grow, grow);
         painter.setOpacity(opacity);
         painter.drawImage(target, image);
         painter.restore();
     };
-    // The shadow deepens from the lift's to the rest's as the pick-up plays.
     draw(m_liftShadow, liftShadow.opacity * (1 - depth), liftShadow.offsetY);
     draw(m_deepShadow, deepShadow.opacity * depth, deepShadow.offsetY);
     draw(m_picture, 1, 0);
@@ -205,6 +230,7 @@ void LauncherDragPreviewView::paintEvent(QPaintEvent*) {
 void LauncherDragPreviewView::showEvent(QShowEvent*) {
     m_appear.set(0);
     m_appear.animate(1, AppMotion::reorder);
+    place();
 }
 
 void LauncherDragPreviewView::hideEvent(QHideEvent*) {

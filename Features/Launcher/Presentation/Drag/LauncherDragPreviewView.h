@@ -84,7 +84,8 @@ private:
     };
 
     Layout layout() const;
-    // The widget's size: the stack at its largest scale with room for the deepest shadow.
+    // The widget's size: the stack at its largest scale with room for the deepest shadow, and for
+    // the pick-up's overshoot while that plays.
     QSizeF extent() const;
     void place();
     void render();
@@ -93,9 +94,11 @@ private:
     Props m_props;
     QPointF m_center;
     AnimatedValue<double> m_appear{0};
-    // The stack drawn at the pick-up scale, and its silhouette blurred for the two shadows.
+    // The stack drawn at the pick-up scale, its silhouette blurred for the two shadows, and the
+    // picture over its resting shadow in one bitmap: a move at rest is one unscaled blit.
     QImage m_picture;
     QImage m_liftShadow;
     QImage m_deepShadow;
+    QImage m_settled;
     double m_renderedScale = 0;
 };

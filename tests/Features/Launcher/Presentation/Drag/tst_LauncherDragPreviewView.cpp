@@ -2,6 +2,7 @@
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 
 #include "Support/ManualFrameLink.h"
+#include "Support/Screenshots.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -21,7 +22,7 @@ LauncherItem folderOf(int members) {
     folder.id = QStringLiteral("F%1").arg(members);
     folder.name = QStringLiteral("Tools");
     for (int i = 0; i < members; ++i)
-        folder.apps.append(app(QStringLiteral("M%1").arg(i)));
+        folder.apps.append(app(QStringLiteral("M%1").arg(i), QColor::fromHsv(i * 30, 180, 220)));
     return LauncherItem::folder(folder);
 }
 
@@ -92,11 +93,22 @@ private Q_SLOTS:
     void aFolderShowsAtMostNineTiles() {
         QFETCH(int, members);
         QFETCH(int, tiles);
-        LauncherDragPreviewView preview;
-        preview.setProps({folderOf(members)});
-        QCOMPARE(preview.previewGeometry().folderTileCount, tiles);
-        preview.setProps({LauncherItem::app(app(QStringLiteral("Alpha")))});
-        QCOMPARE(preview.previewGeometry().folderTileCount, 0);
+        ManualFrameLink link;
+        Canvas canvas;
+        canvas.resize(240, 240);
+        canvas.setAutoFillBackground(true);
+        auto* preview = new LauncherDragPreviewView(&canvas);
+        preview->setProps({folderOf(members)});
+        preview->setCenter(QPointF(120, 120));
+        QCOMPARE(preview->previewGeometry().folderTileCount, tiles);
+        if (members == 12) {
+            canvas.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+            link.frames(120);
+            QVERIFY(canvas.grab().save(Screenshots::path(QStringLiteral("drag-preview-folder.png"))));
+        }
+        preview->setProps({LauncherItem::app(app(QStringLiteral("Alpha")))});
+        QCOMPARE(preview->previewGeometry().folderTileCount, 0);
     }
 
     void eachShowPicksUpFromSmallerToThePickupScale() {
