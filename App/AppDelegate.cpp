@@ -4,6 +4,7 @@
 #include "App/MainMenuBuilder.h"
 #include "Features/Launcher/Application/AppCollectionMembers.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Menu/LauncherQuickMenu.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Settings/Public/AppearancePreference.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
@@ -131,7 +132,11 @@ DockContainerPresenter& AppDelegate::dockContainers() {
                     m_surfaceController->prepareForPanel();
             },
             [this](const QString& id) { appIconController().followSection(id); },
-            [this] { appIconController().refresh(); }, [] { return nullptr; }});
+            [this] { appIconController().refresh(); },
+            [this]() -> QWidget* {
+                return new LauncherQuickMenu(appStore(), appStore().preferences(),
+                                             QuickMenuPlacement::dockPopup);
+            }});
     }
     return *m_dockContainers;
 }

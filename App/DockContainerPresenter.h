@@ -35,7 +35,7 @@ public:
         // The Dock icon: follows the active collection, refreshed after every change.
         std::function<void(const QString& id)> followSection;
         std::function<void()> refreshAppIcon;
-        // The quick menu of the popup's header; none yet.
+        // Makes the quick menu of the popup's header; the popup takes it.
         std::function<QWidget*()> headerMenu;
     };
 

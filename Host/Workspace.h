@@ -6,8 +6,9 @@
 
 class Bundle;
 
-// What the desktop workspace offers: which folders are packages, the icon of a file, and opening an
-// app. Safe on any thread: icons are IconImage values that decode only when asked.
+// What the desktop workspace offers: which folders are packages, the icon of a file, opening an
+// app and showing a file in the file manager. Safe on any thread: icons are IconImage values that decode only
+// when asked.
 namespace Workspace {
 
 // A folder whose name ends in ".app" (in any letter case).
@@ -32,6 +33,13 @@ IconImage iconForDesktopEntry(const QString& icon);
 // "app.open: started <path>" or "app.open: refused <path>: <reason>" (nothing started); returns
 // whether it started.
 bool openApplication(const QString& path);
+
+// Shows the file or bundle at `path` selected in the desktop's file manager: the session bus's
+// org.freedesktop.FileManager1.ShowItems with the path's file URI, else the parent folder opened
+// through the desktop's URL handler. The path is only ever a message argument, never a command.
+// Returns at once; the bus answers later. Logs "reveal: failed <path>" (ERROR) when neither works.
+// Main thread.
+void revealInFileManager(const QString& path);
 
 // One shared, rendered icon for applications without their own.
 IconImage genericApplicationIcon();

@@ -11,6 +11,7 @@
 #include "Features/Launcher/Presentation/LauncherBackdrop.h"
 #include "Features/Launcher/Presentation/LauncherFittingPreference.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Menu/LauncherGridContextMenus.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
@@ -52,7 +53,8 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
           m_contentLayer))
     , m_emptySearch(new LauncherEmptySearchView(m_contentLayer))
     , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer))
-    , m_dragOverlay(new DragOverlayView(*m_drag, this)) {
+    , m_dragOverlay(new DragOverlayView(*m_drag, this))
+    , m_contextMenus(new LauncherGridContextMenus(*this, hub, *m_drag, *m_rename)) {
     QPointer<LauncherViewModel> weakHub(&hub);
     m_folderPresentation->setOpenFolder = [weakHub](const FolderInfo& folder) {
         if (weakHub)

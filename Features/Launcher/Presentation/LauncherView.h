@@ -18,6 +18,7 @@ class FolderPresentationController;
 class LauncherBackdrop;
 class LauncherDragController;
 class LauncherEmptySearchView;
+class LauncherGridContextMenus;
 class LauncherGridMetrics;
 class LauncherPageDots;
 class LauncherPagedGrid;
@@ -59,6 +60,7 @@ public:
     DragOverlayView& dragOverlay() const { return *m_dragOverlay; }
     LauncherGridMetrics& metrics() const { return *m_metrics; }
     FolderPresentationController& folderPresentation() const { return *m_folderPresentation; }
+    LauncherGridContextMenus& contextMenus() const { return *m_contextMenus; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,6 +94,7 @@ private:
     LauncherEmptySearchView* m_emptySearch;
     LauncherPageDots* m_pageDots;
     DragOverlayView* m_dragOverlay;
+    LauncherGridContextMenus* m_contextMenus;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;
     AnimatedValue<double> m_reveal{0};
     Content m_content = Content::grid;
