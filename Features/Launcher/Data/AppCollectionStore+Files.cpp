@@ -17,13 +17,14 @@ namespace {
 const QLatin1String collectionsKey("collections");
 const QLatin1String activeKey("activeContainerID");
 
-// ISO 8601 internet date-time in UTC with whole seconds: "2024-05-01T08:30:00Z" and nothing looser.
+// ISO 8601 internet date-time with whole seconds, written in UTC ("2024-05-01T08:30:00Z"); read with
+// "Z" or a zone offset ("2024-05-01T10:30:00+02:00" is the same instant), and nothing looser.
 const AppCollection::DateCoding& dateCoding() {
     static const AppCollection::DateCoding coding{
         [](const QDateTime& date) { return QJsonValue(date.toUTC().toString(Qt::ISODate)); },
         [](const QJsonValue& value) -> std::optional<QDateTime> {
             static const QRegularExpression form(
-                QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
+                QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
             if (!value.isString() || !form.match(value.toString()).hasMatch())
                 return std::nullopt;
             const QDateTime date = QDateTime::fromString(value.toString(), Qt::ISODate);

@@ -99,6 +99,8 @@ SettingsAppPickerColumn::SettingsAppPickerColumn(const QString& title, const QSt
     m_list->addWidget(m_empty);
     m_list->addStretch(1);
     m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     layout->addWidget(m_scroll, 1);
 }
 

@@ -29,21 +29,20 @@ protected:
     }
 };
 
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent) {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColor::borderSubtle(palette()));
-    }
-};
-
 } // namespace
+
+SettingsDivider::SettingsDivider(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent) {
+    if (orientation == Qt::Horizontal)
+        setFixedHeight(1);
+    else
+        setFixedWidth(1);
+}
+
+void SettingsDivider::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColor::borderSubtle(palette()));
+}
 
 SettingsFormSection::SettingsFormSection(const QString& header, QWidget* parent)
     : QWidget(parent) {
@@ -70,7 +69,7 @@ SettingsFormSection::SettingsFormSection(const QString& header, QWidget* parent)
 
 void SettingsFormSection::addRow(QWidget* row) {
     if (m_rowCount > 0)
-        m_rows->addWidget(new Divider(m_plate));
+        m_rows->addWidget(new SettingsDivider(Qt::Horizontal, m_plate));
     row->setParent(m_plate);
     row->setContentsMargins(0, 6, 0, 6);
     m_rows->addWidget(row);

@@ -6,6 +6,15 @@
 class QLabel;
 class QVBoxLayout;
 
+// A one-pixel line in the subtle border colour, across (horizontal) or down (vertical) its parent.
+class SettingsDivider : public QWidget {
+public:
+    explicit SettingsDivider(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // One group of a settings page: an optional header above a rounded plate whose rows are separated
 // by thin dividers. Pages stack their sections in a `SettingsForm`.
 class SettingsFormSection : public QWidget {

@@ -1,5 +1,6 @@
 #include "Features/Settings/Presentation/SettingsPages.h"
 
+#include "Features/Settings/Presentation/DockPopupSettingsView.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 
 #include <QLabel>
@@ -17,7 +18,6 @@ QWidget* titledPage(SettingsModule module) {
 } // namespace
 
 QWidget* SettingsPages::make(SettingsModule module, const SettingsContext& context) {
-    Q_UNUSED(context);
     switch (module) {
     case SettingsModule::general:
         return titledPage(module);
@@ -28,7 +28,7 @@ QWidget* SettingsPages::make(SettingsModule module, const SettingsContext& conte
     case SettingsModule::mainWindow:
         return titledPage(module);
     case SettingsModule::dockPopup:
-        return titledPage(module);
+        return new DockPopupSettingsView(context.preferences, context.operations.collections);
     case SettingsModule::apps:
         return titledPage(module);
     case SettingsModule::icon:

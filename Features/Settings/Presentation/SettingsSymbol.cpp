@@ -1,11 +1,39 @@
 #include "Features/Settings/Presentation/SettingsSymbol.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 
+namespace {
+
+// The symbol's file in an Adwaita theme on the icon search paths: the desktop may have no theme set.
+QIcon adwaitaSymbol(const QString& name) {
+    static const char* const contexts[] = {"actions", "categories", "devices", "status",
+                                           "ui",      "legacy",     "apps",    "places"};
+    for (const QString& root : QIcon::themeSearchPaths()) {
+        for (const char* context : contexts) {
+            const QString path =
+                QStringLiteral("%1/Adwaita/scalable/%2/%3.svg").arg(root, QLatin1String(context), name);
+            if (QFileInfo::exists(path))
+                return QIcon(path);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 QIcon SettingsSymbol::icon(const QString& name) {
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    return QIcon::fromTheme(name);
+    static QHash<QString, QIcon> cache;
+    const auto cached = cache.constFind(name);
+    if (cached != cache.cend())
+        return *cached;
+    QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull())
+        icon = adwaitaSymbol(name);
+    cache.insert(name, icon);
+    return icon;
 }
 
 QLabel* SettingsSymbol::label(const QString& name, int side, QWidget* parent) {

@@ -1,5 +1,6 @@
 #include "Features/Settings/Presentation/SettingsView.h"
 
+#include "Features/Settings/Presentation/SettingsFormSection.h"
 #include "Features/Settings/Presentation/SettingsPages.h"
 #include "Features/Settings/Presentation/SettingsSymbol.h"
 #include "Host/NotificationCenter.h"
@@ -16,20 +17,6 @@
 namespace {
 
 constexpr int moduleRole = Qt::UserRole + 1;
-
-class VerticalDivider : public QWidget {
-public:
-    explicit VerticalDivider(QWidget* parent)
-        : QWidget(parent) {
-        setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColor::borderSubtle(palette()));
-    }
-};
 
 } // namespace
 
@@ -70,15 +57,22 @@ void SettingsView::build() {
     m_sidebar->setIconSize(QSize(16, 16));
     m_sidebar->setFont(AppTypography::body());
     m_sidebar->setSpacing(1);
-    m_sidebar->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 10px 8px; }"
-                                            "QListWidget::item { padding: 5px 6px; border-radius: 6px; }"));
+    const QPalette colors = palette();
+    m_sidebar->setStyleSheet(
+        QStringLiteral("QListWidget { background: transparent; padding: 10px 8px; outline: none; }"
+                       "QListWidget::item { padding: 5px 6px; border-radius: 6px; color: %1; }"
+                       "QListWidget::item:selected { background: %2; color: %1; }"
+                       "QListWidget::item:hover:!selected { background: %3; }")
+            .arg(AppColor::textPrimary(colors).name(QColor::HexArgb),
+                 AppColor::borderSubtle(colors).name(QColor::HexArgb),
+                 AppColor::subtleFill(colors).name(QColor::HexArgb)));
     fillSidebar();
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < SettingsModule::allCases().size())
             select(SettingsModule::allCases().at(row));
     });
     layout->addWidget(m_sidebar);
-    layout->addWidget(new VerticalDivider(this));
+    layout->addWidget(new SettingsDivider(Qt::Vertical, this));
     m_detail = new QScrollArea(this);
     m_detail->setObjectName(QStringLiteral("SettingsDetail"));
     m_detail->setFrameShape(QFrame::NoFrame);
@@ -118,9 +112,10 @@ void SettingsView::showPage() {
     QWidget* page = m_pages ? m_pages(m_selection, m_context) : nullptr;
     if (!page)
         page = new QWidget;
-    page->setAutoFillBackground(false);
     m_page = page;
     m_detail->setWidget(page);
+    // The scroll area fills its widget's background; the canvas shows through instead.
+    page->setAutoFillBackground(false);
 }
 
 void SettingsView::rebuildForLanguage() {

@@ -2,6 +2,9 @@
 
 #include "Features/Launcher/Application/Paging/LauncherPageTurnDecider.h"
 #include "Features/Launcher/Application/Paging/LauncherPagingTuning.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerDragGrid.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerNotifications.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 #include "Features/Launcher/Public/DockContainerMetrics.h"
@@ -17,6 +20,7 @@
 #include "Platform/IconRendering/IconRasterizer.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -67,10 +71,36 @@ DockContainerPager::DockContainerPager(DockContainerPagerModel& model, LauncherP
         m_scrollOffset = std::clamp(m_scrollOffset, 0.0, maxScrollForCurrent());
         if (std::abs(index * pageWidth() + m_strip.target()) > 0.5)
             syncPage();
+        resetShownOrder();
+        registerFrames();
         update();
     });
     connect(&m_preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
             [this] { invalidatePages(); });
+    // The preferences announce a value before they hold it.
+    connect(&m_preferences, &LauncherPreferences::popDragEnabledChanged, this, [this](bool on) {
+        if (on && isVisible())
+            setUpDragIfNeeded(true);
+    });
+    connect(&m_model, &DockContainerPagerModel::contentChanged, this, [this] {
+        m_scrollOffset = std::clamp(m_scrollOffset, 0.0, maxScrollForCurrent());
+        setAccessibleName(m_model.currentName());
+        resetShownOrder();
+        invalidatePages();
+        registerFrames();
+    });
+    connect(&m_model, &DockContainerPagerModel::entriesChanged, this, [this](int page) {
+        if (page < m_pageImages.size())
+            m_pageImages[page] = QImage();
+        if (page == m_model.index()) {
+            slideToNewOrder();
+            registerFrames();
+        }
+        update();
+    });
+    m_slide.set(1.0);
+    m_slide.onChange = [this](const double&) { update(); };
+    resetShownOrder();
     connect(&m_preferences, &LauncherPreferences::materialOpacityChanged, this, [this] { update(); });
     observeNotifications();
     resize(sizeHint());
@@ -167,11 +197,15 @@ void DockContainerPager::observeNotifications() {
 }
 
 void DockContainerPager::scrollByWheel(double delta) {
+    if (isDragging())
+        return;
     setScrollOffset(m_scrollOffset - 0.5 * delta);
 }
 
 void DockContainerPager::scrollHorizontally(double dx, bool isPrecise, bool phaseEnded, bool began,
                                             bool momentum) {
+    if (isDragging())
+        return;
     if (began)
         resetHorizontalGesture();
     if (momentum && m_horizontalGestureConsumed)
@@ -242,6 +276,8 @@ void DockContainerPager::finishHorizontalScroll(double time) {
 }
 
 void DockContainerPager::animateStep(int direction) {
+    if (isDragging())
+        return;
     const int target = std::clamp(m_model.index() + direction, 0, std::max(0, m_model.count() - 1));
     if (target == m_model.index())
         return;
@@ -274,6 +310,7 @@ void DockContainerPager::setScrollOffset(double offset) {
         return;
     m_scrollOffset = clamped;
     m_hovered.reset();
+    registerFrames();
     update();
 }
 
@@ -300,9 +337,20 @@ void DockContainerPager::mousePressEvent(QMouseEvent* event) {
     m_axis.reset();
     m_dragVelocity.reset();
     m_lastDragX = 0;
+    m_pressedEntry.reset();
+    if (m_drag && m_preferences.popDragEnabled() && !m_strip.isAnimating())
+        m_pressedEntry = entryAt(event->position());
 }
 
 void DockContainerPager::mouseMoveEvent(QMouseEvent* event) {
+    if (isDragging())
+        return;
+    if (m_pressAt && m_pressedEntry) {
+        // A press on an icon: past the threshold it picks the icon up instead of moving the page.
+        if (QLineF(*m_pressAt, event->position()).length() >= dragThreshold)
+            startItemDrag();
+        return;
+    }
     if (!m_pressAt) {
         const std::optional<QString> hovered = entryAt(event->position());
         if (hovered != m_hovered) {
@@ -329,7 +377,15 @@ void DockContainerPager::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void DockContainerPager::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_pressAt)
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressedEntry.reset();
+    if (m_drag && (m_drag->isDragging() || m_drag->consumeClickSuppression())) {
+        m_pressAt.reset();
+        m_axis.reset();
+        return;
+    }
+    if (!m_pressAt)
         return;
     const QPointF translation = event->position() - *m_pressAt;
     const std::optional<Axis> axis = m_axis;
@@ -357,6 +413,11 @@ void DockContainerPager::leaveEvent(QEvent*) {
     }
 }
 
+void DockContainerPager::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setUpDragIfNeeded(m_preferences.popDragEnabled());
+}
+
 void DockContainerPager::resizeEvent(QResizeEvent*) {
     if (m_headerMenu)
         m_headerMenu->move(width() - 8 - m_headerMenu->width(), 7);
@@ -374,6 +435,7 @@ void DockContainerPager::changeEvent(QEvent* event) {
 
 void DockContainerPager::invalidatePages() {
     m_pageImages.clear();
+    m_cellImages.clear();
     update();
 }
 
@@ -386,13 +448,29 @@ const QImage& DockContainerPager::pageImage(int page) {
     return image;
 }
 
-// The page's full height of rows, every icon and label drawn once at the display's scale.
+// The page's full height of rows, from the cells' images.
 QImage DockContainerPager::renderPage(int page) const {
     const QList<DockContainerEntry>& entries = m_model.entries().at(page);
     const int rowCount = std::max<int>(1, int((entries.size() + columns() - 1) / columns()));
     const double dpr = devicePixelRatioF();
     const QSizeF size(pageWidth(), rowCount * cellHeight + (rowCount - 1) * rowSpacing);
     QImage image((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    auto* self = const_cast<DockContainerPager*>(this);
+    for (int slot = 0; slot < entries.size(); ++slot)
+        painter.drawImage(slotOrigin(slot), self->cellImage(entries.at(slot)));
+    return image;
+}
+
+// One cell (icon and label) drawn once at the display's scale.
+const QImage& DockContainerPager::cellImage(const DockContainerEntry& entry) {
+    const auto cached = m_cellImages.constFind(entry.id());
+    if (cached != m_cellImages.cend())
+        return *cached;
+    const double dpr = devicePixelRatioF();
+    QImage image((QSizeF(cellWidth(), cellHeight) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -404,26 +482,21 @@ QImage DockContainerPager::renderPage(int page) const {
     const int labelHeight = roundedHalfAway(1.4 * fontSize);
     constexpr double labelGap = 2;
     const double contentHeight = icon + labelGap + labelHeight;
-    const QFont font = AppTypography::label(fontSize);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    painter.setPen(AppColor::textPrimary(palette()));
-    for (int slot = 0; slot < entries.size(); ++slot) {
-        const DockContainerEntry& entry = entries.at(slot);
-        const QPointF origin((cellWidth() + columnSpacing) * (slot % columns()),
-                             (cellHeight + rowSpacing) * (slot / columns()));
-        const double top = origin.y() + (cellHeight - contentHeight) / 2;
-        const QRectF iconRect(origin.x() + (cellWidth() - icon) / 2, top, icon, icon);
-        const QImage bitmap = IconRasterizer::shared().rasterized(entry.icon(), entry.id(), icon, dpr);
-        if (!bitmap.isNull())
-            painter.drawImage(iconRect, bitmap);
-        if (!showsLabel)
-            continue;
-        const QRectF labelRect(origin.x() + 1, iconRect.bottom() + labelGap, cellWidth() - 2, labelHeight);
+    const double top = (cellHeight - contentHeight) / 2;
+    const QRectF iconRect((cellWidth() - icon) / 2, top, icon, icon);
+    const QImage bitmap = IconRasterizer::shared().rasterized(entry.icon(), entry.id(), icon, dpr);
+    if (!bitmap.isNull())
+        painter.drawImage(iconRect, bitmap);
+    if (showsLabel) {
+        const QFont font = AppTypography::label(fontSize);
+        painter.setFont(font);
+        painter.setPen(AppColor::textPrimary(palette()));
+        const QRectF labelRect(1, iconRect.bottom() + labelGap, cellWidth() - 2, labelHeight);
         painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                         metrics.elidedText(entry.name(), Qt::ElideRight, labelRect.width()));
+                         QFontMetricsF(font).elidedText(entry.name(), Qt::ElideRight, labelRect.width()));
     }
-    return image;
+    painter.end();
+    return *m_cellImages.insert(entry.id(), image);
 }
 
 void DockContainerPager::paintEvent(QPaintEvent*) {
@@ -488,6 +561,13 @@ void DockContainerPager::paintStrip(QPainter& painter) {
             paintHint(*target, pageRect, QStringLiteral("ContainerEmptyHint"));
             continue;
         }
+        if (page == m_model.index() && (isDragging() || m_slide.isAnimating())) {
+            target->save();
+            target->setClipRect(QRectF(pageRect.x(), headerBand, pageWidth(), viewportHeight()) & viewport);
+            paintLivePage(*target, page, x);
+            target->restore();
+            continue;
+        }
         const double scroll = page == m_model.index() ? m_scrollOffset : 0;
         target->save();
         target->setClipRect(pageRect & viewport);
@@ -507,7 +587,7 @@ void DockContainerPager::paintStrip(QPainter& painter) {
 }
 
 void DockContainerPager::paintHover(QPainter& painter) const {
-    if (!m_hovered || m_strip.isAnimating())
+    if (!m_hovered || m_strip.isAnimating() || isDragging())
         return;
     const int page = m_model.index();
     const QList<DockContainerEntry>& entries = m_model.entries().value(page);
@@ -543,4 +623,168 @@ void DockContainerPager::paintHint(QPainter& painter, const QRectF& rect, const 
 
 double DockContainerPager::now() {
     return std::chrono::duration<double>(MainClock::current().now().time_since_epoch()).count();
+}
+
+// ---- Dragging icons
+
+bool DockContainerPager::isDragging() const {
+    return m_drag && m_drag->isDragging();
+}
+
+void DockContainerPager::setUpDragIfNeeded(bool dragEnabled) {
+    if (m_drag || !dragEnabled)
+        return;
+    auto grid =
+        std::make_unique<DockContainerDragGrid>(m_model, [this](const QString& id, const QStringList& paths) {
+            if (m_callbacks.onReorder)
+                m_callbacks.onReorder(id, paths);
+        });
+    grid->onAutoScroll = [this](QPointF point) { autoScroll(point); };
+    m_dragGrid = grid.get();
+    m_drag = std::make_unique<LauncherDragController>(std::move(grid));
+    m_drag->setEventRoot(this);
+    m_preview = new LauncherDragPreviewView(this);
+    m_preview->hide();
+    connect(m_drag.get(), &LauncherDragController::draggingItemIDChanged, this, [this] {
+        updatePreview();
+        update();
+    });
+    connect(m_drag.get(), &LauncherDragController::previewChanged, this, [this] { updatePreview(); });
+    registerFrames();
+}
+
+void DockContainerPager::startItemDrag() {
+    const std::optional<QString> id = std::exchange(m_pressedEntry, std::nullopt);
+    const std::optional<QPointF> pressAt = std::exchange(m_pressAt, std::nullopt);
+    m_axis.reset();
+    if (!id || !pressAt || !m_drag || !m_preferences.popDragEnabled())
+        return;
+    const int page = m_model.index();
+    const QList<DockContainerEntry> entries = m_model.entries().value(page);
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [&](const DockContainerEntry& entry) { return entry.id() == *id; });
+    if (found == entries.end())
+        return;
+    m_hovered.reset();
+    m_dragGrid->setPage(page);
+    registerFrames();
+    const int slot = int(found - entries.begin());
+    m_drag->startDrag(LauncherItem::app(AppInfo{found->name(), found->icon(), found->id()}),
+                      mapTo(window(), *pressAt), slotFrameInWindow(slot));
+    update();
+}
+
+QPointF DockContainerPager::slotOrigin(int slot) const {
+    return {(cellWidth() + columnSpacing) * (slot % columns()),
+            (cellHeight + rowSpacing) * (slot / columns())};
+}
+
+QRectF DockContainerPager::slotFrameInWindow(int slot) const {
+    const int page = m_model.index();
+    const QPointF origin =
+        slotOrigin(slot) + QPointF(m_strip.value() + page * pageWidth(), headerBand - m_scrollOffset);
+    return {mapTo(window(), origin), QSizeF(cellWidth(), cellHeight)};
+}
+
+// The cells' frames for the engine's hit tests: the selected page's, where they now stand.
+void DockContainerPager::registerFrames() {
+    if (!m_drag)
+        return;
+    QSet<QString> registered;
+    const QList<DockContainerEntry> entries = m_model.entries().value(m_model.index());
+    for (int slot = 0; slot < entries.size(); ++slot) {
+        const QString itemID = LauncherItem::app(entries.at(slot).app).id();
+        m_drag->setFrame(slotFrameInWindow(slot), itemID);
+        registered.insert(itemID);
+    }
+    for (const QString& gone : std::as_const(m_registeredFrames)) {
+        if (!registered.contains(gone))
+            m_drag->setFrame(QRectF(), gone);
+    }
+    m_registeredFrames = registered;
+}
+
+void DockContainerPager::resetShownOrder() {
+    m_shownIDs.clear();
+    for (const DockContainerEntry& entry : m_model.entries().value(m_model.index()))
+        m_shownIDs.append(entry.id());
+    m_slideFrom.clear();
+    m_slide.set(1.0);
+}
+
+// The selected page's cells slide from where they are shown to their slots in the new order.
+void DockContainerPager::slideToNewOrder() {
+    QHash<QString, QPointF> from;
+    for (int slot = 0; slot < m_shownIDs.size(); ++slot)
+        from.insert(m_shownIDs.at(slot), shownOrigin(m_shownIDs.at(slot), slot));
+    m_shownIDs.clear();
+    for (const DockContainerEntry& entry : m_model.entries().value(m_model.index()))
+        m_shownIDs.append(entry.id());
+    m_slideFrom = std::move(from);
+    m_slide.set(0.0);
+    m_slide.animate(1.0, AppMotion::reorder);
+}
+
+QPointF DockContainerPager::shownOrigin(const QString& id, int slot) const {
+    const QPointF to = slotOrigin(slot);
+    const auto from = m_slideFrom.constFind(id);
+    if (from == m_slideFrom.cend() || m_slide.value() >= 1.0)
+        return to;
+    return *from + (to - *from) * m_slide.value();
+}
+
+void DockContainerPager::paintLivePage(QPainter& painter, int page, double x) {
+    const QList<DockContainerEntry> entries = m_model.entries().value(page);
+    for (int slot = 0; slot < entries.size(); ++slot) {
+        const DockContainerEntry& entry = entries.at(slot);
+        if (m_drag && m_drag->isDraggingItem(LauncherItem::app(entry.app).id()))
+            continue;
+        const QPointF origin = shownOrigin(entry.id(), slot) + QPointF(x, headerBand - m_scrollOffset);
+        painter.drawImage(origin, cellImage(entry));
+    }
+}
+
+// The picked-up icon floats under the pointer, a little larger, with its name when names are shown.
+void DockContainerPager::updatePreview() {
+    if (!m_drag || !m_preview)
+        return;
+    if (!m_drag->preview() || !m_drag->draggingItem()) {
+        m_preview->hide();
+        return;
+    }
+    m_preview->setProps({*m_drag->draggingItem(), double(iconSize()), previewLabelWidth,
+                         m_preferences.showAppNameBelowIcon(), double(labelFontSize()), pickupScale,
+                         m_preferences.materialOpacity()});
+    m_preview->setCenter(mapFrom(window(), m_drag->preview()->center()));
+    if (!m_preview->isVisible()) {
+        m_preview->show();
+        m_preview->raise();
+    }
+}
+
+void DockContainerPager::autoScroll(QPointF windowPoint) {
+    const double maximum = maxScrollForCurrent();
+    const double height = viewportHeight();
+    if (maximum <= 0 || height <= 0)
+        return;
+    const QRectF viewport(mapTo(window(), QPointF(0, headerBand)), QSizeF(pageWidth(), height));
+    const double band = std::min(height / 3, 44.0);
+    double step = 0;
+    int direction = 0;
+    if (windowPoint.y() > viewport.bottom() - band) {
+        step = std::clamp((windowPoint.y() - (viewport.bottom() - band)) * 0.4, 1.0, 12.0);
+        direction = 1;
+    } else if (windowPoint.y() < viewport.top() + band) {
+        step = std::clamp((viewport.top() + band - windowPoint.y()) * 0.4, 1.0, 12.0);
+        direction = -1;
+    } else {
+        return;
+    }
+    const double next = std::clamp(m_scrollOffset + step * direction, 0.0, maximum);
+    if (next == m_scrollOffset)
+        return;
+    setScrollOffset(next);
+    // The hover step again at the pointer, over the rows now under it.
+    if (LauncherDragController* engine = m_drag.get())
+        DispatchQueue::main().async(engine, [engine] { engine->refreshHover(); });
 }

@@ -4,14 +4,22 @@
 #include "Host/Dispatch.h"
 #include "Platform/Animation/AnimatedValue.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class DockContainerDragGrid;
+struct DockContainerEntry;
 class DockContainerPagerModel;
+class LauncherDragController;
+class LauncherDragPreviewView;
 class LauncherPreferences;
 struct Notification;
 
@@ -19,7 +27,9 @@ struct Notification;
 // pages, one per collection, of which one is visible. Pages turn with a trackpad swipe, a horizontal
 // wheel, the arrow keys (through the window's notifications) or a pointer drag; a page with more rows
 // than fit scrolls vertically. A click on an icon reports its bundle path. Each page is painted from
-// one cached image, so turning moves a single bitmap. Main thread.
+// one cached image, so turning moves a single bitmap. With "popDragEnabled" an icon of the selected
+// page can be dragged to another slot: the shared drag engine reorders the page live (the cells
+// slide to their new places) and the drop reports the page's new order. Main thread.
 class DockContainerPager : public QWidget {
     Q_OBJECT
 
@@ -31,6 +41,9 @@ public:
     static constexpr double wheelFlipCooldown = 0.15;
     static constexpr double wheelStepDistance = 0.3;
     static constexpr auto settleDelay = std::chrono::milliseconds(70);
+    static constexpr double dragThreshold = 4;
+    static constexpr double pickupScale = 1.08;
+    static constexpr double previewLabelWidth = 96;
 
     struct Callbacks {
         std::function<void(const QString& path)> onOpen;
@@ -64,12 +77,23 @@ public:
     // The bundle path of the icon under a point of the widget, on the selected page.
     std::optional<QString> entryAt(const QPointF& point) const;
 
+    // The drag engine and its grid: made when the pager is shown or dragging is switched on, kept
+    // for the pager's life. None before.
+    LauncherDragController* drag() const { return m_drag.get(); }
+    DockContainerDragGrid* dragGrid() const { return m_dragGrid; }
+    // The frame of a slot of the selected page in the window's coordinates.
+    QRectF slotFrameInWindow(int slot) const;
+    // Scrolls the rows while a dragged icon is held near the top or bottom of the page (window
+    // coordinates): up to 12 points a call, then the engine's hover step runs again.
+    void autoScroll(QPointF windowPoint);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
+    void showEvent(QShowEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent*) override;
 
@@ -90,6 +114,17 @@ private:
     void settleOnPage(int page);
     void syncPage();
     void invalidatePages();
+    void setUpDragIfNeeded(bool dragEnabled);
+    void startItemDrag();
+    void registerFrames();
+    void resetShownOrder();
+    void slideToNewOrder();
+    QPointF slotOrigin(int slot) const;
+    QPointF shownOrigin(const QString& id, int slot) const;
+    bool isDragging() const;
+    const QImage& cellImage(const DockContainerEntry& entry);
+    void paintLivePage(QPainter& painter, int page, double x);
+    void updatePreview();
     const QImage& pageImage(int page);
     QImage renderPage(int page) const;
     void paintHeader(QPainter& painter) const;
@@ -108,6 +143,7 @@ private:
     double m_scrollOffset = 0;
     bool m_opaqueGlass = false;
     QList<QImage> m_pageImages;
+    QHash<QString, QImage> m_cellImages;
     std::optional<QString> m_hovered;
 
     // Pointer drag.
@@ -126,4 +162,14 @@ private:
     double m_wheelAccumulatedSinceFlip = 0;
     std::optional<double> m_wheelLastFlipAt;
     QList<quint64> m_observations;
+
+    // Dragging icons.
+    std::unique_ptr<LauncherDragController> m_drag;
+    DockContainerDragGrid* m_dragGrid = nullptr;
+    LauncherDragPreviewView* m_preview = nullptr;
+    std::optional<QString> m_pressedEntry;
+    QSet<QString> m_registeredFrames;
+    QStringList m_shownIDs;
+    QHash<QString, QPointF> m_slideFrom;
+    AnimatedValue<double> m_slide;
 };

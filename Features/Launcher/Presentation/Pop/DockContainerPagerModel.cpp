@@ -1,17 +1,39 @@
 #include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 
+#include <algorithm>
+
 DockContainerPagerModel::DockContainerPagerModel(QList<AppCollection> collections,
                                                  const QList<QList<AppInfo>>& members, int index)
     : m_collections(std::move(collections))
-    , m_index(index) {
-    m_entries.reserve(members.size());
+    , m_entries(pages(members))
+    , m_index(index) {}
+
+QList<QList<DockContainerEntry>> DockContainerPagerModel::pages(const QList<QList<AppInfo>>& members) {
+    QList<QList<DockContainerEntry>> entries;
+    entries.reserve(members.size());
     for (const QList<AppInfo>& apps : members) {
         QList<DockContainerEntry> page;
         page.reserve(apps.size());
         for (const AppInfo& app : apps)
             page.append({app});
-        m_entries.append(std::move(page));
+        entries.append(std::move(page));
     }
+    return entries;
+}
+
+void DockContainerPagerModel::update(QList<AppCollection> collections, const QList<QList<AppInfo>>& members) {
+    m_collections = std::move(collections);
+    m_entries = pages(members);
+    const int index = m_collections.isEmpty() ? 0 : std::clamp(m_index, 0, int(m_collections.size()) - 1);
+    Q_EMIT contentChanged();
+    setIndex(index);
+}
+
+void DockContainerPagerModel::setEntries(int page, QList<DockContainerEntry> entries) {
+    if (page < 0 || page >= m_entries.size())
+        return;
+    m_entries[page] = std::move(entries);
+    Q_EMIT entriesChanged(page);
 }
 
 void DockContainerPagerModel::setIndex(int index) {

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QObject>
 
-// What the Dock popup shows: one page per collection with its entries, and the selected page.
-// Main thread.
+// What the Dock popup shows: one page per collection with its entries, and the selected page. One
+// model serves a whole show of the popup: new content replaces its pages in place. Main thread.
 class DockContainerPagerModel : public QObject {
     Q_OBJECT
 
@@ -21,13 +21,22 @@ public:
     int count() const { return int(m_collections.size()); }
     int index() const { return m_index; }
     void setIndex(int index);
+    // New content for the same show; the index is clamped to the new pages.
+    void update(QList<AppCollection> collections, const QList<QList<AppInfo>>& members);
+    // A live reorder of one page (a drag); ignored for a page that does not exist.
+    void setEntries(int page, QList<DockContainerEntry> entries);
     // The selected collection's display name; empty when the index names no page.
     QString currentName() const;
 
 Q_SIGNALS:
     void indexChanged(int index);
+    // Every page may have changed.
+    void contentChanged();
+    void entriesChanged(int page);
 
 private:
+    static QList<QList<DockContainerEntry>> pages(const QList<QList<AppInfo>>& members);
+
     QList<AppCollection> m_collections;
     QList<QList<DockContainerEntry>> m_entries;
     int m_index;

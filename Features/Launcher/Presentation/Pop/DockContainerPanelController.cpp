@@ -163,13 +163,12 @@ void DockContainerPanelController::postStep(int direction) {
 
 void DockContainerPanelController::update(const QList<AppCollection>& collections,
                                           const QList<QList<AppInfo>>& members) {
-    if (!isVisible() || collections.isEmpty() || !m_preferences)
+    if (!isVisible() || collections.isEmpty() || !m_preferences || !m_model)
         return;
-    const int index = std::clamp(m_model ? m_model->index() : 0, 0, int(collections.size()) - 1);
-    m_model =
-        std::make_unique<DockContainerPagerModel>(collections, paddedMembers(collections, members), index);
+    // The model of this show takes the new content, so the pager and its drag engine keep working
+    // on what is on screen.
+    m_model->update(collections, paddedMembers(collections, members));
     m_panel->setGeometry(currentFrame().toRect());
-    refreshContent();
 }
 
 void DockContainerPanelController::refreshContent() {

@@ -74,7 +74,8 @@ public:
               LauncherPreferences& preferences, HeaderMenu headerMenu,
               std::function<void(const QString& id)> onSelect,
               std::function<void(const QString& id, const QStringList& paths)> onReorder);
-    // New content for a visible popup, on the same page where it still exists.
+    // New content for a visible popup, on the same page where it still exists; the shown model is
+    // updated in place.
     void update(const QList<AppCollection>& collections, const QList<QList<AppInfo>>& members);
     // Fades out over 0.1 s, then orders the window out unless it was shown again meanwhile.
     void hide();

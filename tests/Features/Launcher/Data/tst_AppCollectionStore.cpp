@@ -132,7 +132,9 @@ private Q_SLOTS:
         QTest::newRow("order of booleans") << with("order", QJsonArray{true}) << false;
         QTest::newRow("name a boolean") << with("name", false) << false;
         QTest::newRow("date with fraction") << with("updatedAt", "2024-05-01T08:30:00.000Z") << false;
-        QTest::newRow("date with offset") << with("updatedAt", "2024-05-01T08:30:00+02:00") << false;
+        QTest::newRow("date with offset") << with("updatedAt", "2024-05-01T10:30:00+02:00") << true;
+        QTest::newRow("date with negative offset") << with("updatedAt", "2024-05-01T03:30:00-05:00") << true;
+        QTest::newRow("date with a short offset") << with("updatedAt", "2024-05-01T10:30:00+02") << false;
         QTest::newRow("date without zone") << with("updatedAt", "2024-05-01T08:30:00") << false;
         QTest::newRow("date with a blank") << with("updatedAt", "2024-05-01 08:30:00Z") << false;
         QTest::newRow("date only") << with("updatedAt", "2024-05-01") << false;
@@ -155,6 +157,18 @@ private Q_SLOTS:
         QCOMPARE(store.upsert(collection(QStringLiteral("b"))), readable);
         if (!readable)
             QCOMPARE(readBytes(m_main), file);
+    }
+
+    void aZoneOffsetReadsAsItsInstantAndIsWrittenInUTC() {
+        QJsonObject object = collectionObject(QStringLiteral("a"));
+        object.insert(QLatin1String("updatedAt"), QStringLiteral("2024-05-01T10:30:00+02:00"));
+        writeBytes(m_main, document({object}));
+        AppCollectionStore store;
+        QCOMPARE(store.load().value(0).updatedAt, QDateTime::fromString(stamp, Qt::ISODate));
+        QVERIFY(store.upsert(collection(QStringLiteral("b"))));
+        const QJsonArray written =
+            QJsonDocument::fromJson(readBytes(m_main)).object().value(QLatin1String("collections")).toArray();
+        QCOMPARE(written.at(0).toObject().value(QLatin1String("updatedAt")).toString(), stamp);
     }
 
     void missingKeysTakeDefaults() {

@@ -1,0 +1,162 @@
+// The settings window as a user meets it: the application delegate on its own X server with
+// openbox, in a fresh home with fixture apps and two collections; checked with xwininfo, xprop and
+// wmctrl, and on a screenshot of the Dock popup page.
+#include "App/AppDelegate.h"
+#include "Features/Launcher/Data/AppCollectionStore.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Settings/Presentation/CollectionIconDeck.h"
+#include "Features/Settings/Presentation/SettingsView.h"
+#include "Host/UserDefaults.h"
+#include "Platform/DesignSystem/AppColor.h"
+#include "Support/BundleWriter.h"
+#include "Support/Screenshots.h"
+#include "Support/XvfbDisplay.h"
+#include "Window/LauncherPanel.h"
+#include "Window/LauncherWindowController.h"
+#include "Window/SettingsWindowController.h"
+#include "Window/SystemChromeController.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int waitMs = XvfbDisplay::timeoutMs;
+const QString above = QStringLiteral("_NET_WM_STATE_ABOVE");
+
+} // namespace
+
+class tst_SettingsWindowEndToEnd : public QObject {
+    Q_OBJECT
+
+public:
+    explicit tst_SettingsWindowEndToEnd(XvfbDisplay& display)
+        : m_display(display) {}
+
+private:
+    XvfbDisplay& m_display;
+    QTemporaryDir m_apps;
+    std::unique_ptr<AppDelegate> m_delegate;
+
+    AppDelegate& launched() {
+        m_delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{{QStringLiteral("Korvel")}, {}});
+        m_delegate->applicationDidFinishLaunching();
+        return *m_delegate;
+    }
+    SettingsWindowController& settings() { return m_delegate->settingsWindowController(); }
+    quint64 settingsID() { return settings().window()->windowHandle()->winId(); }
+    quint64 launcherID() { return m_delegate->windowController().window()->windowHandle()->winId(); }
+    bool presented() { return m_delegate->appStore().state().isSettingsPresented(); }
+    bool chromeHasSettings() {
+        return m_delegate->systemChrome().secondarySurfaces().contains(SystemChromeSurface::settings);
+    }
+    bool openSettings() {
+        m_delegate->openSettings();
+        return QTest::qWaitFor([this] { return m_display.isViewable(settingsID()); }, waitMs);
+    }
+    bool launcherAbove(bool expected) {
+        return QTest::qWaitFor([&] { return m_display.netWmState(launcherID()).contains(above) == expected; },
+                               waitMs);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        for (const char* name : {"Atlas", "Mail", "Notes", "Photos", "Maps"})
+            QVERIFY(!BundleWriter(m_apps.path(), QString::fromLatin1(name)).icon().write().isEmpty());
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.removePersistentDomain();
+        defaults.setStringList(QStringLiteral("customApplicationSearchPaths"), {m_apps.path()});
+        defaults.setStringList(QStringLiteral("defaultApplicationSearchPaths"), {});
+        defaults.setBool(QStringLiteral("defaultApplicationSearchPathsSeeded"), true);
+        defaults.setBool(QStringLiteral("showsAppGrid"), true);
+        AppCollectionStore store;
+        const auto path = [this](const char* name) {
+            return m_apps.filePath(QString::fromLatin1(name) + QStringLiteral(".app"));
+        };
+        QVERIFY(store.upsert({QStringLiteral("work"),
+                              QStringLiteral("Work"),
+                              {path("Mail"), path("Notes"), path("Atlas")},
+                              {},
+                              QDateTime::currentDateTimeUtc()}));
+        QVERIFY(store.upsert({QStringLiteral("trips"),
+                              QStringLiteral("Trips"),
+                              {path("Maps")},
+                              {},
+                              QDateTime::currentDateTimeUtc()}));
+    }
+    void cleanup() { m_delegate.reset(); }
+
+    void settingsStayAboveTheLauncherAndShowTheDockPopupPage() {
+        AppDelegate& delegate = launched();
+        QVERIFY(QTest::qWaitFor([&] { return delegate.appStore().state().apps().size() == 5; }, waitMs));
+        delegate.requestShowWindow();
+        QVERIFY(QTest::qWaitFor([this] { return m_display.isViewable(launcherID()); }, waitMs));
+        QVERIFY(launcherAbove(true));
+
+        QVERIFY(openSettings());
+        QVERIFY(presented());
+        QVERIFY(chromeHasSettings());
+        QCOMPARE(m_display.windowGeometry(settingsID()).width(), 720);
+        QVERIFY(
+            QTest::qWaitFor([this] { return m_display.netWmState(settingsID()).contains(above); }, waitMs));
+        QVERIFY(launcherAbove(false));
+
+        SettingsView* view = settings().settingsView();
+        view->sidebar()->setCurrentRow(4);
+        QCOMPARE(view->selection(), SettingsModule::dockPopup);
+        const QList<CollectionIconDeck*> decks = view->page()->findChildren<CollectionIconDeck*>();
+        QVERIFY(decks.size() >= 2);
+        QTest::qWait(50);
+        const QImage shot = settings().window()->grab().toImage();
+        QVERIFY(shot.save(Screenshots::path(QStringLiteral("settings-dock-popup.png"))));
+        // The first deck's first icon is drawn: its centre is not the plate behind it.
+        CollectionIconDeck* first = decks.first();
+        const QImage deck = first->grab().toImage();
+        const QPoint centre = first->slotRect(0).center().toPoint() * deck.devicePixelRatio();
+        const QColor plate = AppColor::surface(first->palette());
+        const QColor seen = deck.pixelColor(centre);
+        QVERIFY2(qAbs(seen.red() - plate.red()) + qAbs(seen.green() - plate.green()) +
+                         qAbs(seen.blue() - plate.blue()) >
+                     60,
+                 qPrintable(seen.name()));
+
+        // The window manager's close button.
+        m_display.run(QStringLiteral("wmctrl"), {QStringLiteral("-ic"), QString::number(settingsID())});
+        QVERIFY(QTest::qWaitFor([this] { return !m_display.isViewable(settingsID()); }, waitMs));
+        QVERIFY(!presented());
+        QVERIFY(!chromeHasSettings());
+        QVERIFY(launcherAbove(true));
+    }
+
+    void aMovedWindowKeepsItsFrameOverARestart() {
+        launched();
+        QVERIFY(openSettings());
+        m_display.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(settingsID()),
+                                                  QStringLiteral("150"), QStringLiteral("130")});
+        // Moved once the window manager and the program both see the new place.
+        QVERIFY(QTest::qWaitFor(
+            [this] {
+                const QRect seen = m_display.windowGeometry(settingsID());
+                return seen.x() >= 150 && seen.y() >= 130 && seen == settings().window()->geometry();
+            },
+            waitMs));
+        const QRect moved = m_display.windowGeometry(settingsID());
+        settings().window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(settings().window(), waitMs));
+        QTest::keyClick(settings().settingsView(), Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([this] { return !m_display.isViewable(settingsID()); }, waitMs));
+        QVERIFY(!presented());
+        QVERIFY(!chromeHasSettings());
+
+        m_delegate.reset();
+        launched();
+        QVERIFY(openSettings());
+        QVERIFY(QTest::qWaitFor([&] { return m_display.windowGeometry(settingsID()) == moved; }, waitMs));
+    }
+};
+
+KORVEL_XVFB_TEST_MAIN(tst_SettingsWindowEndToEnd, QApplication, true)
+#include "tst_SettingsWindowEndToEnd.moc"
