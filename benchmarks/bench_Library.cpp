@@ -4,7 +4,7 @@
 // refresh of the page's model over 1,000 apps.
 #include "Support/BenchHub.h"
 
-#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 

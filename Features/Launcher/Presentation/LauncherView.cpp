@@ -13,7 +13,7 @@
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Menu/LauncherGridContextMenus.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
-#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
 #include "Platform/DesignSystem/AppMotion.h"

@@ -61,7 +61,7 @@ QList<LauncherItem> CollectionAppsGridModel::items() const {
     return result;
 }
 
-void CollectionAppsGridModel::persistOrder() const {
+void CollectionAppsGridModel::persistOrder() {
     QStringList paths;
     for (const AppInfo& app : m_apps)
         paths.append(app.url);

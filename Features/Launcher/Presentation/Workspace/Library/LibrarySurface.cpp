@@ -1,6 +1,8 @@
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 
+#include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGrid.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryCardQuadrants.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryChevronTile.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 #include "Host/Bundle.h"
 #include "Host/Dispatch.h"
@@ -59,9 +61,21 @@ LibrarySurface::LibrarySurface(LibrarySurfaceModel& model, const LibraryMetrics&
     , m_model(model)
     , m_metrics(metrics)
     , m_onSelect(std::move(onSelect))
-    , m_shownExpandedID(model.expandedID()) {
+    , m_shownExpandedID(model.expandedID())
+    , m_grid(new CollectionAppsGrid(this)) {
     setMouseTracking(true);
-    m_disclosure.onChange = [this](double) { update(); };
+    m_grid->hide();
+    m_grid->onActivate = [this](const AppInfo& app) {
+        if (m_onSelect)
+            m_onSelect(app);
+    };
+    m_grid->onCollapse = [this] { m_model.collapse(); };
+    m_grid->onDragActiveChange = [this](bool active) { m_model.noteDragActive(active); };
+    m_grid->onControllerChange = [this](LauncherDragController* drag) { m_model.noteDragController(drag); };
+    m_disclosure.onChange = [this](double) {
+        update();
+        updateGrid();
+    };
     connect(&m_model, &LibrarySurfaceModel::sectionsChanged, this, [this] {
         dropPictures();
         relayout(false);
@@ -70,6 +84,10 @@ LibrarySurface::LibrarySurface(LibrarySurfaceModel& model, const LibraryMetrics&
     connect(&m_model, &LibrarySurfaceModel::collectionGridChanged, this, [this] {
         dropPictures();
         relayout(false);
+        // The open grid's apps changed (a live reorder, a refresh): inside the drag engine's
+        // animation the cells slide to their places.
+        if (m_grid->props().model && m_grid->props().model.get() == m_model.collectionGrid())
+            m_grid->sync();
     });
     relayout(false);
 }
@@ -134,6 +152,35 @@ void LibrarySurface::relayout(bool animated) {
         m_fromFrames = m_toFrames;
     }
     update();
+    updateGrid();
+}
+
+bool LibrarySurface::showsGrid(int section) const {
+    return m_grid->isVisibleTo(this) && m_model.expandedIndex() == section;
+}
+
+void LibrarySurface::updateGrid() {
+    const std::optional<int> section = m_model.expandedIndex();
+    const bool settled = section && m_model.collectionGrid() && !m_disclosure.isAnimating() &&
+                         settledForm(m_model.sections()[*section].id) == true;
+    if (!settled) {
+        if (!m_grid->isHidden()) {
+            m_grid->hide();
+            dropPictures();
+            update();
+        }
+        return;
+    }
+    const auto& open = m_model.sections()[*section];
+    m_grid->setProps({m_model.sharedCollectionGrid(), m_metrics.side(), m_metrics.iconSpacing(),
+                      gridColumns(), !open.isUnassigned});
+    m_grid->move(gridOrigin(*section).toPoint());
+    if (m_grid->isHidden()) {
+        m_grid->show();
+        m_grid->raise();
+        dropPictures();
+        update();
+    }
 }
 
 void LibrarySurface::expandedChanged() {
@@ -164,7 +211,10 @@ LibrarySurface::CardFade& LibrarySurface::fade(const QString& id) {
         entry->closed.set(open ? 1 : 0);
         entry->expanded.set(open ? 0 : 1);
         entry->closed.onChange = [this](double) { update(); };
-        entry->expanded.onChange = [this](double) { update(); };
+        entry->expanded.onChange = [this](double) {
+            update();
+            updateGrid();
+        };
     }
     return *entry;
 }
@@ -323,6 +373,13 @@ void LibrarySurface::resizeEvent(QResizeEvent* event) {
     relayout(false);
 }
 
+// The scroll area moves the surface: the grid's cells are somewhere else in the window now.
+void LibrarySurface::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!m_grid->isHidden())
+        m_grid->reportFrames();
+}
+
 QString LibrarySurface::toolTipAt(const QPointF& point) const {
     const Hit hit = hitAt(point);
     const auto& sections = m_model.sections();
@@ -395,10 +452,13 @@ void LibrarySurface::drawCard(QPainter& painter, int section, const QRectF& fram
         return;
     }
     CardPicture& picture = m_pictures[id];
+    const bool withGrid = showsGrid(section);
     if (picture.image.isNull() || picture.size != frame.size() || picture.expanded != *form ||
-        picture.iconGeneration != generation || picture.image.devicePixelRatio() != scale) {
+        picture.withGrid != withGrid || picture.iconGeneration != generation ||
+        picture.image.devicePixelRatio() != scale) {
         const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
-        picture = {QImage(pixels, QImage::Format_ARGB32_Premultiplied), frame.size(), *form, generation};
+        picture = {QImage(pixels, QImage::Format_ARGB32_Premultiplied), frame.size(), *form, withGrid,
+                   generation};
         picture.image.setDevicePixelRatio(scale);
         picture.image.fill(Qt::transparent);
         QPainter card(&picture.image);
@@ -451,15 +511,21 @@ void LibrarySurface::paintClosedContent(QPainter& painter, int section) const {
         paintIcon(painter, apps[quadrants.minis[slot]], rect);
     }
     if (quadrants.overflowCount > 0)
-        paintChevronTile(painter, overflowRect(section), m_metrics.miniVisibleSide(), true);
+        LibraryChevronTile::paint(painter, overflowRect(section), m_metrics.miniVisibleSide(),
+                                  LibraryChevronTile::overflowSymbolSize(m_metrics.miniVisibleSide()), true,
+                                  palette());
 }
 
+// The grid's cells draw the settled open card's apps and tile themselves.
 void LibrarySurface::paintExpandedContent(QPainter& painter, int section) const {
+    if (showsGrid(section))
+        return;
     const QList<AppInfo> apps = gridApps(section);
     for (int index = 0; index < apps.size(); ++index)
         paintIcon(painter, apps[index], gridCellRect(section, index));
     const QRectF tile = gridCellRect(section, int(apps.size()));
-    paintChevronTile(painter, tile, AppIconMetrics::visibleSide(tile.width()), false);
+    LibraryChevronTile::paint(painter, tile, AppIconMetrics::visibleSide(tile.width()),
+                              LibraryChevronTile::collapseSymbolSize(tile.width()), false, palette());
 }
 
 void LibrarySurface::paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const {
@@ -467,31 +533,4 @@ void LibrarySurface::paintIcon(QPainter& painter, const AppInfo& app, const QRec
                                                               app.url, rect.width(), devicePixelRatioF());
     if (!bitmap.isNull())
         painter.drawImage(rect, bitmap);
-}
-
-// The overflow tile (chevrons forward) and the collapse tile (chevrons back): a soft rounded square
-// with a double chevron drawn at the symbol's weight.
-void LibrarySurface::paintChevronTile(QPainter& painter, const QRectF& rect, double visibleSide,
-                                      bool forward) const {
-    const QRectF tile = centredSquare(rect, visibleSide);
-    painter.fillPath(AppCornerShape(AppCornerRole::icon).path(tile), AppColor::subtleFill(palette()));
-    const double size = forward ? std::max(9.0, std::round(visibleSide * 0.4))
-                                : std::max(14.0, std::round(rect.width() * 0.26));
-    const double half = size * 0.3;
-    const double direction = forward ? 1 : -1;
-    QPen pen(AppColor::indicatorInactive(palette()), std::max(1.5, size * 0.13), Qt::SolidLine, Qt::RoundCap,
-             Qt::RoundJoin);
-    painter.save();
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    const QPointF centre = tile.center();
-    for (double offset : {-half * 0.6, half * 0.6}) {
-        const double tipX = centre.x() + direction * (offset + half * 0.5);
-        QPainterPath chevron;
-        chevron.moveTo(tipX - direction * half, centre.y() - half);
-        chevron.lineTo(tipX, centre.y());
-        chevron.lineTo(tipX - direction * half, centre.y() + half);
-        painter.drawPath(chevron);
-    }
-    painter.restore();
 }

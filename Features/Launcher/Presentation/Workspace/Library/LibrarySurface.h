@@ -14,11 +14,14 @@
 #include <memory>
 #include <optional>
 
+class CollectionAppsGrid;
 class LibrarySurfaceModel;
 
 // The library page's cards, painted from cached icon bitmaps: closed cards show their first apps
 // in quadrants, the open card takes a row of its own with all its apps and the collapse tile.
 // Opening and closing move the cards with the disclosure spring and cross-fade the card's content.
+// Once the open card has settled its apps are the cells of a `CollectionAppsGrid`, a child that
+// takes clicks and drags; while a card moves or fades, the surface paints its content itself.
 class LibrarySurface : public QWidget {
     Q_OBJECT
 
@@ -47,6 +50,8 @@ public:
     QRectF gridCellRect(int section, int index) const;
     QRectF overflowRect(int section) const;
     bool isAnimating() const;
+    // The open card's grid; shown only while the open card is settled.
+    CollectionAppsGrid& grid() const { return *m_grid; }
     // The app's name, or the text of the collapse or overflow tile, under a point.
     QString toolTipAt(const QPointF& point) const;
 
@@ -55,6 +60,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -65,6 +71,7 @@ private:
         QImage image;
         QSizeF size;
         bool expanded = false;
+        bool withGrid = false;
         quint64 iconGeneration = 0;
     };
 
@@ -80,6 +87,9 @@ private:
     int gridColumns() const;
     QPointF gridOrigin(int section) const;
     void activate(const Hit& hit);
+    // Shows the grid over the settled open card, or hides it.
+    void updateGrid();
+    bool showsGrid(int section) const;
 
     void paintCard(QPainter& painter, int section) const;
     void drawCard(QPainter& painter, int section, const QRectF& frame);
@@ -88,7 +98,6 @@ private:
     void paintClosedContent(QPainter& painter, int section) const;
     void paintExpandedContent(QPainter& painter, int section) const;
     void paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const;
-    void paintChevronTile(QPainter& painter, const QRectF& rect, double visibleSide, bool forward) const;
 
     LibrarySurfaceModel& m_model;
     LibraryMetrics m_metrics;
@@ -100,4 +109,5 @@ private:
     QHash<QString, std::shared_ptr<CardFade>> m_fades;
     QHash<QString, CardPicture> m_pictures;
     Hit m_pressed;
+    CollectionAppsGrid* m_grid;
 };

@@ -1,6 +1,7 @@
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 
 #include "Features/Launcher/Application/LibraryComposer.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,13 @@ bool showsTheSame(const QList<AppCollectionSections::Section>& a,
     return true;
 }
 
+// A grid let go of may still be read by a drag engine putting a cancelled drag back: it no longer
+// reports to the page, nor stores an order.
+void detach(CollectionAppsGridModel& grid) {
+    grid.onAppsChanged = [] {};
+    grid.onCommit = [](const QStringList&) {};
+}
+
 } // namespace
 
 LibrarySurfaceModel::LibrarySurfaceModel(LauncherViewModel& appStore, QObject* parent)
@@ -44,6 +52,8 @@ LibrarySurfaceModel::LibrarySurfaceModel(LauncherViewModel& appStore, QObject* p
 
 LibrarySurfaceModel::~LibrarySurfaceModel() {
     removeEscapeMonitor();
+    if (m_collectionGrid)
+        detach(*m_collectionGrid);
 }
 
 std::optional<int> LibrarySurfaceModel::expandedIndex() const {
@@ -81,7 +91,7 @@ void LibrarySurfaceModel::expand(const AppCollectionSections::Section& section) 
     if (m_expandedID == section.id)
         return;
     installEscapeMonitorIfNeeded();
-    auto grid = std::make_unique<CollectionAppsGridModel>(section.apps);
+    auto grid = std::make_shared<CollectionAppsGridModel>(section.apps);
     if (!section.isUnassigned) {
         grid->onCommit = [this, collection = section.collection](const QStringList& paths) {
             m_appStore.reorderCollection(collection, paths);
@@ -97,7 +107,7 @@ void LibrarySurfaceModel::collapse() {
         return;
     removeEscapeMonitor();
     setCollectionGrid(nullptr);
-    m_hasDragController = false;
+    noteDragController(nullptr);
     m_isDragActive = false;
     claim(false);
     setExpandedID(std::nullopt);
@@ -117,8 +127,15 @@ void LibrarySurfaceModel::noteDragActive(bool active) {
     claim(active || m_expandedID.has_value());
 }
 
-void LibrarySurfaceModel::noteDragController(bool present) {
-    m_hasDragController = present;
+LauncherDragController* LibrarySurfaceModel::dragController() const {
+    return m_dragController;
+}
+
+void LibrarySurfaceModel::noteDragController(LauncherDragController* controller) {
+    if (controller == m_dragController)
+        return;
+    m_dragController = controller;
+    Q_EMIT dragControllerChanged();
 }
 
 // The monitor is a filter on the application object. Qt runs application filters before any
@@ -140,7 +157,9 @@ bool LibrarySurfaceModel::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void LibrarySurfaceModel::setCollectionGrid(std::unique_ptr<CollectionAppsGridModel> grid) {
+void LibrarySurfaceModel::setCollectionGrid(std::shared_ptr<CollectionAppsGridModel> grid) {
+    if (m_collectionGrid)
+        detach(*m_collectionGrid);
     m_collectionGrid = std::move(grid);
     if (m_collectionGrid)
         m_collectionGrid->onAppsChanged = [this] { Q_EMIT collectionGridChanged(); };

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Features/Launcher/Application/AppCollectionSections.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGridModel.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -30,8 +32,12 @@ public:
     const std::optional<QString>& expandedID() const { return m_expandedID; }
     std::optional<int> expandedIndex() const;
     CollectionAppsGridModel* collectionGrid() const { return m_collectionGrid.get(); }
+    // Shared with the open grid's drag engine, which may outlive the card by a cancel.
+    const std::shared_ptr<CollectionAppsGridModel>& sharedCollectionGrid() const { return m_collectionGrid; }
     bool isDragActive() const { return m_isDragActive; }
-    bool hasDragController() const { return m_hasDragController; }
+    // The open grid's drag engine while the grid is on screen.
+    LauncherDragController* dragController() const;
+    bool hasDragController() const { return dragController() != nullptr; }
 
     // true: the library wants the launcher's input; false: it gives it back. Called only on changes
     // of the open card or of the drag in it.
@@ -44,7 +50,7 @@ public:
     void toggle(const AppCollectionSections::Section& section);
     // The open grid reports when a drag starts or ends, and when its drag engine comes and goes.
     void noteDragActive(bool active);
-    void noteDragController(bool present);
+    void noteDragController(LauncherDragController* controller);
 
     // The window whose Escape closes the open card.
     static inline const QString launcherWindowName = QStringLiteral("Korvel.Launcher");
@@ -54,12 +60,13 @@ Q_SIGNALS:
     void hasLoadedChanged();
     void expandedIDChanged();
     void collectionGridChanged();
+    void dragControllerChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setCollectionGrid(std::unique_ptr<CollectionAppsGridModel> grid);
+    void setCollectionGrid(std::shared_ptr<CollectionAppsGridModel> grid);
     void setExpandedID(std::optional<QString> id);
     void installEscapeMonitorIfNeeded();
     void removeEscapeMonitor();
@@ -69,9 +76,9 @@ private:
     QList<AppCollectionSections::Section> m_sections;
     bool m_hasLoaded = false;
     std::optional<QString> m_expandedID;
-    std::unique_ptr<CollectionAppsGridModel> m_collectionGrid;
+    std::shared_ptr<CollectionAppsGridModel> m_collectionGrid;
     bool m_isDragActive = false;
-    bool m_hasDragController = false;
+    QPointer<LauncherDragController> m_dragController;
     bool m_escapeMonitorInstalled = false;
     bool m_claimed = false;
 };

@@ -3,7 +3,7 @@
 #include "Support/Screenshots.h"
 #include "Support/UI/PopupFixture.h"
 
-#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 
@@ -119,7 +119,7 @@ class tst_LibrarySurface : public QObject {
 private Q_SLOTS:
     void closedCardsShowTheirFirstApps() {
         Page page;
-        const QImage image = page.shot(QStringLiteral("library-closed.png"));
+        const QImage image = page.shot(QStringLiteral("library-surface-closed.png"));
         const auto& sections = page.host->model().sections();
         QCOMPARE(sections.size(), 5);
         QCOMPARE(sections[1].title, QStringLiteral("Untitled"));
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(page.host->model().expandedIndex(), 3);
         QCOMPARE(page.claims, QList<bool>{true});
         QCOMPARE(page.surface().cardFrames()[3].width(), page.surface().metrics().expandedWidth());
-        const QImage image = page.shot(QStringLiteral("library-expanded.png"));
+        const QImage image = page.shot(QStringLiteral("library-surface-expanded.png"));
         const QRectF collapse = page.surface().gridCellRect(3, 20);
         QCOMPARE(page.surface().toolTipAt(collapse.center()), QStringLiteral("Collapse collection"));
         QVERIFY(differs(image.pixelColor(page.surface().gridCellRect(3, 19).center().toPoint()),

@@ -2,7 +2,7 @@
 #include "Support/UI/PopupFixture.h"
 
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryCardQuadrants.h"
-#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 
 #include <QKeyEvent>

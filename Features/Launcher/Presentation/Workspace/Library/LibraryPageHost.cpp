@@ -1,4 +1,4 @@
-#include "Features/Launcher/Presentation/Workspace/Library/LibraryPagedHost.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
@@ -37,9 +37,9 @@ void paintEmptySymbol(QPainter& painter, const QRectF& box, bool searching) {
 
 } // namespace
 
-LibraryPagedHost::LibraryPagedHost(LauncherViewModel& appStore, LauncherPreferences& preferences,
-                                   std::function<void(const AppInfo&)> onSelect,
-                                   std::function<void(bool)> onClaim, QWidget* parent)
+LibraryPageHost::LibraryPageHost(LauncherViewModel& appStore, LauncherPreferences& preferences,
+                                 std::function<void(const AppInfo&)> onSelect,
+                                 std::function<void(bool)> onClaim, QWidget* parent)
     : QWidget(parent)
     , m_appStore(appStore)
     , m_preferences(preferences)
@@ -60,74 +60,86 @@ LibraryPagedHost::LibraryPagedHost(LauncherViewModel& appStore, LauncherPreferen
     m_scrollArea->hide();
 
     const LauncherState& state = appStore.state();
-    connect(&state, &LauncherState::appsChanged, this, &LibraryPagedHost::refresh);
-    connect(&state, &LauncherState::libraryCollectionsChanged, this, &LibraryPagedHost::refresh);
-    connect(&state, &LauncherState::searchTextChanged, this, &LibraryPagedHost::refresh);
+    connect(&state, &LauncherState::appsChanged, this, &LibraryPageHost::refresh);
+    connect(&state, &LauncherState::libraryCollectionsChanged, this, &LibraryPageHost::refresh);
+    connect(&state, &LauncherState::searchTextChanged, this, &LibraryPageHost::refresh);
     // An app updated in place (a new icon or name under the same path) leaves the app list equal;
     // the scan pulses the grid refresh after it.
-    connect(&state, &LauncherState::gridRefreshTriggerChanged, this, &LibraryPagedHost::refresh);
+    connect(&state, &LauncherState::gridRefreshTriggerChanged, this, &LibraryPageHost::refresh);
     // The preferences announce a value before they store it: the new one comes with the signal.
     connect(&preferences, &LauncherPreferences::appLibraryColumnsChanged, this,
-            &LibraryPagedHost::updateMetrics);
-    connect(m_model, &LibrarySurfaceModel::sectionsChanged, this, &LibraryPagedHost::updateContent);
-    connect(m_model, &LibrarySurfaceModel::hasLoadedChanged, this, &LibraryPagedHost::updateContent);
+            &LibraryPageHost::updateMetrics);
+    connect(m_model, &LibrarySurfaceModel::sectionsChanged, this, &LibraryPageHost::updateContent);
+    connect(m_model, &LibrarySurfaceModel::hasLoadedChanged, this, &LibraryPageHost::updateContent);
 }
 
-LibraryPagedHost::~LibraryPagedHost() = default;
+LibraryPageHost::~LibraryPageHost() = default;
 
-LibraryMetrics LibraryPagedHost::metrics(double iconSize, double width, qint64 columns) {
+LibraryMetrics LibraryPageHost::metrics(double iconSize, double width, qint64 columns) {
     return LibraryMetrics(iconSize, width, int(std::clamp<qint64>(columns, 0, 6)));
 }
 
-void LibraryPagedHost::setIconSize(double iconSize) {
+void LibraryPageHost::setIconSize(double iconSize) {
     m_iconSize = iconSize;
     updateMetrics(m_preferences.appLibraryColumns());
 }
 
-QString LibraryPagedHost::emptyStateKey() const {
+QString LibraryPageHost::emptyStateKey() const {
     if (!m_model->hasLoaded() || !m_model->isEmpty())
         return {};
-    const bool searching = !m_appStore.state().searchText().trimmed().isEmpty();
-    return searching ? QStringLiteral("NoAppsFound") : QStringLiteral("AppLibraryEmptyHint");
+    return QStringLiteral("AppLibraryEmptyHint");
 }
 
-void LibraryPagedHost::refresh() {
+QString LibraryPagedHost::emptyStateKey() const {
+    const QString key = LibraryPageHost::emptyStateKey();
+    // A search text of blanks filters nothing: that is the plain empty library.
+    if (!key.isEmpty() && !appStore().state().searchText().trimmed().isEmpty())
+        return QStringLiteral("NoAppsFound");
+    return key;
+}
+
+void LibraryPageHost::refresh() {
     if (isVisible())
         m_model->refresh();
 }
 
-void LibraryPagedHost::updateContent() {
+void LibraryPageHost::updateContent() {
     m_scrollArea->setVisible(m_model->hasLoaded() && !m_model->isEmpty());
     update();
 }
 
-void LibraryPagedHost::updateMetrics(qint64 columns) {
+void LibraryPageHost::updateMetrics(qint64 columns) {
     m_surface->setMetrics(metrics(m_iconSize, width(), columns));
 }
 
-void LibraryPagedHost::resizeEvent(QResizeEvent* event) {
+void LibraryPageHost::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_scrollArea->setGeometry(rect());
     updateMetrics(m_preferences.appLibraryColumns());
 }
 
-void LibraryPagedHost::showEvent(QShowEvent* event) {
+void LibraryPageHost::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_model->refresh();
 }
 
-void LibraryPagedHost::hideEvent(QHideEvent* event) {
+void LibraryPageHost::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_model->collapse();
 }
 
-void LibraryPagedHost::paintEvent(QPaintEvent*) {
+void LibraryPageHost::paintEvent(QPaintEvent*) {
     const QString key = emptyStateKey();
     if (key.isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(AppColor::textPrimary(palette()));
+    paintEmptyState(painter, key);
+}
+
+// A symbol over the text, centred on the page.
+void LibraryPagedHost::paintEmptyState(QPainter& painter, const QString& key) {
     const QString text = Bundle::main().localizedString(key);
     painter.setFont(AppTypography::body());
     const QRectF textBox = painter.fontMetrics().boundingRect(rect().adjusted(24, 0, -24, 0),
@@ -141,4 +153,11 @@ void LibraryPagedHost::paintEvent(QPaintEvent*) {
     painter.setOpacity(0.6);
     painter.drawText(QRectF(24, top + symbolSide + 8, width() - 48, textBox.height()),
                      Qt::AlignCenter | Qt::TextWordWrap, text);
+}
+
+void LibraryScrollHost::paintEmptyState(QPainter& painter, const QString& key) {
+    painter.setFont(AppTypography::caption());
+    painter.setOpacity(0.6);
+    painter.drawText(QRectF(rect()).adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                     Bundle::main().localizedString(key));
 }
