@@ -5,10 +5,12 @@
 // card is played as window events on the manual frame clock.
 #include "App/AppDelegate.h"
 #include "Features/Launcher/Data/AppCollectionStore.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGrid.h"
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGridModel.h"
+#include "Features/Launcher/Presentation/Workspace/Library/DragPreviewLayer.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
@@ -129,7 +131,9 @@ private:
 
     QImage screen() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
     QPoint global(const QPointF& inSurface) const { return surface().mapToGlobal(inSurface.toPoint()); }
-    QPoint inWindow(const QPointF& inSurface) const { return surface().mapTo(&window(), inSurface.toPoint()); }
+    QPoint inWindow(const QPointF& inSurface) const {
+        return surface().mapTo(&window(), inSurface.toPoint());
+    }
     // A point on a card's glass, in its left padding: not on an icon.
     QPointF onGlass(int card) const {
         const QRectF quadrant = surface().quadrantRect(card, 0);
@@ -178,7 +182,8 @@ private:
             return false;
         click(global(onGlass(card)));
         return QTest::qWaitFor(
-            [&] { return model().expandedIndex() == card && settled() && surface().grid().isVisible(); }, waitMs);
+            [&] { return model().expandedIndex() == card && settled() && surface().grid().isVisible(); },
+            waitMs);
     }
     QStringList gridPaths() const {
         QStringList paths;
@@ -215,8 +220,8 @@ private Q_SLOTS:
         int hue = 0;
         for (qsizetype index = 0; index < m_collections.size(); ++index) {
             for (int n = 1; n <= sizes[index]; ++n) {
-                const QString path =
-                    writeApp(QStringLiteral("%1 %2").arg(m_collections[index].name).arg(n), (hue += 37) % 360);
+                const QString path = writeApp(QStringLiteral("%1 %2").arg(m_collections[index].name).arg(n),
+                                              (hue += 37) % 360);
                 QVERIFY(!path.isEmpty());
                 m_collections[index].apps.append(path);
             }
@@ -369,6 +374,11 @@ private Q_SLOTS:
         const QStringList live = gridPaths();
         QCOMPARE(live.indexOf(before[0]), 2);
         QCOMPARE(live.mid(0, 2), (QStringList{before[1], before[2]}));
+        // The dragged app's own cell is empty; its picture follows the pointer above the cards.
+        QVERIFY(surface().grid().cell(QStringLiteral("app_") + before[0])->content().isDimmed);
+        const LauncherDragPreviewView& preview = surface().previewLayer().preview();
+        QVERIFY(preview.isVisible());
+        QVERIFY(QLineF(preview.center(), surface().mapFrom(&window(), QPointF(to))).length() < 1.5);
         // The page holds the launcher's input while the drag runs; nothing is stored yet.
         QCOMPARE(readAll(containersFile()), stored);
 

@@ -113,23 +113,22 @@ void CollectionAppsGrid::sync() {
         const bool wasPlaced = cell != nullptr;
         if (!cell) {
             cell = new LauncherCellView(this);
-            cell->setCallbacks(
-                {[this](const QString& itemID, QRectF) {
-                     for (const AppInfo& app : m_props.model->apps()) {
-                         if (LauncherItem::app(app).hasId(itemID))
-                             return onActivate(app);
-                     }
-                 },
-                 [this](const QString& itemID, QPointF press, QRectF frame) {
-                     if (!m_props.isDraggable || !m_drag)
-                         return;
-                     for (const AppInfo& app : m_props.model->apps()) {
-                         if (LauncherItem::app(app).hasId(itemID))
-                             return m_drag->startDrag(LauncherItem::app(app), press, frame);
-                     }
-                 },
-                 {}, // the grid reports the frames from its own layout
-                 [this] { return m_drag && m_drag->consumeClickSuppression(); }});
+            cell->setCallbacks({[this](const QString& itemID, QRectF) {
+                                    for (const AppInfo& app : m_props.model->apps()) {
+                                        if (LauncherItem::app(app).hasId(itemID))
+                                            return onActivate(app);
+                                    }
+                                },
+                                [this](const QString& itemID, QPointF press, QRectF frame) {
+                                    if (!m_props.isDraggable || !m_drag)
+                                        return;
+                                    for (const AppInfo& app : m_props.model->apps()) {
+                                        if (LauncherItem::app(app).hasId(itemID))
+                                            return m_drag->startDrag(LauncherItem::app(app), press, frame);
+                                    }
+                                },
+                                {}, // the grid reports the frames from its own layout
+                                [this] { return m_drag && m_drag->consumeClickSuppression(); }});
         }
         m_cells.insert(id, cell);
         m_slides.place(id, cell, cellRect(index, m_props.side, m_props.spacing, columns).toAlignedRect(),
@@ -177,8 +176,8 @@ void CollectionAppsGrid::reportFrame(const QString& itemID) {
     if (!m_drag)
         return;
     const bool shown = isVisible();
-    m_drag->setFrame(shown ? QRectF(m_slides.frame(itemID)).translated(mapTo(window(), QPoint(0, 0))) : QRectF(),
-                     itemID);
+    m_drag->setFrame(
+        shown ? QRectF(m_slides.frame(itemID)).translated(mapTo(window(), QPoint(0, 0))) : QRectF(), itemID);
 }
 
 void CollectionAppsGrid::reportFrames() {
@@ -192,7 +191,8 @@ void CollectionAppsGrid::installDragControllerIfNeeded() {
         return;
     m_drag = new LauncherDragController(std::make_unique<SharedCollectionGrid>(m_props.model), this);
     m_drag->setEventRoot(this);
-    connect(m_drag, &LauncherDragController::draggingItemIDChanged, this, &CollectionAppsGrid::dragStateChanged);
+    connect(m_drag, &LauncherDragController::draggingItemIDChanged, this,
+            &CollectionAppsGrid::dragStateChanged);
     onControllerChange(m_drag);
     reportFrames();
 }

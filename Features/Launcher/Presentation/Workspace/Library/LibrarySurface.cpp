@@ -1,6 +1,7 @@
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGrid.h"
+#include "Features/Launcher/Presentation/Workspace/Library/DragPreviewLayer.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryCardQuadrants.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryChevronTile.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
@@ -62,9 +63,13 @@ LibrarySurface::LibrarySurface(LibrarySurfaceModel& model, const LibraryMetrics&
     , m_metrics(metrics)
     , m_onSelect(std::move(onSelect))
     , m_shownExpandedID(model.expandedID())
-    , m_grid(new CollectionAppsGrid(this)) {
+    , m_grid(new CollectionAppsGrid(this))
+    , m_previewLayer(new DragPreviewLayer(this)) {
     setMouseTracking(true);
     m_grid->hide();
+    m_previewLayer->setIconSize(m_metrics.side());
+    connect(&m_model, &LibrarySurfaceModel::dragControllerChanged, this,
+            [this] { m_previewLayer->setDrag(m_model.dragController()); });
     m_grid->onActivate = [this](const AppInfo& app) {
         if (m_onSelect)
             m_onSelect(app);
@@ -98,6 +103,7 @@ void LibrarySurface::setMetrics(const LibraryMetrics& metrics) {
     if (metrics == m_metrics)
         return;
     m_metrics = metrics;
+    m_previewLayer->setIconSize(m_metrics.side());
     dropPictures();
     relayout(false);
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 class CollectionAppsGrid;
+class DragPreviewLayer;
 class LibrarySurfaceModel;
 
 // The library page's cards, painted from cached icon bitmaps: closed cards show their first apps
@@ -52,6 +53,8 @@ public:
     bool isAnimating() const;
     // The open card's grid; shown only while the open card is settled.
     CollectionAppsGrid& grid() const { return *m_grid; }
+    // The dragged app's picture above the cards.
+    DragPreviewLayer& previewLayer() const { return *m_previewLayer; }
     // The app's name, or the text of the collapse or overflow tile, under a point.
     QString toolTipAt(const QPointF& point) const;
 
@@ -110,4 +113,5 @@ private:
     QHash<QString, CardPicture> m_pictures;
     Hit m_pressed;
     CollectionAppsGrid* m_grid;
+    DragPreviewLayer* m_previewLayer;
 };
