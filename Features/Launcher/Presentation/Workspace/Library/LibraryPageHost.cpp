@@ -27,12 +27,11 @@ void paintEmptySymbol(QPainter& painter, const QRectF& box, bool searching) {
                          box.bottomRight() - QPointF(3, 3));
         return;
     }
-    for (int layer = 0; layer < 3; ++layer) {
-        const double inset = (2 - layer) * 3.0;
-        painter.drawRoundedRect(
-            QRectF(box.left() + inset, box.top() + layer * 4.0, box.width() - 2 * inset, box.height() - 8), 3,
-            3);
-    }
+    // A card with two narrower ones peeking out behind it.
+    const QRectF front(box.left() + 2, box.top() + 9, box.width() - 4, box.height() - 12);
+    painter.drawRoundedRect(front, 3.5, 3.5);
+    painter.drawLine(QPointF(front.left() + 3, box.top() + 5.5), QPointF(front.right() - 3, box.top() + 5.5));
+    painter.drawLine(QPointF(front.left() + 6.5, box.top() + 2), QPointF(front.right() - 6.5, box.top() + 2));
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Menu/CollectionDestinationMenu.h"
+#include "Features/Launcher/Presentation/Menu/LauncherMenu.h"
+#include "Features/Launcher/Presentation/Menu/MenuGlyphs.h"
+#include "Features/Launcher/Presentation/Menu/MenuText.h"
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGrid.h"
 #include "Features/Launcher/Presentation/Workspace/Library/DragPreviewLayer.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryCardQuadrants.h"
@@ -16,11 +21,13 @@
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolTip>
 
 #include <chrono>
@@ -372,6 +379,44 @@ void LibrarySurface::mouseReleaseEvent(QMouseEvent* event) {
     const Hit pressed = std::exchange(m_pressed, Hit{});
     if (released.kind == pressed.kind && released.section == pressed.section && released.app == pressed.app)
         activate(released);
+}
+
+QMenu* LibrarySurface::makeContextMenu(const QPointF& point, QWidget* parent) {
+    const Hit hit = hitAt(point);
+    if (hit.kind != Hit::Kind::app)
+        return nullptr;
+    const QList<AppInfo> apps = gridApps(hit.section);
+    if (hit.app < 0 || hit.app >= apps.size())
+        return nullptr;
+    const AppInfo app = apps[hit.app];
+    LauncherViewModel& appStore = m_model.appStore();
+    auto* menu = new LauncherMenu(parent);
+    CollectionDestinationMenu::add(menu, app, appStore);
+    if (appStore.collectionContaining(app)) {
+        const QIcon icon =
+            MenuGlyphs::icon(MenuGlyphs::Symbol::minusCircle, AppColor::textPrimary(menu->palette()));
+        QAction* remove = menu->addAction(icon, MenuText::text("RemoveFromCollection"));
+        connect(remove, &QAction::triggered, menu, [hub = QPointer(&appStore), app] {
+            if (hub)
+                hub->removeFromCollection(app);
+        });
+    }
+    if (menu->isEmpty()) {
+        delete menu;
+        return nullptr;
+    }
+    return menu;
+}
+
+// Reaches here from the open grid's cells too: they leave the request to the page.
+void LibrarySurface::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = makeContextMenu(event->pos(), this);
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void LibrarySurface::resizeEvent(QResizeEvent* event) {

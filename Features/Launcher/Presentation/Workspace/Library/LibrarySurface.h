@@ -17,6 +17,7 @@
 class CollectionAppsGrid;
 class DragPreviewLayer;
 class LibrarySurfaceModel;
+class QMenu;
 
 // The library page's cards, painted from cached icon bitmaps: closed cards show their first apps
 // in quadrants, the open card takes a row of its own with all its apps and the collapse tile.
@@ -57,11 +58,15 @@ public:
     DragPreviewLayer& previewLayer() const { return *m_previewLayer; }
     // The app's name, or the text of the collapse or overflow tile, under a point.
     QString toolTipAt(const QPointF& point) const;
+    // The menu of the app under a point: its collection submenu, and the entry that takes it out of
+    // its collection when it is in one. None away from an app, or with nothing to offer.
+    QMenu* makeContextMenu(const QPointF& point, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;

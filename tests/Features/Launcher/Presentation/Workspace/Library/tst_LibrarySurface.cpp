@@ -3,14 +3,21 @@
 #include "Support/Screenshots.h"
 #include "Support/UI/PopupFixture.h"
 
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
+#include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGrid.h"
+#include "Features/Launcher/Presentation/Workspace/Library/DragPreviewLayer.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +76,8 @@ struct Page {
     QList<AppInfo> loose = PopupFixture::apps(QStringLiteral("Loose"), 3);
     QStringList opened;
     QList<bool> claims;
+    QList<QStringList> reorders;
+    QStringList removed;
     LauncherWindow window;
     LibraryPagedHost* host;
 
@@ -83,6 +92,10 @@ struct Page {
         }
         fixture.hub.state().setApps(apps + loose);
         fixture.hub.state().setLibraryCollections(collections);
+        LauncherViewModel::CollectionAccess access;
+        access.reorder = [this](const AppCollection&, const QStringList& order) { reorders.append(order); };
+        access.removeApp = [this](const AppInfo& app) { removed.append(app.url); };
+        fixture.hub.bindCollectionAccess(access);
         host = new LibraryPagedHost(
             fixture.hub, fixture.preferences, [this](const AppInfo& app) { opened.append(app.url); },
             [this](bool value) { claims.append(value); }, &window);
@@ -226,6 +239,96 @@ private Q_SLOTS:
         }
         const QImage after = page.shot(QStringLiteral("library-after-change.png")).copy(frame.toRect());
         QVERIFY(before != after);
+    }
+
+    // While an app is dragged in the open card the page may scroll under the pointer: the cells
+    // report where they are now and the picture stays under the pointer. A rescan that removes the
+    // dragged app waits for the drop; after it the app is gone and the others keep the dropped order.
+    void aDragSurvivesScrollingAndARescanThatRemovesItsApp() {
+        Page page;
+        page.click(page.onGlass(3));
+        page.settle();
+        LibrarySurface& surface = page.surface();
+        QVERIFY(surface.grid().isVisible());
+        LauncherDragController* drag = page.host->model().dragController();
+        QVERIFY(drag);
+        const QList<AppInfo>& apps = page.members[3];
+        QWindow* handle = page.window.windowHandle();
+        const auto inWindow = [&](const QPointF& point) {
+            return surface.mapTo(&page.window, point.toPoint());
+        };
+        const QPoint from = inWindow(surface.gridCellRect(3, 0).center());
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        QTest::mouseMove(handle, from + QPoint(12, 0));
+        page.link.frame();
+        QVERIFY(drag->isDragging());
+        QVERIFY(surface.grid().cell(LauncherItem::app(apps[0]).id())->content().isDimmed);
+
+        const QString sixth = LauncherItem::app(apps[5]).id();
+        const QRectF before = *drag->frame(sixth);
+        QScrollBar* bar = page.host->scrollArea().verticalScrollBar();
+        QVERIFY(bar->maximum() >= 120);
+        bar->setValue(120);
+        QCOMPARE(*drag->frame(sixth), before.translated(0, -120));
+        const QPoint pointer = from + QPoint(30, 0);
+        QTest::mouseMove(handle, pointer);
+        page.link.frame();
+        const LauncherDragPreviewView& preview = surface.previewLayer().preview();
+        QVERIFY(preview.isVisible());
+        QVERIFY(QLineF(surface.mapTo(&page.window, preview.center()), QPointF(pointer)).length() < 1.5);
+
+        // The app goes from the catalog mid-drag; the drop behind the third app stores the order shown.
+        QList<AppInfo> installed = page.fixture.hub.state().apps();
+        installed.removeIf([&](const AppInfo& app) { return app.url == apps[0].url; });
+        page.fixture.hub.state().setApps(installed);
+        QVERIFY(drag->isDragging());
+        const QRectF third = *drag->frame(LauncherItem::app(apps[2]).id());
+        const QPoint to = third.center().toPoint() + QPoint(int(third.width() * 0.25), 0);
+        QTest::mouseMove(handle, to);
+        page.link.frame();
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+        page.link.frames(30);
+        QVERIFY(!drag->isDragging());
+        QCOMPARE(page.reorders.size(), 1);
+        QCOMPARE(page.reorders[0].mid(0, 3), (QStringList{apps[1].url, apps[2].url, apps[0].url}));
+        QStringList shown;
+        for (const AppInfo& app : page.host->model().collectionGrid()->apps())
+            shown.append(app.url);
+        QVERIFY(!shown.contains(apps[0].url));
+        QCOMPARE(shown.mid(0, 2), (QStringList{apps[1].url, apps[2].url}));
+        const QList<LauncherCellView*> cells = surface.grid().findChildren<LauncherCellView*>();
+        QCOMPARE(std::count_if(cells.cbegin(), cells.cend(),
+                               [](const QWidget* cell) { return !cell->isHidden(); }),
+                 19);
+    }
+
+    // An icon's menu offers the collections, and taking the app out of its own; the apps in none
+    // have nothing to leave.
+    void theIconMenuOffersCollectionsAndLeavingOne() {
+        Page page;
+        LibrarySurface& surface = page.surface();
+        const auto texts = [](const QMenu& menu) {
+            QStringList result;
+            for (const QAction* action : menu.actions())
+                result.append(action->text());
+            return result;
+        };
+        const QString remove = QStringLiteral("Remove app from its collection");
+        std::unique_ptr<QMenu> menu(surface.makeContextMenu(surface.quadrantRect(1, 2).center(), nullptr));
+        QVERIFY(menu);
+        QVERIFY(texts(*menu).contains(remove));
+        QVERIFY(std::any_of(menu->actions().cbegin(), menu->actions().cend(),
+                            [](const QAction* action) { return action->menu() != nullptr; }));
+        for (QAction* action : menu->actions()) {
+            if (action->text() == remove)
+                action->trigger();
+        }
+        QCOMPARE(page.removed, QStringList{page.members[1][2].url});
+
+        menu.reset(surface.makeContextMenu(surface.quadrantRect(4, 0).center(), nullptr));
+        QVERIFY(menu);
+        QVERIFY(!texts(*menu).contains(remove));
+        QVERIFY(!surface.makeContextMenu(page.onGlass(0), nullptr));
     }
 
     void emptyStates_data() {
