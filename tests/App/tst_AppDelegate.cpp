@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/NotificationCenter.h"
@@ -146,6 +147,30 @@ private Q_SLOTS:
         delegate.windowController().closeSecondaryWindows();
         QVERIFY(!delegate.settingsWindowController().isVisible());
         QVERIFY(!delegate.appStore().state().isSettingsPresented());
+    }
+
+    // The settings' collection changes reach the hub and a visible popup through the delegate's
+    // refresh.
+    void settingsCollectionChangesReachAVisiblePopup() {
+        AppDelegate& delegate = launched();
+        QTRY_VERIFY_WITH_TIMEOUT(delegate.dockContainerPanel().isVisible(), 10000);
+        const CollectionListOperations ops =
+            delegate.settingsWindowController().makeContext().operations.collections;
+        const QString notes = QDir(m_apps.path()).filePath(QStringLiteral("Notes.app"));
+        ops.createCollection(
+            {QStringLiteral("work"), QStringLiteral("Work"), {notes}, {}, QDateTime::currentDateTimeUtc()});
+        const auto pageNames = [&] {
+            QStringList names;
+            for (const AppCollection& c : delegate.dockContainerPanel().model()->collections())
+                names.append(c.name);
+            return names;
+        };
+        QVERIFY(pageNames().contains(QStringLiteral("Work")));
+        ops.renameCollection(QStringLiteral("work"), QStringLiteral("Office"));
+        QVERIFY(pageNames().contains(QStringLiteral("Office")));
+        QCOMPARE(delegate.appStore().state().libraryCollections().value(0).name, QStringLiteral("Office"));
+        ops.deleteCollection(QStringLiteral("work"));
+        QVERIFY(!pageNames().contains(QStringLiteral("Office")));
     }
 
     void inputMonitoringGrantSwitchesGesturesOnOnce() {

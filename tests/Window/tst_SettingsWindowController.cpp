@@ -44,7 +44,10 @@ class tst_SettingsWindowController : public QObject {
                                                    [this] { ++m_closes; }});
     }
     static AppInfo app(const QString& name) {
-        return {name, {}, QStringLiteral("/apps/") + name + QStringLiteral(".app")};
+        AppInfo info;
+        info.name = name;
+        info.url = QStringLiteral("/apps/") + name + QStringLiteral(".app");
+        return info;
     }
     static QStringList names(const QList<AppInfo>& apps) { return appNames(apps); }
     static AppCollection collection(const QString& id, const QStringList& members) {

@@ -65,7 +65,6 @@ QWidget* scrollingDeck(CollectionIconDeck* deck, QWidget* parent) {
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(deck);
     deck->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return scroll;
 }
@@ -321,11 +320,29 @@ QWidget* CollectionListSettings::makeRow(const AppCollection& collection) {
     if (moreIcon.isNull())
         more->setText(QStringLiteral("…"));
     more->setIcon(moreIcon);
-    fade(more, 0.55);
     more->setToolTip(localizedTitle(QStringLiteral("ContainersMore")));
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(more);
+    // The menu is made when it opens, from the collection as the list holds it then.
+    connect(more, &QToolButton::clicked, this, [this, more, id] {
+        const auto found = std::find_if(m_collections.cbegin(), m_collections.cend(),
+                                        [&](const AppCollection& c) { return c.id == id; });
+        if (found == m_collections.cend())
+            return;
+        rowMenu(*found, more)->popup(more->mapToGlobal(QPoint(0, more->height())));
+    });
+    nameLine->addWidget(more);
+    column->addLayout(nameLine);
+
+    auto* deck =
+        new CollectionIconDeck(m_ops.previewIcons(collection).mid(0, deckIconLimit), collection.id, true);
+    deck->onAdd = [this, collection] { openMembers(collection); };
+    column->addWidget(scrollingDeck(deck, row));
+    layout->addLayout(column, 1);
+    return row;
+}
+
+QMenu* CollectionListSettings::rowMenu(const AppCollection& collection, QWidget* anchor) {
+    auto* menu = new QMenu(anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(SettingsSymbol::icon(QStringLiteral("list-add-symbolic")),
                     VerbatimControls::escapingMnemonics(localizedTitle(QStringLiteral("ContainersAddApps"))),
                     this, [this, collection] { openMembers(collection); });
@@ -336,16 +353,7 @@ QWidget* CollectionListSettings::makeRow(const AppCollection& collection) {
     menu->addAction(SettingsSymbol::icon(QStringLiteral("edit-delete-symbolic")),
                     VerbatimControls::escapingMnemonics(localizedTitle(QStringLiteral("ContainersDelete"))),
                     this, [this, collection] { requestDelete(collection); });
-    more->setMenu(menu);
-    nameLine->addWidget(more);
-    column->addLayout(nameLine);
-
-    auto* deck =
-        new CollectionIconDeck(m_ops.previewIcons(collection).mid(0, deckIconLimit), collection.id, true);
-    deck->onAdd = [this, collection] { openMembers(collection); };
-    column->addWidget(scrollingDeck(deck, row));
-    layout->addLayout(column, 1);
-    return row;
+    return menu;
 }
 
 QWidget* CollectionListSettings::makeUnassignedRow(const QList<IconImage>& icons) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QMimeData;
 class QPushButton;
 class QVBoxLayout;
@@ -84,6 +85,8 @@ private:
     void arrangeRows();
     QWidget* makeRow(const AppCollection& collection);
     QWidget* makeUnassignedRow(const QList<IconImage>& icons);
+    // The row menu: add apps, rename, delete.
+    QMenu* rowMenu(const AppCollection& collection, QWidget* anchor);
     void updateRowOpacity();
     QString deleteConfirmTitle() const;
 

@@ -5,7 +5,6 @@
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppTypography.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -116,10 +115,7 @@ void SettingsAppPickerColumn::setApps(const QList<AppInfo>& apps) {
     m_empty->setVisible(apps.isEmpty());
     int at = 0;
     for (const AppInfo& app : apps) {
-        auto* symbol = SettingsSymbol::label(m_iconName, 14);
-        auto* effect = new QGraphicsOpacityEffect(symbol);
-        effect->setOpacity(0.5);
-        symbol->setGraphicsEffect(effect);
+        auto* symbol = SettingsSymbol::label(m_iconName, 14, 0.5);
         auto* row = new SettingsAppRow(app, m_showsPath, rowIconSize, symbol);
         auto* button = new PickerRowButton(
             app, row, [this, app] { m_action(app); }, m_content);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -36,11 +37,24 @@ QIcon SettingsSymbol::icon(const QString& name) {
     return icon;
 }
 
-QLabel* SettingsSymbol::label(const QString& name, int side, QWidget* parent) {
+QLabel* SettingsSymbol::label(const QString& name, int side, double opacity, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFixedSize(side, side);
     const QIcon symbol = icon(name);
-    if (!symbol.isNull())
-        label->setPixmap(symbol.pixmap(side, side));
+    if (symbol.isNull())
+        return label;
+    const QPixmap full = symbol.pixmap(side, side);
+    if (opacity >= 1) {
+        label->setPixmap(full);
+        return label;
+    }
+    QPixmap faded(full.size());
+    faded.setDevicePixelRatio(full.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(opacity);
+    painter.drawPixmap(0, 0, full);
+    painter.end();
+    label->setPixmap(faded);
     return label;
 }

@@ -11,7 +11,7 @@ class QWidget;
 namespace SettingsSymbol {
 
 QIcon icon(const QString& name);
-// A label showing the symbol at `side` points (empty when there is no such icon).
-QLabel* label(const QString& name, int side, QWidget* parent = nullptr);
+// A label showing the symbol at `side` points and `opacity` (empty when there is no such icon).
+QLabel* label(const QString& name, int side, double opacity = 1.0, QWidget* parent = nullptr);
 
 } // namespace SettingsSymbol

@@ -16,8 +16,13 @@ QList<LauncherItem> DockContainerDragGrid::items() const {
     QList<LauncherItem> items;
     if (!isValidPage())
         return items;
-    for (const DockContainerEntry& entry : m_model.entries().at(m_page))
-        items.append(LauncherItem::app(AppInfo{entry.name(), entry.icon(), entry.id()}));
+    for (const DockContainerEntry& entry : m_model.entries().at(m_page)) {
+        AppInfo app;
+        app.name = entry.name();
+        app.icon = entry.icon();
+        app.url = entry.id();
+        items.append(LauncherItem::app(std::move(app)));
+    }
     return items;
 }
 

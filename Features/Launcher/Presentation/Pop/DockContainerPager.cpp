@@ -669,8 +669,9 @@ void DockContainerPager::startItemDrag() {
     m_dragGrid->setPage(page);
     registerFrames();
     const int slot = int(found - entries.begin());
-    m_drag->startDrag(LauncherItem::app(AppInfo{found->name(), found->icon(), found->id()}),
-                      mapTo(window(), *pressAt), slotFrameInWindow(slot));
+    // The item as the drag grid lists it.
+    const QList<LauncherItem> items = m_dragGrid->items();
+    m_drag->startDrag(items.at(slot), mapTo(window(), *pressAt), slotFrameInWindow(slot));
     update();
 }
 

@@ -63,7 +63,10 @@ class tst_CollectionListSettings : public QObject {
         return list;
     }
     static AppInfo app(const QString& name) {
-        return {name, {}, QStringLiteral("/apps/") + name + QStringLiteral(".app")};
+        AppInfo info;
+        info.name = name;
+        info.url = QStringLiteral("/apps/") + name + QStringLiteral(".app");
+        return info;
     }
     void storeCollections(const QStringList& ids) {
         for (const QString& id : ids)
@@ -263,10 +266,10 @@ private Q_SLOTS:
         QVERIFY(sheet->addableColumn()->apps().isEmpty());
         sheet->searchField()->clear();
 
-        for (const QString& name : {"Atlas", "Mail", "Mail Pro", "Notes"}) {
+        for (const char* name : {"Atlas", "Mail", "Mail Pro", "Notes"}) {
             QWidget* first = sheet->addableColumn()->rows().first();
             QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
-            QVERIFY(appNames(sheet->memberColumn()->apps()).contains(name));
+            QVERIFY(appNames(sheet->memberColumn()->apps()).contains(QString::fromLatin1(name)));
         }
         QVERIFY(sheet->addableColumn()->apps().isEmpty());
         QVERIFY(sheet->addableColumn()->emptyLabel()->isVisibleTo(sheet));

@@ -159,8 +159,12 @@ private Q_SLOTS:
         column.show();
         QVERIFY(column.rows().isEmpty());
         QVERIFY(column.emptyLabel()->isVisible());
-        column.setApps({{QStringLiteral("Atlas"), {}, QStringLiteral("/apps/Atlas.app")},
-                        {QStringLiteral("Mail"), {}, QStringLiteral("/apps/Mail.app")}});
+        QList<AppInfo> apps(2);
+        apps[0].name = QStringLiteral("Atlas");
+        apps[0].url = QStringLiteral("/apps/Atlas.app");
+        apps[1].name = QStringLiteral("Mail");
+        apps[1].url = QStringLiteral("/apps/Mail.app");
+        column.setApps(apps);
         QCoreApplication::processEvents();
         QVERIFY(!column.emptyLabel()->isVisible());
         QCOMPARE(column.rows().size(), 2);
