@@ -79,6 +79,15 @@ private:
         return path;
     }
 
+    // The program's mapped windows, as xdotool lists them.
+    int visibleWindows() const {
+        return int(
+            m_display
+                .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--class"), QStringLiteral("Korvel")})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                .size());
+    }
     std::optional<quint64> popup() const {
         return m_display.findWindow(QStringLiteral("Korvel.DockContainer"));
     }
@@ -247,6 +256,30 @@ private Q_SLOTS:
         m_display.run(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("200"),
                        QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
+    }
+
+    void theHeaderButtonOpensTheQuickMenuOverThePopup() {
+        QProcess again;
+        QVERIFY(request(again, QStringLiteral("korvel-dock:?x=400&y=700")).waitForFinished(waitMs));
+        QVERIFY(waitForPopup());
+        const QRect frame = m_display.windowGeometry(*popup());
+        const int windows = visibleWindows();
+        // The header's button: 18 points square, 8 from the right edge and 7 from the top.
+        const QPoint button = frame.topLeft() + QPoint(frame.width() - 8 - 9, 7 + 9);
+        m_display.run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
+                       QStringLiteral("click"), QStringLiteral("1")});
+        // The menu is a window of its own; the popup stays up under it.
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), windows + 1, waitMs);
+        QVERIFY(popupShown());
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, frame.left() - 20, frame.top() - 20, frame.width() + 260, frame.height() + 140)
+            .save(Screenshots::path(QStringLiteral("dock-popup-quick-menu.png")));
+        m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), windows, waitMs);
+        QVERIFY(popupShown());
+        m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
     }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/DesignSystem/AppCornerShape.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainterPath>
 #include <QRegion>
@@ -51,9 +52,11 @@ void DockContainerPanel::wheelEvent(QWheelEvent* event) {
 
 void DockContainerPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
+        // A menu opened from the panel (its quick menu) takes the keyboard while it is open, which the
+        // window system reports as a focus loss: the panel stays.
         if (isActiveWindow())
             m_wasActive = true;
-        else if (m_wasActive && isVisible()) {
+        else if (m_wasActive && isVisible() && !QApplication::activePopupWidget()) {
             m_wasActive = false;
             if (onDeactivated)
                 onDeactivated();
