@@ -190,7 +190,8 @@ void LibrarySurface::updateGrid() {
     m_grid->move(gridOrigin(*section).toPoint());
     if (m_grid->isHidden()) {
         m_grid->show();
-        m_grid->raise();
+        // Under the dragged app's picture.
+        m_grid->stackUnder(m_previewLayer);
         dropPictures();
         update();
     }

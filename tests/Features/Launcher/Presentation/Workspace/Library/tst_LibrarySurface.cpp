@@ -276,6 +276,9 @@ private Q_SLOTS:
         const LauncherDragPreviewView& preview = surface.previewLayer().preview();
         QVERIFY(preview.isVisible());
         QVERIFY(QLineF(surface.mapTo(&page.window, preview.center()), QPointF(pointer)).length() < 1.5);
+        // Above the open card's cells.
+        QVERIFY(surface.children().indexOf(&surface.previewLayer()) >
+                surface.children().indexOf(&surface.grid()));
 
         // The app goes from the catalog mid-drag; the drop behind the third app stores the order shown.
         QList<AppInfo> installed = page.fixture.hub.state().apps();
