@@ -8,11 +8,16 @@
 #include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPageSlicer.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+#include "Features/Launcher/Presentation/Keyboard/KeyboardNavigationController.h"
+#include "Features/Launcher/Presentation/Keyboard/LauncherKeyHandler.h"
 #include "Features/Launcher/Presentation/LauncherBackdrop.h"
 #include "Features/Launcher/Presentation/LauncherFittingPreference.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Menu/LauncherGridContextMenus.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Presentation/Search/LauncherSearchBar.h"
+#include "Features/Launcher/Presentation/Search/LauncherSearchField.h"
+#include "Features/Launcher/Presentation/Search/LauncherSearchOverlay.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
@@ -44,6 +49,8 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     , m_drag(new LauncherDragController(hub, this))
     , m_folderPresentation(new FolderPresentationController(this))
     , m_rename(new LauncherRenameController(this))
+    , m_keyboard(new KeyboardNavigationController(
+          hub, [this](int page, bool animated) { animateToPage(page, animated); }, this))
     , m_backdrop(new LauncherBackdrop(hub.preferences(), traits, this))
     , m_contentLayer(new QWidget(this))
     , m_pagedGrid(new LauncherPagedGrid(hub, *m_drag, *m_rename, *m_metrics, m_contentLayer))
@@ -53,8 +60,18 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
           m_contentLayer))
     , m_emptySearch(new LauncherEmptySearchView(m_contentLayer))
     , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer))
+    , m_searchOverlay(new LauncherSearchOverlay(hub, m_contentLayer))
     , m_dragOverlay(new DragOverlayView(*m_drag, this))
     , m_contextMenus(new LauncherGridContextMenus(*this, hub, *m_drag, *m_rename)) {
+    LauncherKeyHandler::Access keys;
+    keys.isFolderOpen = [this] { return isFolderOpen(); };
+    keys.closeOpenFolder = [this] { closeOpenFolder(); };
+    keys.activateItem = [this](const LauncherItem& item) { handleItemTap(item, std::nullopt); };
+    keys.isSearchFieldFocused = [this] { return isSearchFieldFocused(); };
+    keys.focusSearchField = [this] { setSearchFieldFocused(true); };
+    keys.isComposing = [this] { return m_searchOverlay->searchBar().isComposing(); };
+    keys.searchField = [this]() -> const QObject* { return &m_searchOverlay->searchBar().field(); };
+    m_keyHandler = new LauncherKeyHandler(hub, *m_keyboard, *m_rename, std::move(keys), this);
     QPointer<LauncherViewModel> weakHub(&hub);
     m_folderPresentation->setOpenFolder = [weakHub](const FolderInfo& folder) {
         if (weakHub)
@@ -78,11 +95,13 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     m_pageDots->onSelect = [this](int page) { m_hub.state().setCurrentPage(page); };
     m_reveal.onChange = [this](const double&) { updateContentOpacity(); };
     observeState();
+    observeKeyboard();
     chooseContent();
     updateContentOpacity();
 }
 
 LauncherView::~LauncherView() {
+    m_keyHandler->remove();
     // The cells report to the drag controller until they are gone: they go first.
     delete m_contentLayer;
     for (const auto& token : {m_windowObserver, m_windowHiddenObserver}) {
@@ -95,6 +114,7 @@ void LauncherView::observeState() {
     LauncherState& state = m_hub.state();
     LauncherPreferences& preferences = m_hub.preferences();
     connect(&state, &LauncherState::itemsChanged, this, [this] {
+        m_keyboard->clampSelection();
         clampCurrentPage();
         closeOpenFolderIfMissing();
     });
@@ -115,6 +135,8 @@ void LauncherView::observeState() {
             return;
         if (begins)
             m_hub.state().resetCurrentPage();
+        clampCurrentPage();
+        m_keyboard->resetForSearchTextChange(int(m_hub.state().filteredItems().size()));
         clampCurrentPage();
     });
     for (auto signal : {&LauncherState::filteredItemsChanged, &LauncherState::searchTextChanged})
@@ -138,6 +160,36 @@ void LauncherView::updateDragOverlay() {
     const LauncherPreferences& preferences = m_hub.preferences();
     m_dragOverlay->setProps({m_metrics->iconSize(), preferences.showAppNameBelowIcon(),
                              m_metrics->labelFontSize(), preferences.materialOpacity()});
+}
+
+void LauncherView::observeKeyboard() {
+    const auto showSelection = [this] {
+        m_pagedGrid->setKeyboardSelection(m_keyboard->isKeyboardNavigationActive(),
+                                          m_keyboard->selectedIndex());
+    };
+    connect(m_keyboard, &KeyboardNavigationController::selectedIndexChanged, this, showSelection);
+    connect(m_keyboard, &KeyboardNavigationController::keyboardNavigationActiveChanged, this, showSelection);
+    connect(&m_searchOverlay->searchBar(), &LauncherSearchBar::fieldFocusChanged, this, [this](bool focused) {
+        if (focused)
+            m_keyboard->deactivate();
+    });
+    connect(&m_hub.preferences(), &LauncherPreferences::isKeyboardNavigationEnabledChanged, this,
+            [this](bool enabled) {
+                if (!enabled)
+                    m_keyboard->deactivate();
+            });
+}
+
+void LauncherView::animateToPage(int page, bool) {
+    m_hub.state().setCurrentPage(page);
+}
+
+bool LauncherView::isSearchFieldFocused() const {
+    return m_searchOverlay->showsSearchBar() && m_searchOverlay->searchBar().isFieldFocused();
+}
+
+void LauncherView::setSearchFieldFocused(bool focused) {
+    m_searchOverlay->searchBar().setFieldFocused(focused && m_searchOverlay->showsSearchBar());
 }
 
 void LauncherView::setDisplayTraits(DisplayTraits traits) {
@@ -195,6 +247,8 @@ void LauncherView::layoutLayers() {
     m_library->setIconSize(cells.iconSize);
     m_emptySearch->setGeometry(rect());
     m_pageDots->setArea(area, spacing);
+    m_searchOverlay->layoutRow(area.size(), spacing);
+    m_searchOverlay->raise();
 }
 
 void LauncherView::resizeEvent(QResizeEvent*) {
@@ -212,23 +266,35 @@ void LauncherView::recordContentSize() {
 }
 
 void LauncherView::showEvent(QShowEvent*) {
+    m_keyHandler->install();
     if (!m_hasAppeared)
         onAppear();
+}
+
+void LauncherView::hideEvent(QHideEvent*) {
+    m_keyHandler->remove();
 }
 
 void LauncherView::onAppear() {
     m_hasAppeared = true;
     AppLog::info(QStringLiteral("LauncherView.onAppear: begin"));
     recordContentSize();
+    m_keyboard->setupInitialSelection();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     m_windowObserver = center.addObserver(windowShownNotification, this, [this](const Notification&) {
+        m_keyboard->resetForWindowShown();
+        setSearchFieldFocused(false);
         m_hub.state().setBackgroundDimmed(false);
         scheduleContentReveal();
     });
     m_windowHiddenObserver = center.addObserver(windowHiddenNotification, this, [this](const Notification&) {
+        m_keyboard->resetForWindowHidden();
+        setSearchFieldFocused(false);
         m_drag->cancelDrag();
         m_pagedGrid->setPagingInteractionActive(false);
     });
+    m_keyboard->deactivate();
+    m_keyboard->clampSelection();
     m_hub.display().scanIfNeededOnAppear();
     scheduleContentReveal();
     AppLog::info(QStringLiteral("LauncherView.onAppear: end"));
@@ -293,10 +359,13 @@ void LauncherView::launchApp(const AppInfo& app) {
 }
 
 void LauncherView::closeOpenFolder() {
-    if (!isFolderOpen())
+    const std::optional<FolderInfo> folder = m_hub.state().openFolder();
+    if (!folder)
         return;
     m_folderPresentation->close();
     setBackgroundDimmed(false);
+    m_keyboard->restoreSelection(*folder);
+    setSearchFieldFocused(true);
 }
 
 void LauncherView::closeOpenFolderIfMissing() {

@@ -15,14 +15,17 @@
 
 class DragOverlayView;
 class FolderPresentationController;
+class KeyboardNavigationController;
 class LauncherBackdrop;
 class LauncherDragController;
 class LauncherEmptySearchView;
 class LauncherGridContextMenus;
 class LauncherGridMetrics;
+class LauncherKeyHandler;
 class LauncherPageDots;
 class LauncherPagedGrid;
 class LauncherRenameController;
+class LauncherSearchOverlay;
 class LauncherViewModel;
 class LibraryPagedHost;
 class QGraphicsOpacityEffect;
@@ -61,10 +64,17 @@ public:
     LauncherGridMetrics& metrics() const { return *m_metrics; }
     FolderPresentationController& folderPresentation() const { return *m_folderPresentation; }
     LauncherGridContextMenus& contextMenus() const { return *m_contextMenus; }
+    KeyboardNavigationController& keyboard() const { return *m_keyboard; }
+    LauncherKeyHandler& keyHandler() const { return *m_keyHandler; }
+    LauncherRenameController& rename() const { return *m_rename; }
+    LauncherSearchOverlay& searchOverlay() const { return *m_searchOverlay; }
+    bool isSearchFieldFocused() const;
+    void setSearchFieldFocused(bool focused);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void onAppear();
@@ -78,6 +88,9 @@ private:
     void turnPageDuringDrag(int page);
     void updateDragOverlay();
     void observeState();
+    void observeKeyboard();
+    // Turns the grid to a page for the keyboard: the page becomes current at once.
+    void animateToPage(int page, bool animated);
 
     LauncherViewModel& m_hub;
     DisplayTraits m_traits;
@@ -86,6 +99,8 @@ private:
     LauncherDragController* m_drag;
     FolderPresentationController* m_folderPresentation;
     LauncherRenameController* m_rename;
+    KeyboardNavigationController* m_keyboard;
+    LauncherKeyHandler* m_keyHandler = nullptr;
 
     LauncherBackdrop* m_backdrop;
     QWidget* m_contentLayer;
@@ -93,6 +108,7 @@ private:
     LibraryPagedHost* m_library;
     LauncherEmptySearchView* m_emptySearch;
     LauncherPageDots* m_pageDots;
+    LauncherSearchOverlay* m_searchOverlay;
     DragOverlayView* m_dragOverlay;
     LauncherGridContextMenus* m_contextMenus;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;

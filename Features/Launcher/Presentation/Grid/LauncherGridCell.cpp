@@ -4,9 +4,13 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameField.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
+
+#include <algorithm>
+#include <cmath>
 
 bool LauncherGridCell::reservesLabel() const {
     return LauncherCellLayout::reservesLabel(showsNames, item.name());
@@ -52,6 +56,17 @@ QRectF LauncherGridCell::frame(QPointF slot) const {
     const QSizeF size(block.width() + 2 * cells.contentPadding, block.height() + 2 * cells.contentPadding);
     return {slot.x() + (cells.cellWidth - size.width()) * 0.5, slot.y() + cells.cellHeight - size.height(),
             size.width(), size.height()};
+}
+
+double LauncherGridCell::renameFieldBottomPadding() const {
+    const double line = std::max(cells.labelHeight, std::round(cells.labelFontSize * 1.4));
+    return std::max(0.0, cells.labelHeight * 0.5 + cells.contentPadding - line * 0.5);
+}
+
+QRectF LauncherGridCell::renameFieldFrame(const QRectF& frame, double fieldHeight) const {
+    const double width = cells.cellWidth + 2 * LauncherRenameField::horizontalPadding;
+    return {frame.center().x() - width * 0.5, frame.bottom() - renameFieldBottomPadding() - fieldHeight,
+            width, fieldHeight};
 }
 
 LauncherItemButton::Props LauncherGridCell::buttonProps(const LauncherDragController& drag,

@@ -3,6 +3,8 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellGridLayout.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridCell.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameField.h"
 
 #include <QPainter>
 
@@ -42,7 +44,15 @@ LauncherGridPage::LauncherGridPage(LauncherDragController& drag, LauncherRenameC
                                    QWidget* parent)
     : QWidget(parent)
     , m_drag(drag)
-    , m_rename(rename) {}
+    , m_rename(rename) {
+    // A rename begun or ended shows or drops the field and the label under it.
+    connect(&rename, &LauncherRenameController::targetChanged, this,
+            [this] { setProps(m_props, m_interaction); });
+}
+
+LauncherRenameField* LauncherGridPage::renameField() const {
+    return m_renameField;
+}
 
 LauncherCellView* LauncherGridPage::cellView(const QString& itemID) const {
     return qobject_cast<LauncherCellView*>(m_views.value(itemID));
@@ -83,8 +93,11 @@ void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPa
                                             ? m_interaction->selectedIndex
                                             : std::nullopt;
     const double scale = devicePixelRatioF();
+    std::optional<std::pair<LauncherGridCell, QRectF>> renamed;
     forEachCell(props, interactive ? m_interaction->frameEpoch : 0, selected, interactive,
                 [&](int, const LauncherGridCell& cell, const QRectF& frame) {
+                    if (interactive && !cell.isHidden && m_rename.isEditing(cell.item.id()))
+                        renamed.emplace(cell, frame);
                     const QString id = cell.item.id();
                     QWidget* view = previous.take(id);
                     const bool wasPlaced = view != nullptr;
@@ -108,6 +121,30 @@ void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPa
         m_slides.forget(it.key());
         it.value()->hide();
         it.value()->deleteLater();
+    }
+    updateRenameField(renamed ? &renamed->first : nullptr, renamed ? renamed->second : QRectF());
+}
+
+void LauncherGridPage::updateRenameField(const LauncherGridCell* renamed, const QRectF& frame) {
+    if (m_renameField && (!renamed || !renamed->item.hasId(m_renameField->itemID()))) {
+        // Later: this may run inside the field's own key or focus handling.
+        m_renameField->hide();
+        m_renameField->deleteLater();
+        m_renameField = nullptr;
+    }
+    if (!renamed)
+        return;
+    const bool isNew = !m_renameField;
+    if (isNew)
+        m_renameField = new LauncherRenameField(
+            m_rename, renamed->item.id(), [commit = m_interaction->commitRename] { commit(); }, this);
+    m_renameField->setFontSize(renamed->cells.labelFontSize);
+    m_renameField->setGeometry(
+        renamed->renameFieldFrame(frame, m_renameField->preferredHeight()).toAlignedRect());
+    m_renameField->raise();
+    if (isNew) {
+        m_renameField->show();
+        m_renameField->setFocus(Qt::OtherFocusReason);
     }
 }
 

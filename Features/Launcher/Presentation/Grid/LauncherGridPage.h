@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QSizeF>
 #include <QWidget>
 
@@ -17,6 +18,8 @@
 
 class LauncherDragController;
 class LauncherRenameController;
+class LauncherRenameField;
+struct LauncherGridCell;
 
 // What an interactive page needs beyond what it draws.
 struct LauncherGridPageInteraction {
@@ -25,6 +28,8 @@ struct LauncherGridPageInteraction {
                                                                                   QRectF) {};
     bool isKeyboardNavigationActive = false;
     std::optional<int> selectedIndex; // index into the whole filtered list
+    // Commits the inline rename under way through the layout editor.
+    std::function<void()> commitRename = [] {};
 };
 
 // One page of the main grid. The live page holds one cell view per item; every other page is drawn
@@ -53,6 +58,8 @@ public:
     // The live view of an app or empty cell, and of a folder.
     LauncherCellView* cellView(const QString& itemID) const;
     LauncherItemButton* folderButton(const QString& itemID) const;
+    // The inline rename field, while an interactive cell of this page is being renamed.
+    LauncherRenameField* renameField() const;
 
     // The page as one image of `containerSize` points at `scale`.
     static QImage snapshot(const Props& props, const LauncherDragController& drag,
@@ -72,6 +79,8 @@ private:
     // frame for any other.
     void reportFrame(const QString& itemID, const QWidget* view);
     void reportFrames();
+    // Makes, places or drops the rename field for the cell being renamed.
+    void updateRenameField(const LauncherGridCell* renamed, const QRectF& frame);
 
     LauncherDragController& m_drag;
     LauncherRenameController& m_rename;
@@ -79,4 +88,5 @@ private:
     std::optional<LauncherGridPageInteraction> m_interaction;
     QHash<QString, QWidget*> m_views;
     LauncherCellSlides m_slides;
+    QPointer<LauncherRenameField> m_renameField;
 };

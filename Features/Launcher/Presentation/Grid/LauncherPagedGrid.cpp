@@ -6,6 +6,7 @@
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPageSlicer.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
 
@@ -253,6 +254,7 @@ std::optional<LauncherGridPageInteraction> LauncherPagedGrid::interaction() cons
     LauncherGridPageInteraction interaction;
     interaction.frameEpoch = m_frameEpoch;
     interaction.onItemTap = [this](const LauncherItem& item, QRectF frame) { onItemTap(item, frame); };
+    interaction.commitRename = [this] { m_rename.commit(m_hub.folderLayoutEditor()); };
     interaction.isKeyboardNavigationActive = m_isKeyboardNavigationActive;
     interaction.selectedIndex = m_selectedIndex;
     return interaction;

@@ -22,7 +22,7 @@ std::optional<std::pair<int, int>> arrowDelta(quint16 keyCode) {
 }
 
 const QSet<quint16>& KeyboardNavigationController::navigationKeyCodes() {
-    static const QSet<quint16> codes = {KeyCodeMap::returnKey, KeyCodeMap::tab,      KeyCodeMap::leftArrow,
+    static const QSet<quint16> codes = {KeyCodeMap::returnKey,  KeyCodeMap::tab,       KeyCodeMap::leftArrow,
                                         KeyCodeMap::rightArrow, KeyCodeMap::downArrow, KeyCodeMap::upArrow};
     return codes;
 }

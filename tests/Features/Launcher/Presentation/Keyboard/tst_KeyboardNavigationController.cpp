@@ -74,7 +74,8 @@ private Q_SLOTS:
         QTest::newRow("0 Left: nothing") << 0 << "left" << 0 << 0 << true;
         QTest::newRow("45 Up: one row up") << 45 << "up" << 38 << 1 << true;
         QTest::newRow("40 to page 2: same row and column, 75") << 40 << "page 2" << 75 << 2 << true;
-        QTest::newRow("68 to page 2: 103 is beyond, the page's last item") << 68 << "page 2" << 79 << 2 << true;
+        QTest::newRow("68 to page 2: 103 is beyond, the page's last item")
+            << 68 << "page 2" << 79 << 2 << true;
         QTest::newRow("page 3 of 80: nothing") << 40 << "page 3" << 40 << 1 << true;
         QTest::newRow("page -1: nothing") << 3 << "page -1" << 3 << 0 << true;
         QTest::newRow("page start 3 of 80: the last item") << 3 << "start 3" << 79 << 0 << true;

@@ -1,0 +1,104 @@
+#include "Features/Launcher/Presentation/Search/LauncherSearchOverlay.h"
+
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Search/LauncherSearchBar.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Platform/DesignSystem/AppColor.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// Stands where the quick menu's button goes until that menu is given: a circled ellipsis that does
+// nothing.
+class QuickMenuPlaceholder : public QAbstractButton {
+public:
+    explicit QuickMenuPlaceholder(QWidget* parent)
+        : QAbstractButton(parent) {
+        setFixedSize(24, 24);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor colour = AppColor::textSecondary(palette());
+        painter.setPen(QPen(colour, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF circle = QRectF(rect()).adjusted(2.75, 2.75, -2.75, -2.75);
+        painter.drawEllipse(circle);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        for (int i = -1; i <= 1; ++i)
+            painter.drawEllipse(circle.center() + QPointF(i * 4.5, 0), 1.25, 1.25);
+    }
+};
+
+} // namespace
+
+LauncherSearchOverlay::LauncherSearchOverlay(LauncherViewModel& hub, QWidget* parent)
+    : QWidget(parent)
+    , m_hub(hub)
+    , m_searchBar(new LauncherSearchBar(hub, this)) {
+    setQuickMenuButton(new QuickMenuPlaceholder(this));
+    // The preferences announce a value before they store it: read it on the next turn.
+    LauncherPreferences& preferences = hub.preferences();
+    for (auto signal :
+         {&LauncherPreferences::showsAppGridChanged, &LauncherPreferences::showsAppLibraryChanged})
+        connect(&preferences, signal, this, &LauncherSearchOverlay::relayout, Qt::QueuedConnection);
+}
+
+bool LauncherSearchOverlay::showsSearchBar() const {
+    const LauncherPreferences& preferences = m_hub.preferences();
+    return preferences.showsAppGrid() || preferences.showsAppLibrary();
+}
+
+void LauncherSearchOverlay::setQuickMenuButton(QWidget* button) {
+    if (button == m_quickMenuButton)
+        return;
+    delete m_quickMenuButton;
+    m_quickMenuButton = button;
+    relayout();
+}
+
+void LauncherSearchOverlay::layoutRow(QSizeF area, const LauncherLayoutSpacing& spacing) {
+    m_area = area;
+    m_spacing = spacing;
+    relayout();
+}
+
+void LauncherSearchOverlay::relayout() {
+    const bool showsBar = showsSearchBar();
+    if (m_quickMenuButton) {
+        if (showsBar) {
+            if (m_searchBar->trailing() != m_quickMenuButton)
+                m_searchBar->setTrailing(m_quickMenuButton);
+        } else {
+            if (m_searchBar->trailing() == m_quickMenuButton)
+                m_searchBar->takeTrailing();
+            m_quickMenuButton->setParent(this);
+            m_quickMenuButton->show();
+        }
+    }
+    m_searchBar->setVisible(showsBar);
+    if (m_area.isEmpty())
+        return;
+    if (showsBar) {
+        m_searchBar->setBarHeight(m_spacing.searchBarHeight > 0 ? m_spacing.searchBarHeight
+                                                                : LauncherSearchBar::defaultBarHeight);
+        const QSize size = m_searchBar->sizeForBarWidth(m_spacing.searchBarWidth);
+        const double margin = LauncherSearchBar::shadowMargin;
+        setGeometry(int(std::lround((m_area.width() - size.width()) * 0.5)),
+                    int(std::lround(m_spacing.topPadding - margin)), size.width(), size.height());
+        m_searchBar->setGeometry(rect());
+    } else if (m_quickMenuButton) {
+        const QSize size = m_quickMenuButton->sizeHint().expandedTo(m_quickMenuButton->minimumSize());
+        setGeometry(int(std::lround(m_area.width() - m_spacing.topPadding - size.width())),
+                    int(std::lround(m_spacing.topPadding)), size.width(), size.height());
+        m_quickMenuButton->setGeometry(rect());
+    }
+}

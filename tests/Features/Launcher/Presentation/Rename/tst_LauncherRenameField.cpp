@@ -1,0 +1,171 @@
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridCell.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameField.h"
+
+#include "Support/HubFixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const AppInfo mail{QStringLiteral("Mail"), {}, QStringLiteral("/Apps/Mail.app"), std::nullopt};
+const AppInfo notes{QStringLiteral("Notes"), {}, QStringLiteral("/Apps/Notes.app"), std::nullopt};
+
+LauncherLayoutCells cellMetrics() {
+    LauncherLayoutCells cells;
+    cells.cellWidth = 90;
+    cells.cellHeight = 130;
+    cells.iconSize = 72;
+    cells.labelHeight = 20;
+    cells.labelFontSize = 13;
+    cells.iconLabelGap = 6;
+    cells.contentPadding = 10;
+    cells.columnSpacing = 20;
+    cells.rowSpacing = 10;
+    cells.contentWidth = 2 * 90 + 20;
+    return cells;
+}
+
+// A live grid page of two apps in a shown window, its renames committed through the hub's editor.
+struct Page {
+    HubFixture fixture;
+    LauncherRenameController rename;
+    LauncherDragController drag;
+    QWidget window;
+    LauncherGridPage* page;
+    QWidget* elsewhere;
+
+    explicit Page(const QString& store)
+        : fixture(store)
+        , drag(fixture.hub)
+        , page(new LauncherGridPage(drag, rename, &window))
+        , elsewhere(new QWidget(&window)) {
+        LauncherState& state = fixture.hub.state();
+        state.setApps({mail, notes});
+        state.setItems({LauncherItem::app(mail), LauncherItem::app(notes)});
+        elsewhere->setFocusPolicy(Qt::StrongFocus);
+        elsewhere->setGeometry(0, 300, 10, 10);
+        page->setGeometry(0, 0, 400, 200);
+        LauncherGridPage::Props props;
+        props.items = state.items();
+        props.columns = 2;
+        props.cells = cellMetrics();
+        props.containerSize = QSizeF(400, 200);
+        LauncherGridPageInteraction interaction;
+        interaction.commitRename = [this] { rename.commit(fixture.hub.folderLayoutEditor()); };
+        page->setProps(props, interaction);
+        window.resize(400, 320);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    QString mailName() const { return fixture.hub.state().apps().value(0).name; }
+    LauncherRenameField* field() const { return page->renameField(); }
+};
+
+} // namespace
+
+class tst_LauncherRenameField : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString store() const { return root.filePath(QStringLiteral("Data.store")); }
+
+private Q_SLOTS:
+    void beginningShowsAFocusedFieldWithTheName() {
+        Page p(store());
+        QVERIFY(!p.field());
+        p.rename.beginRenaming(mail);
+        QVERIFY(p.field());
+        QCOMPARE(p.field()->itemID(), QStringLiteral("app_/Apps/Mail.app"));
+        QCOMPARE(p.field()->text(), QStringLiteral("Mail"));
+        QVERIFY(p.field()->hasFocus());
+        QVERIFY(!p.page->cellView(QStringLiteral("app_/Apps/Mail.app"))->content().showsLabel);
+        QVERIFY(p.page->cellView(QStringLiteral("app_/Apps/Notes.app"))->content().showsLabel);
+    }
+
+    void returnCommitsTheTrimmedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces and a newline are trimmed")
+            << "  Foo \n"
+            << int(Qt::Key_Return) << int(Qt::NoModifier) << "Foo";
+        QTest::newRow("keypad Enter commits too")
+            << "Post" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Post";
+        QTest::newRow("a blank name keeps the old one")
+            << " \t " << int(Qt::Key_Return) << int(Qt::NoModifier) << "Mail";
+    }
+
+    void returnCommitsTheTrimmedName() {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Page p(store());
+        p.rename.beginRenaming(mail);
+        p.rename.setDraftName(typed);
+        QCOMPARE(p.field()->text(), typed);
+        QTest::keyClick(p.field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTEST(p.mailName(), "name");
+        QVERIFY(!p.rename.isEditing());
+        QTRY_VERIFY(!p.field());
+    }
+
+    void losingFocusCommitsTheTypedName() {
+        Page p(store());
+        p.rename.beginRenaming(mail);
+        p.field()->selectAll();
+        QTest::keyClicks(p.field(), QStringLiteral("Letters"));
+        QCOMPARE(p.rename.draftName(), QStringLiteral("Letters"));
+        p.elsewhere->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(p.mailName(), QStringLiteral("Letters"));
+        QVERIFY(!p.rename.isEditing());
+    }
+
+    void escapeCancelsBeforeTheFocusLossCanCommit() {
+        Page p(store());
+        p.rename.beginRenaming(mail);
+        p.field()->selectAll();
+        QTest::keyClicks(p.field(), QStringLiteral("Letters"));
+        QTest::keyClick(p.field(), Qt::Key_Escape);
+        QVERIFY(!p.rename.isEditing());
+        QCOMPARE(p.rename.draftName(), QString());
+        QTRY_VERIFY(!p.field());
+        QCOMPARE(p.mailName(), QStringLiteral("Mail"));
+    }
+
+    void renamingAnotherItemMovesTheField() {
+        Page p(store());
+        p.rename.beginRenaming(mail);
+        p.rename.beginRenaming(notes);
+        QTRY_COMPARE(p.field()->itemID(), QStringLiteral("app_/Apps/Notes.app"));
+        QCOMPARE(p.field()->text(), QStringLiteral("Notes"));
+        QCOMPARE(p.mailName(), QStringLiteral("Mail"));
+    }
+
+    // labelHeight 20, contentPadding 10, font 13: 10 + 10 − max(20, 18) / 2 = 10 points above the
+    // cell's bottom.
+    void theFieldStandsAboveTheCellsBottom() {
+        LauncherGridCell cell{LauncherItem::app(mail), cellMetrics()};
+        QCOMPARE(cell.renameFieldBottomPadding(), 10.0);
+        LauncherLayoutCells tight = cellMetrics();
+        tight.contentPadding = 0;
+        tight.labelFontSize = 30;
+        QCOMPARE(LauncherGridCell({LauncherItem::app(mail), tight}).renameFieldBottomPadding(), 0.0);
+
+        Page p(store());
+        p.rename.beginRenaming(mail);
+        const QRect cellFrame = p.page->cellView(QStringLiteral("app_/Apps/Mail.app"))->geometry();
+        const QRect field = p.field()->geometry();
+        QVERIFY2(std::abs((cellFrame.y() + cellFrame.height()) - (field.y() + field.height()) - 10) <= 1,
+                 qPrintable(QStringLiteral("cell %1, field %2").arg(cellFrame.bottom()).arg(field.bottom())));
+        QCOMPARE(field.width(), 90 + 8);
+        QCOMPARE(field.center().x(), cellFrame.center().x());
+    }
+};
+
+QTEST_MAIN(tst_LauncherRenameField)
+#include "tst_LauncherRenameField.moc"
