@@ -14,6 +14,7 @@
 #include "Features/Launcher/Presentation/LauncherFittingPreference.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Menu/LauncherGridContextMenus.h"
+#include "Features/Launcher/Presentation/Menu/LauncherQuickMenu.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchBar.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchField.h"
@@ -72,6 +73,8 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     keys.isComposing = [this] { return m_searchOverlay->searchBar().isComposing(); };
     keys.searchField = [this]() -> const QObject* { return &m_searchOverlay->searchBar().field(); };
     m_keyHandler = new LauncherKeyHandler(hub, *m_keyboard, *m_rename, std::move(keys), this);
+    m_searchOverlay->setQuickMenuButton(
+        new LauncherQuickMenu(hub, hub.preferences(), QuickMenuPlacement::mainWindow));
     QPointer<LauncherViewModel> weakHub(&hub);
     m_folderPresentation->setOpenFolder = [weakHub](const FolderInfo& folder) {
         if (weakHub)

@@ -3,48 +3,13 @@
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchBar.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
-#include "Platform/DesignSystem/AppColor.h"
-
-#include <QAbstractButton>
-#include <QPainter>
 
 #include <cmath>
-
-namespace {
-
-// Stands where the quick menu's button goes until that menu is given: a circled ellipsis that does
-// nothing.
-class QuickMenuPlaceholder : public QAbstractButton {
-public:
-    explicit QuickMenuPlaceholder(QWidget* parent)
-        : QAbstractButton(parent) {
-        setFixedSize(24, 24);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor colour = AppColor::textSecondary(palette());
-        painter.setPen(QPen(colour, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF circle = QRectF(rect()).adjusted(2.75, 2.75, -2.75, -2.75);
-        painter.drawEllipse(circle);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        for (int i = -1; i <= 1; ++i)
-            painter.drawEllipse(circle.center() + QPointF(i * 4.5, 0), 1.25, 1.25);
-    }
-};
-
-} // namespace
 
 LauncherSearchOverlay::LauncherSearchOverlay(LauncherViewModel& hub, QWidget* parent)
     : QWidget(parent)
     , m_hub(hub)
     , m_searchBar(new LauncherSearchBar(hub, this)) {
-    setQuickMenuButton(new QuickMenuPlaceholder(this));
     // The preferences announce a value before they store it: read it on the next turn.
     LauncherPreferences& preferences = hub.preferences();
     for (auto signal :

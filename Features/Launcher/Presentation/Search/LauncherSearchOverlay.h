@@ -18,8 +18,7 @@ class LauncherSearchOverlay : public QWidget {
 public:
     explicit LauncherSearchOverlay(LauncherViewModel& hub, QWidget* parent = nullptr);
 
-    // The quick menu's button; the row takes ownership and deletes the one it replaces. Until one is
-    // given, an inert placeholder button stands in its place.
+    // The quick menu's button; the row takes ownership and deletes the one it replaces.
     void setQuickMenuButton(QWidget* button);
     QWidget* quickMenuButton() const { return m_quickMenuButton; }
     LauncherSearchBar& searchBar() const { return *m_searchBar; }

@@ -1,3 +1,4 @@
+#include "Features/Launcher/Presentation/Menu/LauncherQuickMenu.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchBar.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchField.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchOverlay.h"
@@ -186,8 +187,10 @@ private Q_SLOTS:
 
     void withNeitherSurfaceOnlyTheQuickMenuButtonShows() {
         Row row(store());
-        QWidget* placeholder = row.overlay->quickMenuButton();
-        QVERIFY(placeholder);
+        QVERIFY(!row.overlay->quickMenuButton());
+        auto* placeholder = new QWidget;
+        placeholder->setFixedSize(24, 24);
+        row.overlay->setQuickMenuButton(placeholder);
         QCOMPARE(row.bar().trailing(), placeholder);
         row.fixture.preferences.setShowsAppGrid(false);
         row.fixture.preferences.setShowsAppLibrary(false);
@@ -212,6 +215,8 @@ private Q_SLOTS:
 
     void drawsTheCapsule() {
         Row row(store());
+        row.overlay->setQuickMenuButton(
+            new LauncherQuickMenu(row.fixture.hub, row.fixture.preferences, QuickMenuPlacement::mainWindow));
         row.state().setSearchText(QStringLiteral("mail"));
         QImage image(row.window.size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
