@@ -4,6 +4,7 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -15,8 +16,14 @@ namespace {
 QString windowName(QObject* receiver) {
     if (auto* widget = qobject_cast<QWidget*>(receiver))
         return widget->window()->objectName();
-    if (auto* window = qobject_cast<QWindow*>(receiver))
+    // A key press reaches the widget's window first: name it by its widget.
+    if (auto* window = qobject_cast<QWindow*>(receiver)) {
+        for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+            if (topLevel->windowHandle() == window)
+                return topLevel->objectName();
+        }
         return window->objectName();
+    }
     return {};
 }
 
