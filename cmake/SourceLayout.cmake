@@ -18,7 +18,7 @@ set(KORVEL_UI_PATTERN
     "^Platform/AppKit/"
     "^Platform/Media/BackgroundImageView"
     "^Platform/DesignSystem/VerbatimControls"
-    "^Host/(StatusItem|MainMenu|PresentationOptions|DockTile)"
+    "^Host/(StatusItem|MainMenu|PresentationOptions|DockTile|FileDialogs)"
 )
 list(JOIN KORVEL_UI_PATTERN "|" _korvel_ui_regex)
 

@@ -1,40 +1,34 @@
 #include "Features/Settings/Presentation/SettingsPages.h"
 
+#include "Features/Settings/Presentation/ContentSettingsView.h"
 #include "Features/Settings/Presentation/DockPopupSettingsView.h"
-#include "Features/Settings/Presentation/SettingsFormSection.h"
-
-#include <QLabel>
-
-namespace {
-
-// The module's title alone, for a page that has no controls yet.
-QWidget* titledPage(SettingsModule module) {
-    auto* form = new SettingsForm;
-    form->setObjectName(QStringLiteral("SettingsPage.") + module.rawValue());
-    form->addSection(module.title());
-    return form;
-}
-
-} // namespace
+#include "Features/Settings/Presentation/GeneralSettingsView.h"
+#include "Features/Settings/Presentation/GestureSettingsView.h"
+#include "Features/Settings/Presentation/IconSettingsView.h"
+#include "Features/Settings/Presentation/KeyboardSettingsView.h"
+#include "Features/Settings/Presentation/MainWindowSettingsView.h"
+#include "Features/Settings/Presentation/SystemAboutSettings.h"
+#include "Platform/Gestures/ActivationGestureBackends.h"
 
 QWidget* SettingsPages::make(SettingsModule module, const SettingsContext& context) {
     switch (module) {
     case SettingsModule::general:
-        return titledPage(module);
+        return new GeneralSettingsView(context);
     case SettingsModule::gesture:
-        return titledPage(module);
+        return new GestureSettingsView(
+            context, ActivationGestureBackends::supportedKinds(context.appConfig.distributionChannel));
     case SettingsModule::keyboard:
-        return titledPage(module);
+        return new KeyboardSettingsView(context);
     case SettingsModule::mainWindow:
-        return titledPage(module);
+        return new MainWindowSettingsView(context);
     case SettingsModule::dockPopup:
         return new DockPopupSettingsView(context.preferences, context.operations.collections);
     case SettingsModule::apps:
-        return titledPage(module);
+        return new ContentSettingsView(context);
     case SettingsModule::icon:
-        return titledPage(module);
+        return new IconSettingsView(context);
     case SettingsModule::about:
-        return titledPage(module);
+        break;
     }
-    return titledPage(module);
+    return new SystemAboutSettings(context.appConfig);
 }

@@ -1,0 +1,133 @@
+#include "Features/Settings/Presentation/KeyboardSettingsView.h"
+
+#include "Features/Settings/Presentation/HotKeyRecorder.h"
+#include "Features/Settings/Presentation/SettingsControls.h"
+#include "Features/Settings/Presentation/SettingsFormRow.h"
+#include "Features/Settings/Presentation/SettingsFormSection.h"
+#include "Features/Settings/Public/ActivationRoutes.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/NotificationCenter.h"
+#include "Platform/HotKey/GlobalHotKeyCenter.h"
+
+#include <QKeySequence>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* fixedText(const QString& text) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+KeyboardSettingsView::KeyboardSettingsView(const SettingsContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_preferences(context.preferences) {
+    setObjectName(QStringLiteral("SettingsPage.keyboard"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    NotificationCenter::defaultCenter().addObserver(GlobalHotKeyCenter::registrationFailedNotification, this,
+                                                    [this](const Notification&) {
+                                                        m_hotKeyFailed = true;
+                                                        if (m_unavailable)
+                                                            m_unavailable->show();
+                                                    });
+    connect(&m_preferences, &LauncherPreferences::hotKeyKeyCodeChanged, this, [this](qint64) {
+        m_hotKeyFailed = false;
+        if (m_unavailable)
+            m_unavailable->hide();
+    });
+    connect(&m_preferences, &LauncherPreferences::hotKeyKeyCodeChanged, this,
+            &KeyboardSettingsView::scheduleRebuild);
+    connect(&m_preferences, &LauncherPreferences::hotKeyModifiersChanged, this,
+            &KeyboardSettingsView::scheduleRebuild);
+    connect(&m_preferences, &LauncherPreferences::isKeyboardNavigationEnabledChanged, this,
+            &KeyboardSettingsView::scheduleRebuild);
+    rebuild();
+}
+
+void KeyboardSettingsView::scheduleRebuild() {
+    if (m_rebuildScheduled)
+        return;
+    m_rebuildScheduled = true;
+    QMetaObject::invokeMethod(this, &KeyboardSettingsView::rebuild, Qt::QueuedConnection);
+}
+
+void KeyboardSettingsView::rebuild() {
+    m_rebuildScheduled = false;
+    LauncherPreferences& preferences = m_preferences;
+    auto* form = new SettingsForm;
+
+    SettingsFormSection* invocation = form->addSection(settingsText(QStringLiteral("SettingsInvocation")));
+    auto* shortcut = new QWidget;
+    auto* column = new QVBoxLayout(shortcut);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_recorder = new HotKeyRecorder(
+        preferences.hotKeyKeyCode(), preferences.hotKeyModifiers(),
+        [&preferences](qint64 keyCode, qint64 modifiers) {
+            preferences.setHotKeyKeyCode(keyCode);
+            preferences.setHotKeyModifiers(modifiers);
+        },
+        [&preferences] {
+            preferences.setHotKeyKeyCode(-1);
+            preferences.setHotKeyModifiers(0);
+        });
+    column->addWidget(m_recorder);
+    m_unavailable = settingsNote(settingsText(QStringLiteral("HotKeyUnavailable")), true);
+    m_unavailable->setObjectName(QStringLiteral("hotKeyUnavailable"));
+    m_unavailable->setVisible(m_hotKeyFailed);
+    column->addWidget(m_unavailable);
+    invocation->addRow(new SettingsFormRow(settingsText(QStringLiteral("LaunchShortcut")), shortcut));
+
+    m_target = new SettingsMenuPicker(settingsChoices(ActivationPreset::allCases()));
+    m_target->setSelection(ActivationRoutes(preferences).preferredPreset(InvocationSource::hotKey).id());
+    connect(m_target, &SettingsMenuPicker::selected, &preferences, [&preferences](const QString& id) {
+        if (const auto preset = ActivationPreset::fromRawValue(id))
+            ActivationRoutes(preferences).setPreset(*preset, InvocationSource::hotKey);
+    });
+    invocation->addRow(new SettingsFormRow(settingsText(QStringLiteral("InvocationPage")), m_target));
+
+    SettingsFormSection* navigation =
+        form->addSection(settingsText(QStringLiteral("SettingsKeyboardNavigation")));
+    m_navigation = boundSwitch(QString(), preferences, &LauncherPreferences::isKeyboardNavigationEnabled,
+                               &LauncherPreferences::setIsKeyboardNavigationEnabled,
+                               &LauncherPreferences::isKeyboardNavigationEnabledChanged);
+    navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeyboardNavigation")), m_navigation));
+    if (preferences.isKeyboardNavigationEnabled()) {
+        navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeyMoveSelection")),
+                                               fixedText(QStringLiteral("←  ↑  →  ↓"))));
+        navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeyOpenSelection")),
+                                               fixedText(QStringLiteral("↩"))));
+        navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeySwitchPage")),
+                                               fixedText(QStringLiteral("Tab  /  ⇧Tab"))));
+        navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeyCloseOrHide")),
+                                               fixedText(QStringLiteral("Esc"))));
+    }
+
+    // The main menu's own shortcuts, written the way this desktop writes them.
+    SettingsFormSection* actions = form->addSection(settingsText(QStringLiteral("SettingsKeyboardActions")));
+    actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeySearchOnType")),
+                                        fixedText(settingsText(QStringLiteral("KeySearchOnTypeValue")))));
+    const auto native = [](QKeyCombination keys) {
+        return QKeySequence(keys).toString(QKeySequence::NativeText);
+    };
+    actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("MenuSettings")),
+                                        fixedText(native(Qt::CTRL | Qt::Key_Comma))));
+    actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("MenuHide")),
+                                        fixedText(native(Qt::CTRL | Qt::Key_H))));
+    actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("MenuQuit")),
+                                        fixedText(native(Qt::CTRL | Qt::Key_Q))));
+
+    if (m_form) {
+        layout()->removeWidget(m_form);
+        m_form->hide();
+        m_form->deleteLater();
+    }
+    m_form = form;
+    layout()->addWidget(m_form);
+}

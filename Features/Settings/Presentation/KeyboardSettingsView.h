@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Features/Settings/Presentation/SettingsContext.h"
+
+#include <QWidget>
+
+class HotKeyRecorder;
+class QCheckBox;
+class QLabel;
+class SettingsForm;
+class SettingsMenuPicker;
+
+// The keyboard page: the global shortcut's recorder and where it leads, the switch for keyboard
+// navigation of the main page with its keys, and the program's fixed commands. A shortcut the
+// window system refuses shows a red note until another key is stored.
+class KeyboardSettingsView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit KeyboardSettingsView(const SettingsContext& context, QWidget* parent = nullptr);
+
+    HotKeyRecorder* recorder() const { return m_recorder; }
+    QLabel* unavailableNote() const { return m_unavailable; }
+    SettingsMenuPicker* targetPicker() const { return m_target; }
+    QCheckBox* navigationSwitch() const { return m_navigation; }
+    // The form shown now; replaced when keyboard navigation is switched.
+    SettingsForm* form() const { return m_form; }
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+
+    LauncherPreferences& m_preferences;
+    SettingsForm* m_form = nullptr;
+    HotKeyRecorder* m_recorder = nullptr;
+    QLabel* m_unavailable = nullptr;
+    SettingsMenuPicker* m_target = nullptr;
+    QCheckBox* m_navigation = nullptr;
+    bool m_hotKeyFailed = false;
+    bool m_rebuildScheduled = false;
+};
