@@ -80,12 +80,13 @@ void TimedProgressDriver::cancel() {
 }
 
 void TimedProgressDriver::startTicks() {
-    // The tick owns its copy of the snapshot: nothing it reads is ever written again.
+    // The tick owns its copy of the snapshot: nothing it reads is ever written again. The value is
+    // computed on the main thread when the step arrives, from the main clock the animation started on,
+    // so a step shows the value for the moment it is shown (and follows a test's manual clock).
     m_ticks->start([snapshot = m_snapshot, weak = std::weak_ptr(m_self)] {
-        const Step step = snapshot.stepAt(FrameClock::currentTime());
-        DispatchQueue::main().async([weak, generation = snapshot.generation, step] {
+        DispatchQueue::main().async([weak, snapshot] {
             if (const auto self = weak.lock())
-                (*self)->deliver(generation, step);
+                (*self)->deliver(snapshot.generation, snapshot.stepAt(FrameClock::currentTime()));
         });
     });
 }

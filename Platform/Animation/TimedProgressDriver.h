@@ -10,9 +10,9 @@
 class DispatchQueue;
 
 // Animates one number from its current value to a target over a duration along a smoothstep curve.
-// It ticks at 90 Hz on its own serial queue, so its pace depends neither on the display nor on a
-// free main thread; each tick computes the value from the time since the animation started and hands
-// it to the main thread, where `value` changes and `onUpdate` runs. Main thread only, except for the
+// It ticks at 90 Hz on its own serial queue, so its pace does not depend on the display; each tick
+// hands a step to the main thread, which computes the value from the time since the animation
+// started, changes `value` and runs `onUpdate`. Main thread only, except for the
 // ticks themselves.
 class TimedProgressDriver {
 public:

@@ -3,6 +3,8 @@
 #include "Features/Launcher/Presentation/Drag/DragOverlayView.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/Folder/FolderContentTransition.h"
+#include "Features/Launcher/Presentation/Folder/FolderOverlayView.h"
 #include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherEmptySearchView.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
@@ -106,6 +108,8 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
 LauncherView::~LauncherView() {
     m_keyHandler->remove();
     // The cells report to the drag controller until they are gone: they go first.
+    // The cells and the folder panel report to the drag controller until they are gone: they go first.
+    delete m_folderOverlay;
     delete m_contentLayer;
     for (const auto& token : {m_windowObserver, m_windowHiddenObserver}) {
         if (token)
@@ -126,9 +130,11 @@ void LauncherView::observeState() {
             m_folderPresentation->resetClosed();
             m_hub.state().setBackgroundDimmed(false);
         }
+        updateFolderOverlay();
         layoutLayers();
         updateContentOpacity();
     });
+    connect(m_drag, &LauncherDragController::exitingFolderChanged, this, &LauncherView::updateContentOpacity);
     QString previousSearch = state.searchText();
     connect(&state, &LauncherState::searchTextChanged, this, [this, previousSearch]() mutable {
         const QString text = m_hub.state().searchText();
@@ -200,6 +206,8 @@ void LauncherView::setDisplayTraits(DisplayTraits traits) {
         return;
     m_traits = traits;
     m_backdrop->setDisplayTraits(traits);
+    if (m_folderOverlay)
+        m_folderOverlay->setFullscreen(traits.isFullscreen());
     layoutLayers();
 }
 
@@ -252,6 +260,8 @@ void LauncherView::layoutLayers() {
     m_pageDots->setArea(area, spacing);
     m_searchOverlay->layoutRow(area.size(), spacing);
     m_searchOverlay->raise();
+    if (m_folderOverlay)
+        m_folderOverlay->setGeometry(rect());
 }
 
 void LauncherView::resizeEvent(QResizeEvent*) {
@@ -316,11 +326,16 @@ void LauncherView::scheduleContentReveal() {
 
 void LauncherView::updateContentOpacity() {
     const LauncherState& state = m_hub.state();
-    double opacity = 0;
-    if (state.contentRevealed())
-        opacity = isFolderOpen() ? 0.6 : (state.isBackgroundDimmed() ? 0 : 1);
-    opacity *= state.contentRevealed() ? std::clamp(m_reveal.value(), 0.0, 1.0) : 0;
-    if (opacity >= 1) {
+    const double opacity =
+        FolderContentTransition::gridOpacity(state.contentRevealed(), isFolderOpen(),
+                                             m_drag->isExitingFolder(), state.isBackgroundDimmed()) *
+        (state.contentRevealed() ? std::clamp(m_reveal.value(), 0.0, 1.0) : 0);
+    m_contentOpacity = opacity;
+    // Behind an open folder the grid is not painted at all; only the hand-off out of a folder and the
+    // reveal fade draw it translucent.
+    const bool hidden = opacity <= 0 && isFolderOpen();
+    m_contentLayer->setVisible(!hidden);
+    if (opacity >= 1 || hidden) {
         m_contentLayer->setGraphicsEffect(nullptr);
         m_opacityEffect = nullptr;
         return;
@@ -330,6 +345,33 @@ void LauncherView::updateContentOpacity() {
         m_contentLayer->setGraphicsEffect(m_opacityEffect);
     }
     m_opacityEffect->setOpacity(opacity);
+}
+
+void LauncherView::updateFolderOverlay() {
+    const bool open = isFolderOpen();
+    if (open == bool(m_folderOverlay))
+        return;
+    if (!open) {
+        delete m_folderOverlay;
+        m_folderOverlay = nullptr;
+        return;
+    }
+    m_folderOverlay = new FolderOverlayView({m_hub, *m_folderPresentation, *m_metrics, *m_drag, *m_rename},
+                                            m_traits.isFullscreen(), this);
+    m_folderOverlay->onClose = [this] { closeOpenFolder(); };
+    m_folderOverlay->onLaunchApp = [this](const AppInfo& app) { launchApp(app); };
+    m_folderOverlay->setGeometry(rect());
+    // Right above the grid's layer, under anything stacked over it (the drag overlay).
+    const QObjectList siblings = children();
+    m_folderOverlay->raise();
+    for (qsizetype i = siblings.indexOf(m_contentLayer) + 1; i >= 1 && i < siblings.size(); ++i) {
+        auto* widget = qobject_cast<QWidget*>(siblings[i]);
+        if (widget && widget != m_folderOverlay) {
+            m_folderOverlay->stackUnder(widget);
+            break;
+        }
+    }
+    m_folderOverlay->show();
 }
 
 void LauncherView::clampCurrentPage() {

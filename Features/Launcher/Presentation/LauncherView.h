@@ -14,6 +14,7 @@
 #include <optional>
 
 class DragOverlayView;
+class FolderOverlayView;
 class FolderPresentationController;
 class KeyboardNavigationController;
 class LauncherBackdrop;
@@ -70,6 +71,10 @@ public:
     LauncherSearchOverlay& searchOverlay() const { return *m_searchOverlay; }
     bool isSearchFieldFocused() const;
     void setSearchFieldFocused(bool focused);
+    // The open folder's layer over the grid; none while no folder is open.
+    FolderOverlayView* folderOverlay() const { return m_folderOverlay; }
+    // The grid's opacity behind an open folder (times the reveal fade).
+    double contentOpacity() const { return m_contentOpacity; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +92,7 @@ private:
     void clampCurrentPage();
     void turnPageDuringDrag(int page);
     void updateDragOverlay();
+    void updateFolderOverlay();
     void observeState();
     void observeKeyboard();
     // Turns the grid to a page for the keyboard: the page becomes current at once.
@@ -112,6 +118,8 @@ private:
     DragOverlayView* m_dragOverlay;
     LauncherGridContextMenus* m_contextMenus;
     QGraphicsOpacityEffect* m_opacityEffect = nullptr;
+    FolderOverlayView* m_folderOverlay = nullptr;
+    double m_contentOpacity = 0;
     AnimatedValue<double> m_reveal{0};
     Content m_content = Content::grid;
 

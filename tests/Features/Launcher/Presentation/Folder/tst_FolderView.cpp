@@ -1,0 +1,361 @@
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Folder/FolderFlightLayerView.h"
+#include "Features/Launcher/Presentation/Folder/FolderOverlayView.h"
+#include "Features/Launcher/Presentation/Folder/FolderView.h"
+#include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+#include "Features/Launcher/Presentation/LauncherView.h"
+#include "Host/Paths.h"
+
+#include "Support/LogText.h"
+#include "Support/MainQueueTurns.h"
+#include "Support/ManualFrameLink.h"
+#include "Support/SqliteShell.h"
+#include "Support/UI/FolderScreen.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Records the key presses that reach the launcher view, that is, the keys the panel passed on.
+struct KeyRecorder : QObject {
+    QList<int> keys;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Shift)
+            keys << key;
+        return false;
+    }
+};
+
+// Opens the folder from its cell and runs the flight to the mounted panel.
+void openFolder(FolderScreen& screen) {
+    screen.clickFolder();
+    QVERIFY(screen.view->folderOverlay());
+    screen.finishOpen();
+    QVERIFY(screen.presentation().isPanelContentMounted());
+    QVERIFY(screen.panel() && screen.panel()->isGridMounted());
+}
+
+QString folderName(const QString& store) {
+    return SqliteShell::run(store,
+                            QStringLiteral("SELECT folderName FROM PageEntryData WHERE kind = 'folder'"));
+}
+
+} // namespace
+
+class tst_FolderView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString store() const { return root.filePath(QStringLiteral("Data.store")); }
+
+private Q_SLOTS:
+    void init() {
+        QFile::remove(store());
+        UserDefaults(Paths::configHome() + QStringLiteral("/Korvel/hub.json")).removePersistentDomain();
+    }
+
+    void theFlightRunsFromTheFolderCellIntoThePanel() {
+        FolderHub hub(store(), 6);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        const LauncherItem item = screen.folderItem();
+        const std::optional<QRectF> cell = screen.view->drag().frame(item.id());
+        QVERIFY(cell);
+        screen.view->handleItemTap(item, *cell);
+        FolderOverlayView* overlay = screen.view->folderOverlay();
+        QVERIFY(overlay);
+        // The glass starts on the folder icon's glass inside the cell and the grid is hidden.
+        QVERIFY(cell->contains(overlay->collapsedGlassRect()));
+        QCOMPARE(overlay->flightLayer().currentFrame().glass, overlay->collapsedGlassRect());
+        QCOMPARE(screen.view->contentOpacity(), 0.0);
+        QVERIFY(!screen.panel());
+        // Six apps in four columns: two rows, the panel centred.
+        QCOMPARE(overlay->layout().columns, 4);
+        QCOMPARE(hub.folder().apps.size(), 6);
+        QCOMPARE(overlay->shownFolder()->apps.size(), 6);
+        QCOMPARE(overlay->layout().rows, 2);
+        QCOMPARE(overlay->panelRect().center(), QPointF(500, 350));
+        screen.finishOpen();
+        QVERIFY(screen.panel() && screen.panel()->isGridMounted());
+        QCOMPARE(screen.panel()->geometry(), overlay->panelRect().toAlignedRect());
+        // Each tile's icon is where the flight put it.
+        const FolderInfo folder = hub.folder();
+        for (int i = 0; i < folder.apps.size(); ++i) {
+            LauncherCellView* tile = screen.panel()->tile(folder.apps[i].id());
+            QVERIFY(tile);
+            // The cell view centres the icon and label block in its bounds.
+            const LauncherCellView::Content& content = tile->content();
+            const double block = content.iconSize + content.labelGap + content.labelHeight;
+            const QPointF icon =
+                tile->mapTo(screen.view.get(), QPointF(tile->width() / 2.0,
+                                                       (tile->height() - block) / 2 + content.iconSize / 2));
+            const QPointF expected = overlay->items()[i].expanded;
+            QVERIFY2(std::abs(icon.x() - expected.x()) <= 1 && std::abs(icon.y() - expected.y()) <= 1,
+                     qPrintable(QStringLiteral("%1,%2").arg(icon.x()).arg(icon.y())));
+        }
+        // Once mounted the flight stops covering the panel.
+        QVERIFY(!overlay->flightLayer().coversPanel());
+        QCOMPARE(overlay->flightLayer().currentFrame().items[0].iconOpacity, 0.0);
+    }
+
+    void aScrimClickClosesAndTheFolderIsClearedOnlyAtZero() {
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        QTest::mouseClick(screen.view->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(screen.presentation().isClosing());
+        QVERIFY(hub.state().openFolder());
+        runMainQueueTurns(1);
+        link.advance(0.14);
+        QTRY_VERIFY(screen.presentation().snapshot().progress < 0.9);
+        QVERIFY(hub.state().openFolder());
+        QVERIFY(!screen.panel());
+        screen.finishClose();
+        QVERIFY(!screen.view->folderOverlay());
+        QCOMPARE(screen.view->contentOpacity(), 1.0);
+    }
+
+    void aClickInThePanelOpensTheAppOnce() {
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        const AppInfo app = hub.folder().apps[1];
+        LauncherCellView* tile = screen.panel()->tile(app.id());
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        QCOMPARE(hub.opened, QStringList{app.url});
+    }
+
+    void keys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Return selects the first app") << QList<int>{Qt::Key_Return} << 0;
+        QTest::newRow("Down activates at the first app") << QList<int>{Qt::Key_Down} << 0;
+        QTest::newRow("5 then Up is 1")
+            << QList<int>{Qt::Key_Tab,   Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                          Qt::Key_Right, Qt::Key_Right, Qt::Key_Up}
+            << 1;
+        QTest::newRow("Right at a row end goes to the next row")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 4;
+        QTest::newRow("Down past the last row does nothing")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down} << 5;
+        QTest::newRow("Right from the last app does nothing")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right} << 5;
+        QTest::newRow("Up from the first row does nothing") << QList<int>{Qt::Key_Tab, Qt::Key_Up} << 0;
+    }
+    void keys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, selected);
+        FolderHub hub(store(), 6);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        QVERIFY(!screen.panel()->keyboard().isActive());
+        for (int key : keys)
+            screen.key(Qt::Key(key));
+        QVERIFY(screen.panel()->keyboard().isActive());
+        QCOMPARE(screen.panel()->keyboard().selectedIndex(), std::optional<int>(selected));
+        QVERIFY(screen.panel()->tile(hub.folder().apps[selected].id())->content().isSelected);
+        QVERIFY(hub.opened.isEmpty());
+    }
+
+    void returnTwiceOpensTheSelectedApp() {
+        FolderHub hub(store(), 6);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        screen.key(Qt::Key_Return);
+        QVERIFY(hub.opened.isEmpty());
+        screen.key(Qt::Key_Down);
+        screen.key(Qt::Key_Enter);
+        QCOMPARE(hub.opened, QStringList{hub.folder().apps[4].url});
+    }
+
+    void withNavigationOffOnlyEscapeActs() {
+        FolderHub hub(store(), 6);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        hub.fixture.preferences.setIsKeyboardNavigationEnabled(false);
+        openFolder(screen);
+        KeyRecorder recorder;
+        screen.view->installEventFilter(&recorder);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Tab, Qt::Key_Return})
+            screen.key(key);
+        QVERIFY(recorder.keys.isEmpty());
+        QVERIFY(!screen.panel()->keyboard().isActive());
+        QVERIFY(hub.opened.isEmpty());
+        // Shift+Tab and other keys are not the folder's: passed on.
+        QTest::keyClick(screen.view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(screen.view.get(), Qt::Key_A);
+        QCOMPARE(recorder.keys, (QList<int>{Qt::Key_Backtab, Qt::Key_A}));
+        screen.key(Qt::Key_Escape);
+        QVERIFY(screen.presentation().isClosing());
+        screen.finishClose();
+    }
+
+    void keysPassWhileSettingsShowOrTheTitleHasFocus() {
+        FolderHub hub(store(), 6);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        KeyRecorder recorder;
+        screen.view->installEventFilter(&recorder);
+        hub.state().setSettingsPresented(true);
+        screen.key(Qt::Key_Escape);
+        QVERIFY(!screen.presentation().isClosing());
+        QCOMPARE(recorder.keys, QList<int>{Qt::Key_Escape});
+        hub.state().setSettingsPresented(false);
+
+        screen.panel()->startEditing();
+        QLineEdit* field = screen.panel()->titleField();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTest::keyClick(field, Qt::Key_Down);
+        QVERIFY(!screen.presentation().isClosing());
+        QVERIFY(!screen.panel()->keyboard().isActive());
+    }
+
+    void renamingTheTitle_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("trimmed of spaces and line ends")
+            << QStringLiteral(" New \n") << QStringLiteral("New");
+        QTest::newRow("an empty name keeps the old one") << QStringLiteral("  ") << QStringLiteral("Tools");
+    }
+    void renamingTheTitle() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        FolderView* panel = screen.panel();
+        const QPoint title = panel->titleRect().center().toPoint();
+        QTest::mouseDClick(panel, Qt::LeftButton, {}, title);
+        QLineEdit* field = panel->titleField();
+        QVERIFY(field);
+        QCOMPARE(field->text(), QStringLiteral("Tools"));
+        QVERIFY(hub.state().isFolderNameEditing());
+        // No tile opens or drags while the name is edited.
+        const AppInfo app = hub.folder().apps[0];
+        LauncherCellView* tile = panel->tile(app.id());
+        QVERIFY(!tile->content().canActivate);
+        QVERIFY(!tile->content().canDrag);
+        field->selectAll();
+        field->insert(typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!panel->titleField());
+        QVERIFY(!hub.state().isFolderNameEditing());
+        QCOMPARE(hub.folder().name, stored);
+        QCOMPARE(folderName(store()), stored);
+        QCOMPARE(screen.view->folderOverlay()->shownFolder()->name, stored);
+    }
+
+    void aClickElsewhereInThePanelCommitsAndAClickInTheFieldPlacesTheCaret() {
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        FolderView* panel = screen.panel();
+        panel->startEditing();
+        QLineEdit* field = panel->titleField();
+        field->setText(QStringLiteral("Work tools"));
+        Q_EMIT field->textEdited(field->text());
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QVERIFY(panel->titleField());
+        QCOMPARE(field->selectedText(), QString());
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, panel->height() - 4));
+        QVERIFY(!panel->titleField());
+        QCOMPARE(hub.folder().name, QStringLiteral("Work tools"));
+    }
+
+    void closingWhileEditingDiscardsTheName() {
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        screen.panel()->startEditing();
+        QLineEdit* field = screen.panel()->titleField();
+        field->setText(QStringLiteral("Lost"));
+        Q_EMIT field->textEdited(field->text());
+        screen.view->closeOpenFolder();
+        runMainQueueTurns(1);
+        link.advance(0.2);
+        QTRY_VERIFY(!screen.panel());
+        screen.finishClose();
+        QCOMPARE(hub.folder().name, QStringLiteral("Tools"));
+        QCOMPARE(folderName(store()), QStringLiteral("Tools"));
+        QVERIFY(!hub.state().isFolderNameEditing());
+    }
+
+    // Dragged outside the panel for 0.25 s, the app leaves the folder; the grid shows at 0.6 behind
+    // the closing folder and takes the drop.
+    void aMemberDraggedOutLandsOnTheGrid() {
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        const FolderInfo folder = hub.folder();
+        const AppInfo app = folder.apps[0];
+        LauncherCellView* tile = screen.panel()->tile(app.id());
+        QWindow* window = screen.view->windowHandle();
+        const QPoint press = tile->mapTo(screen.view.get(), tile->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, press);
+        QTest::mouseMove(window, press + QPoint(6, 0));
+        QVERIFY(screen.view->drag().isDragging());
+        const QPoint outside(980, 680);
+        QTest::mouseMove(window, outside);
+        link.frame();
+        link.advance(0.25);
+        link.frame();
+        QVERIFY(!logLines(QStringLiteral("drag.handoff: item=app_~/Applications/") + app.name +
+                          QStringLiteral(".app fromFolder=") + folder.id)
+                     .isEmpty());
+        QVERIFY(screen.presentation().isClosing());
+        QCOMPARE(screen.view->contentOpacity(), 0.6);
+        runMainQueueTurns(1);
+        link.advance(FolderPresentationController::duration + 0.01);
+        QTRY_VERIFY(!hub.state().openFolder());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
+        link.frames(40);
+        bool topLevel = false;
+        for (const LauncherItem& item : hub.state().items())
+            topLevel = topLevel || (item.appInfo() && item.appInfo()->id() == app.id());
+        QVERIFY(topLevel);
+        QCOMPARE(hub.folder().apps.size(), 2);
+        const QString rows = SqliteShell::run(
+            store(), QStringLiteral("SELECT count(*) FROM PageEntryData WHERE appPath = '") + app.url + "'");
+        QCOMPARE(rows, QStringLiteral("1"));
+        QVERIFY(!SqliteShell::run(store(),
+                                  QStringLiteral("SELECT appPaths FROM PageEntryData WHERE kind = 'folder'"))
+                     .contains(app.url));
+    }
+
+    void aFolderThatVanishesMidFlightResetsClosed() {
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        const LauncherItem item = screen.folderItem();
+        screen.view->handleItemTap(item, screen.view->drag().frame(item.id()));
+        runMainQueueTurns(1);
+        link.advance(0.1);
+        QTRY_VERIFY(screen.presentation().snapshot().progress > 0);
+        hub.fixture.hub.folderLayoutEditor().dissolveFolder(hub.folder());
+        QVERIFY(!hub.state().openFolder());
+        QVERIFY(!screen.view->folderOverlay());
+        QCOMPARE(screen.presentation().snapshot(), FolderTransitionSnapshot{});
+        QCOMPARE(screen.view->contentOpacity(), 1.0);
+    }
+};
+
+QTEST_MAIN(tst_FolderView)
+#include "tst_FolderView.moc"
