@@ -107,7 +107,6 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
 
 LauncherView::~LauncherView() {
     m_keyHandler->remove();
-    // The cells report to the drag controller until they are gone: they go first.
     // The cells and the folder panel report to the drag controller until they are gone: they go first.
     delete m_folderOverlay;
     delete m_contentLayer;

@@ -1,27 +1,16 @@
 #include "Features/Launcher/Presentation/Folder/FolderKeyFilter.h"
 
-#include "Features/Launcher/Presentation/Folder/FolderKeyboardNavigation.h"
+#include "Host/KeyCodeMap.h"
 
 #include <QKeyEvent>
 
 std::optional<int> FolderKeyFilter::keyCode(const QKeyEvent& event) {
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return FolderKeyboardNavigation::returnKey;
-    case Qt::Key_Tab:
-        return FolderKeyboardNavigation::tabKey;
-    case Qt::Key_Escape:
-        return FolderKeyboardNavigation::escapeKey;
-    case Qt::Key_Left:
-        return FolderKeyboardNavigation::leftKey;
-    case Qt::Key_Right:
-        return FolderKeyboardNavigation::rightKey;
-    case Qt::Key_Down:
-        return FolderKeyboardNavigation::downKey;
-    case Qt::Key_Up:
-        return FolderKeyboardNavigation::upKey;
-    default:
+    // Shift+Tab arrives as Backtab, which the shared map gives Tab's code: in the folder it is no Tab.
+    if (event.key() == Qt::Key_Backtab)
         return std::nullopt;
-    }
+    const std::optional<quint16> code = KeyCodeMap::keyCode(event.key(), event.modifiers());
+    if (!code)
+        return std::nullopt;
+    // The keypad's Enter opens the selected app as Return does.
+    return *code == KeyCodeMap::keypadEnter ? KeyCodeMap::returnKey : *code;
 }

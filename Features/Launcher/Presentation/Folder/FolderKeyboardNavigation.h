@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Host/KeyCodeMap.h"
+
 #include <optional>
 
 // The keyboard in an open folder's panel: Escape closes the folder, the arrows, Tab and Return move a
@@ -8,13 +10,13 @@
 // opened from the keyboard; Return, Tab or Down activate it.
 class FolderKeyboardNavigation {
 public:
-    static constexpr int returnKey = 36;
-    static constexpr int tabKey = 48;
-    static constexpr int escapeKey = 53;
-    static constexpr int leftKey = 123;
-    static constexpr int rightKey = 124;
-    static constexpr int downKey = 125;
-    static constexpr int upKey = 126;
+    static constexpr int returnKey = KeyCodeMap::returnKey;
+    static constexpr int tabKey = KeyCodeMap::tab;
+    static constexpr int escapeKey = KeyCodeMap::escape;
+    static constexpr int leftKey = KeyCodeMap::leftArrow;
+    static constexpr int rightKey = KeyCodeMap::rightArrow;
+    static constexpr int downKey = KeyCodeMap::downArrow;
+    static constexpr int upKey = KeyCodeMap::upArrow;
 
     struct Context {
         bool isSettingsPresented = false;

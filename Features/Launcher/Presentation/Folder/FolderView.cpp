@@ -216,6 +216,60 @@ void FolderView::refreshTiles() {
         content.canDrag = !renaming && m_context.drag.canDrag(LauncherItem::app(app));
         tile->setContent(content);
     }
+    updateAppNameField();
+}
+
+// The name field of an app of this folder being renamed: at the bottom of its cell, on the material.
+// Return commits, Escape cancels, and the focus moving away commits.
+void FolderView::updateAppNameField() {
+    std::optional<int> index;
+    for (int i = 0; i < m_folder.apps.size() && m_grid; ++i) {
+        if (m_context.rename.isEditingApp(m_folder.apps[i].id()))
+            index = i;
+    }
+    if (!index) {
+        if (m_appField) {
+            m_appField->disconnect(this);
+            m_appField->deleteLater();
+            m_appField = nullptr;
+        }
+        m_appFieldPath.clear();
+        return;
+    }
+    const AppInfo& app = m_folder.apps[*index];
+    if (m_appField && m_appFieldPath == app.id())
+        return;
+    delete m_appField;
+    m_appFieldPath = app.id();
+    const FolderGridLayout::CellSpec& cell = m_layout.cell;
+    auto* field = new QLineEdit(m_grid);
+    m_appField = field;
+    field->setFrame(false);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFont(FolderFlightGeometry::labelFont(cell.labelFontSize));
+    field->setText(m_context.rename.draftName());
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border-radius: 6px; padding: 2px 4px; }")
+            .arg(AppColor::surface().name(QColor::HexArgb), AppColor::textPrimary().name()));
+    const int columns = std::max(1, m_layout.columns);
+    const double x = m_layout.horizontalPadding + (*index % columns) * (cell.cellWidth + cell.columnSpacing);
+    const double bottom = m_layout.verticalPadding +
+                          (*index / columns) * (cell.cellHeight + cell.rowSpacing) + cell.cellHeight - 8;
+    const double width = cell.cellWidth + 8;
+    const double height = field->sizeHint().height();
+    field->setGeometry(QRectF(x - 4, bottom - height, width, height).toAlignedRect());
+    LauncherRenameController& rename = m_context.rename;
+    FolderLayoutEditor& editor = m_context.hub.folderLayoutEditor();
+    connect(field, &QLineEdit::textEdited, &rename, &LauncherRenameController::setDraftName);
+    connect(field, &QLineEdit::returnPressed, this, [&rename, &editor] { rename.commit(editor); });
+    connect(field, &QLineEdit::editingFinished, this, [this, &rename, &editor, path = app.id()] {
+        if (rename.isEditingApp(path) && m_appField && !m_appField->hasFocus())
+            rename.commit(editor);
+    });
+    field->show();
+    field->raise();
+    field->selectAll();
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void FolderView::startEditing() {
@@ -261,9 +315,11 @@ void FolderView::finishEditing() {
 
 // An edit still open when the panel goes away is dropped, whatever it renames.
 void FolderView::discardRename() {
-    if (m_titleField) {
-        m_titleField->disconnect(this);
-        m_titleField->hide();
+    for (QLineEdit* field : {m_titleField.data(), m_appField.data()}) {
+        if (field) {
+            field->disconnect(this);
+            field->hide();
+        }
     }
     if (m_context.rename.isEditing())
         m_context.rename.cancel();
@@ -274,7 +330,9 @@ bool FolderView::handleKey(int keyCode) {
     const LauncherState& state = m_context.hub.state();
     FolderKeyboardNavigation::Context context;
     context.isSettingsPresented = state.isSettingsPresented();
-    context.isTitleFocused = m_titleField && m_titleField->hasFocus();
+    // Every key goes to a name field of the panel while it has the focus.
+    context.isTitleFocused =
+        (m_titleField && m_titleField->hasFocus()) || (m_appField && m_appField->hasFocus());
     context.isNavigationEnabled = m_context.hub.preferences().isKeyboardNavigationEnabled();
     context.columns = m_layout.columns;
     context.appCount = int(m_folder.apps.size());
@@ -317,6 +375,11 @@ void FolderView::removeKeyHandlers() {
 }
 
 bool FolderView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_appField && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_context.rename.cancel();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const std::optional<int> code = FolderKeyFilter::keyCode(*static_cast<QKeyEvent*>(event));
         return code && handleKey(*code);

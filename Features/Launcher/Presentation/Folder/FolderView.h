@@ -55,6 +55,8 @@ public:
     bool isGridMounted() const { return m_grid != nullptr; }
     LauncherCellView* tile(const QString& appPath) const { return m_tiles.value(appPath); }
     QLineEdit* titleField() const { return m_titleField; }
+    // The field of an app inside the folder being renamed; none otherwise.
+    QLineEdit* appNameField() const { return m_appField; }
     QRectF titleRect() const;
 
     void startEditing();
@@ -80,6 +82,7 @@ private:
     void layoutTiles();
     void reportPanelFrame();
     void discardRename();
+    void updateAppNameField();
     bool isEditingTitle() const;
     bool showsNames() const;
 
@@ -91,6 +94,8 @@ private:
     QWidget* m_grid = nullptr;
     QHash<QString, LauncherCellView*> m_tiles;
     QPointer<QLineEdit> m_titleField;
+    QPointer<QLineEdit> m_appField;
+    QString m_appFieldPath;
     bool m_isKeyMonitorInstalled = false;
     bool m_hasAppeared = false;
 };

@@ -6,6 +6,7 @@
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Host/Paths.h"
 
 #include "Support/LogText.h"
@@ -276,6 +277,37 @@ private Q_SLOTS:
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, panel->height() - 4));
         QVERIFY(!panel->titleField());
         QCOMPARE(hub.folder().name, QStringLiteral("Work tools"));
+    }
+
+    // An app of the folder renamed in its cell: Return stores the trimmed name, Escape leaves it.
+    void renamingAnAppInThePanel() {
+        FolderHub hub(store(), 3);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        auto* rename = screen.view->findChild<LauncherRenameController*>();
+        const AppInfo app = hub.folder().apps[1];
+        rename->beginRenaming(app);
+        QLineEdit* field = screen.panel()->appNameField();
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(!screen.panel()->tile(app.id())->content().isEnabled);
+        QVERIFY(!screen.panel()->tile(hub.folder().apps[0].id())->content().canActivate);
+        field->selectAll();
+        field->insert(QStringLiteral("  Writer "));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!rename->isEditing());
+        QVERIFY(!screen.panel()->appNameField());
+        QCOMPARE(hub.folder().apps[1].name, QStringLiteral("Writer"));
+
+        rename->beginRenaming(hub.folder().apps[1]);
+        field = screen.panel()->appNameField();
+        QTRY_VERIFY(field->hasFocus());
+        field->insert(QStringLiteral("Other"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!rename->isEditing());
+        QVERIFY(!screen.presentation().isClosing());
+        QCOMPARE(hub.folder().apps[1].name, QStringLiteral("Writer"));
     }
 
     void closingWhileEditingDiscardsTheName() {
