@@ -17,10 +17,14 @@
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Menu/LauncherGridContextMenus.h"
 #include "Features/Launcher/Presentation/Menu/LauncherQuickMenu.h"
+#include "Features/Launcher/Presentation/Navigation/LauncherPagingController.h"
+#include "Features/Launcher/Presentation/Navigation/PointerPagingGesture.h"
+#include "Features/Launcher/Presentation/Navigation/ScrollEventCatcher.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchBar.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchField.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchOverlay.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeLibraryPagerModel.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
@@ -48,12 +52,15 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     , m_hub(hub)
     , m_traits(traits)
     , m_openApplication(std::move(openApplication))
+    , m_paging(new LauncherPagingController(hub, this))
     , m_metrics(new LauncherGridMetrics(this))
     , m_drag(new LauncherDragController(hub, this))
     , m_folderPresentation(new FolderPresentationController(this))
     , m_rename(new LauncherRenameController(this))
     , m_keyboard(new KeyboardNavigationController(
           hub, [this](int page, bool animated) { animateToPage(page, animated); }, this))
+    , m_scrollLibraryPager(new ScrollModeLibraryPagerModel(this))
+    , m_scrollCatcher(new ScrollEventCatcher(this))
     , m_backdrop(new LauncherBackdrop(hub.preferences(), traits, this))
     , m_contentLayer(new QWidget(this))
     , m_pagedGrid(new LauncherPagedGrid(hub, *m_drag, *m_rename, *m_metrics, m_contentLayer))
@@ -97,10 +104,11 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     m_drag->performPageFlip = [this](int page) { turnPageDuringDrag(page); };
     m_pagedGrid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
     m_pagedGrid->onEmptyTap = [this] { handleGridEmptyTap(); };
-    m_pageDots->onSelect = [this](int page) { m_hub.state().setCurrentPage(page); };
+    m_pageDots->onSelect = [this](int page) { m_paging->animateToPage(page, true); };
     m_reveal.onChange = [this](const double&) { updateContentOpacity(); };
     observeState();
     observeKeyboard();
+    bindPaging();
     chooseContent();
     updateContentOpacity();
 }
@@ -142,7 +150,7 @@ void LauncherView::observeState() {
         if (isFolderOpen())
             return;
         if (begins)
-            m_hub.state().resetCurrentPage();
+            m_paging->resetToFirstPage();
         clampCurrentPage();
         m_keyboard->resetForSearchTextChange(int(m_hub.state().filteredItems().size()));
         clampCurrentPage();
@@ -188,8 +196,8 @@ void LauncherView::observeKeyboard() {
             });
 }
 
-void LauncherView::animateToPage(int page, bool) {
-    m_hub.state().setCurrentPage(page);
+void LauncherView::animateToPage(int page, bool animated) {
+    m_paging->animateToPage(page, animated);
 }
 
 bool LauncherView::isSearchFieldFocused() const {
@@ -198,6 +206,36 @@ bool LauncherView::isSearchFieldFocused() const {
 
 void LauncherView::setSearchFieldFocused(bool focused) {
     m_searchOverlay->searchBar().setFieldFocused(focused && m_searchOverlay->showsSearchBar());
+}
+
+void LauncherView::bindPaging() {
+    m_scrollLibraryPager->setArbiter(&m_paging->arbiter());
+    m_scrollLibraryPager->setEnabled(m_hub.preferences().showsAppLibrary());
+    m_paging->setScrollModeLibrary(m_scrollLibraryPager);
+    m_scrollCatcher->onScroll = [this](const ScrollEvent& event) {
+        m_paging->handleScroll(event, m_metrics->containerSize().width() + m_metrics->pageGap());
+    };
+    new PointerPagingGesture(m_pagedGrid, *m_paging, [this] { return isFolderOpen(); });
+    connect(m_paging, &LauncherPagingController::pagingInteractionActiveChanged, m_pagedGrid,
+            &LauncherPagedGrid::setPagingInteractionActive);
+    connect(&m_paging->scrollState(), &ScrollInteractionState::renderedOffsetChanged, m_pagedGrid,
+            &LauncherPagedGrid::setRenderedOffset);
+    connect(&m_hub.state(), &LauncherState::currentPageChanged, m_paging,
+            [this] { m_paging->syncPageForExternalChange(m_hub.state().currentPage()); });
+    m_drag->performPageFlip = [paging = QPointer(m_paging)](int page) {
+        if (paging)
+            paging->performSmoothPageFlipDuringDrag(page);
+    };
+    connect(m_drag, &LauncherDragController::draggingItemIDChanged, m_paging,
+            [this] { m_paging->arbiter().setDrag(m_drag->isDragging()); });
+    // The preferences announce a value before they store it: read it on the next turn.
+    connect(
+        &m_hub.preferences(), &LauncherPreferences::showsAppLibraryChanged, m_paging,
+        [this] {
+            m_scrollLibraryPager->setEnabled(m_hub.preferences().showsAppLibrary());
+            m_paging->clampCurrentPage();
+        },
+        Qt::QueuedConnection);
 }
 
 void LauncherView::setDisplayTraits(DisplayTraits traits) {
@@ -261,6 +299,7 @@ void LauncherView::layoutLayers() {
     m_searchOverlay->raise();
     if (m_folderOverlay)
         m_folderOverlay->setGeometry(rect());
+    m_paging->updatePageWidth(area.width() + spacing.pageGap);
 }
 
 void LauncherView::resizeEvent(QResizeEvent*) {
@@ -303,7 +342,10 @@ void LauncherView::onAppear() {
         m_keyboard->resetForWindowHidden();
         setSearchFieldFocused(false);
         m_drag->cancelDrag();
-        m_pagedGrid->setPagingInteractionActive(false);
+        m_paging->cancelInteractive();
+        // Hidden, the row can rest on its page at once: a cancelled swipe on a page that the hide's
+        // reset leaves unchanged would otherwise show the row displaced at the next show.
+        m_paging->scrollState().syncPage(m_hub.state().currentPage());
     });
     m_keyboard->deactivate();
     m_keyboard->clampSelection();
@@ -374,9 +416,7 @@ void LauncherView::updateFolderOverlay() {
 }
 
 void LauncherView::clampCurrentPage() {
-    LauncherState& state = m_hub.state();
-    const WorkspaceDeck deck = LauncherPageSlicer::deck(m_hub.preferences(), state.filteredItems().size());
-    state.setCurrentPage(std::clamp(state.currentPage(), 0, std::max(deck.pageCount() - 1, 0)));
+    m_paging->clampCurrentPage();
 }
 
 void LauncherView::turnPageDuringDrag(int page) {

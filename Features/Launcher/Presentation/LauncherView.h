@@ -25,11 +25,14 @@ class LauncherGridMetrics;
 class LauncherKeyHandler;
 class LauncherPageDots;
 class LauncherPagedGrid;
+class LauncherPagingController;
 class LauncherRenameController;
 class LauncherSearchOverlay;
 class LauncherViewModel;
 class LibraryPagedHost;
 class QGraphicsOpacityEffect;
+class ScrollEventCatcher;
+class ScrollModeLibraryPagerModel;
 
 // The root of the launcher window's content: owns the per-window controllers, stacks the backdrop,
 // the grid area and the page dots with geometry from the launcher layout, opens an app (hiding the
@@ -63,6 +66,8 @@ public:
     LauncherDragController& drag() const { return *m_drag; }
     DragOverlayView& dragOverlay() const { return *m_dragOverlay; }
     LauncherGridMetrics& metrics() const { return *m_metrics; }
+    LauncherPagingController& paging() const { return *m_paging; }
+    ScrollModeLibraryPagerModel& scrollLibraryPager() const { return *m_scrollLibraryPager; }
     FolderPresentationController& folderPresentation() const { return *m_folderPresentation; }
     LauncherGridContextMenus& contextMenus() const { return *m_contextMenus; }
     KeyboardNavigationController& keyboard() const { return *m_keyboard; }
@@ -95,18 +100,22 @@ private:
     void updateFolderOverlay();
     void observeState();
     void observeKeyboard();
-    // Turns the grid to a page for the keyboard: the page becomes current at once.
+    // Turns the grid to a page for the keyboard, through the paging engine.
     void animateToPage(int page, bool animated);
+    void bindPaging();
 
     LauncherViewModel& m_hub;
     DisplayTraits m_traits;
     OpenApplication m_openApplication;
+    LauncherPagingController* m_paging;
     LauncherGridMetrics* m_metrics;
     LauncherDragController* m_drag;
     FolderPresentationController* m_folderPresentation;
     LauncherRenameController* m_rename;
     KeyboardNavigationController* m_keyboard;
     LauncherKeyHandler* m_keyHandler = nullptr;
+    ScrollModeLibraryPagerModel* m_scrollLibraryPager;
+    ScrollEventCatcher* m_scrollCatcher;
 
     LauncherBackdrop* m_backdrop;
     QWidget* m_contentLayer;

@@ -32,7 +32,9 @@ LauncherScrollAxisLatch::Phase LauncherScrollAxisLatch::phase(Qt::ScrollPhase sc
 
 std::optional<LauncherScrollAxisLatch::Axis> LauncherScrollAxisLatch::resolve(double deltaX, double deltaY,
                                                                               Phase phase, double timestamp) {
-    if (phase == Phase::began || timestamp - lastEventAt > gesturePause)
+    // Time that runs backwards (or is not a number) cannot continue the gesture either.
+    const double gap = timestamp - lastEventAt;
+    if (phase == Phase::began || !(gap >= 0 && gap <= gesturePause))
         lockedAxis.reset();
     lastEventAt = timestamp;
     if (!lockedAxis)
