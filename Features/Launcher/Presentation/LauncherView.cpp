@@ -222,10 +222,6 @@ void LauncherView::bindPaging() {
             &LauncherPagedGrid::setRenderedOffset);
     connect(&m_hub.state(), &LauncherState::currentPageChanged, m_paging,
             [this] { m_paging->syncPageForExternalChange(m_hub.state().currentPage()); });
-    m_drag->performPageFlip = [paging = QPointer(m_paging)](int page) {
-        if (paging)
-            paging->performSmoothPageFlipDuringDrag(page);
-    };
     connect(m_drag, &LauncherDragController::draggingItemIDChanged, m_paging,
             [this] { m_paging->arbiter().setDrag(m_drag->isDragging()); });
     // The preferences announce a value before they store it: read it on the next turn.
@@ -420,9 +416,7 @@ void LauncherView::clampCurrentPage() {
 }
 
 void LauncherView::turnPageDuringDrag(int page) {
-    LauncherState& state = m_hub.state();
-    const WorkspaceDeck deck = LauncherPageSlicer::deck(m_hub.preferences(), state.filteredItems().size());
-    state.setCurrentPage(std::clamp(page, 0, std::max(deck.pageCount() - 1, 0)));
+    m_paging->performSmoothPageFlipDuringDrag(page);
 }
 
 void LauncherView::handleItemTap(const LauncherItem& item, std::optional<QRectF> sourceFrame) {
