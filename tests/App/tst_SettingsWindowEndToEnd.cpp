@@ -134,16 +134,23 @@ private Q_SLOTS:
     void aMovedWindowKeepsItsFrameOverARestart() {
         launched();
         QVERIFY(openSettings());
+        QVERIFY(QTest::qWaitFor(
+            [this] { return m_display.windowGeometry(settingsID()) == settings().window()->geometry(); },
+            waitMs));
+        const QPoint placed = m_display.windowGeometry(settingsID()).topLeft();
         m_display.run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(settingsID()),
                                                   QStringLiteral("150"), QStringLiteral("130")});
-        // Moved once the window manager and the program both see the new place.
+        // Moved once the window manager and the program both see the new place (the centred first place
+        // can lie beyond 150, 130 too, so it must have changed).
         QVERIFY(QTest::qWaitFor(
-            [this] {
+            [&] {
                 const QRect seen = m_display.windowGeometry(settingsID());
-                return seen.x() >= 150 && seen.y() >= 130 && seen == settings().window()->geometry();
+                return seen.topLeft() != placed && seen.x() >= 150 && seen.y() >= 130 &&
+                       seen == settings().window()->geometry();
             },
             waitMs));
-        const QRect moved = m_display.windowGeometry(settingsID());
+        // The place is what comes back; the height follows the page shown, which may still be settling.
+        const QPoint moved = m_display.windowGeometry(settingsID()).topLeft();
         settings().window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(settings().window(), waitMs));
         QTest::keyClick(settings().settingsView(), Qt::Key_Escape);
@@ -154,7 +161,8 @@ private Q_SLOTS:
         m_delegate.reset();
         launched();
         QVERIFY(openSettings());
-        QVERIFY(QTest::qWaitFor([&] { return m_display.windowGeometry(settingsID()) == moved; }, waitMs));
+        QTest::qWaitFor([&] { return m_display.windowGeometry(settingsID()).topLeft() == moved; }, waitMs);
+        QCOMPARE(m_display.windowGeometry(settingsID()).topLeft(), moved);
     }
 };
 
