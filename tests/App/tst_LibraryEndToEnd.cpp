@@ -6,11 +6,14 @@
 #include "App/AppDelegate.h"
 #include "Features/Launcher/Data/AppCollectionStore.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
+#include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Navigation/LauncherPagingController.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGrid.h"
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGridModel.h"
 #include "Features/Launcher/Presentation/Workspace/Library/DragPreviewLayer.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
@@ -113,6 +116,7 @@ private:
         return *surface;
     }
     LibrarySurfaceModel& model() const { return *window().findChild<LibrarySurfaceModel*>(); }
+    LauncherView& launcherView() const { return *window().findChild<LauncherView*>(); }
     int section(const QString& title) const {
         const auto& sections = model().sections();
         for (int index = 0; index < sections.size(); ++index) {
@@ -147,10 +151,11 @@ private:
     void key(const QString& name) const {
         m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
     }
-    // The page's visible area on the screen.
+    LibraryPageHost& host() const { return *window().findChild<LibraryPageHost*>(); }
+    // The page's area on the screen, between the search row and the bottom inset.
     QRect page() const {
-        const QWidget* viewport = surface().parentWidget();
-        return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+        const QRect area = host().contentRect();
+        return QRect(host().mapToGlobal(area.topLeft()), area.size());
     }
     // Turns the mouse wheel over the page until `rect` (in surface coordinates) shows whole.
     bool reveal(const QRectF& rect) const {
@@ -309,6 +314,8 @@ private Q_SLOTS:
     void aClickOpensTheCardAndEscapeClosesIt() {
         QVERIFY(openCard(QStringLiteral("Games")));
         const int card = section(QStringLiteral("Games"));
+        // The open card holds the launcher's scroll and pointer input: no page turns.
+        QCOMPARE(launcherView().paging().arbiter().owner(), InteractionArbiter::Owner::library);
         QCOMPARE(surface().cardFrames()[card].width(), surface().metrics().expandedWidth());
         const CollectionAppsGrid& grid = surface().grid();
         QCOMPARE(grid.findChildren<LauncherCellView*>().size(), 20);
@@ -336,9 +343,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(windowFocused(), waitMs);
         key(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!model().expandedID(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(launcherView().paging().arbiter().allowsPageTurn(), waitMs);
         QTest::qWait(200);
         QVERIFY(windowShown());
-        m_delegate->requestHideWindow();
+        // The second Escape reaches the launcher, which hides its window.
+        key(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!m_delegate->windowController().isWindowVisible(), waitMs);
     }
 
@@ -380,6 +389,7 @@ private Q_SLOTS:
         QVERIFY(preview.isVisible());
         QVERIFY(QLineF(preview.center(), surface().mapFrom(&window(), QPointF(to))).length() < 1.5);
         // The page holds the launcher's input while the drag runs; nothing is stored yet.
+        QCOMPARE(launcherView().paging().arbiter().owner(), InteractionArbiter::Owner::library);
         QCOMPARE(readAll(containersFile()), stored);
 
         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);

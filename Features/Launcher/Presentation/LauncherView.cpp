@@ -66,8 +66,9 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     , m_pagedGrid(new LauncherPagedGrid(hub, *m_drag, *m_rename, *m_metrics, m_contentLayer))
     , m_library(new LibraryPagedHost(
           hub, hub.preferences(),
-          [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); }, [](bool) {},
-          m_contentLayer))
+          [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); },
+          // An open card, or a drag in it, holds the scroll and pointer input: no page turns.
+          [this](bool claim) { m_paging->arbiter().setLibrary(claim); }, m_contentLayer))
     , m_emptySearch(new LauncherEmptySearchView(m_contentLayer))
     , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer))
     , m_searchOverlay(new LauncherSearchOverlay(hub, m_contentLayer))
@@ -287,7 +288,10 @@ void LauncherView::layoutLayers() {
     const std::optional<FolderInfo>& open = m_hub.state().openFolder();
     m_pagedGrid->setFolderOpen(
         open.has_value(), open ? std::optional<QString>(QStringLiteral("folder_") + open->id) : std::nullopt);
-    m_library->setGeometry(QRectF(0, topInset, area.width(), gridHeight).toRect());
+    // The library rests between the insets but is not cut at their lines: its cards scroll on
+    // under the search row and down to the window's edge.
+    m_library->setGeometry(rect());
+    m_library->setContentInsets(topInset, area.height() - topInset - gridHeight);
     m_library->setIconSize(cells.iconSize);
     m_emptySearch->setGeometry(rect());
     m_pageDots->setArea(area, spacing);

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace {
 
 // Drawn in place of the empty state's symbol: a magnifying glass while searching, else a stack.
@@ -83,6 +85,21 @@ void LibraryPageHost::setIconSize(double iconSize) {
     updateMetrics(m_preferences.appLibraryColumns());
 }
 
+void LibraryPageHost::setContentInsets(double top, double bottom) {
+    if (top == m_topInset && bottom == m_bottomInset)
+        return;
+    m_topInset = top;
+    m_bottomInset = bottom;
+    m_surface->setInsets(top, bottom);
+    update();
+}
+
+QRect LibraryPageHost::contentRect() const {
+    const int top = int(std::round(m_topInset));
+    const int bottom = int(std::round(m_bottomInset));
+    return rect().adjusted(0, top, 0, -bottom);
+}
+
 QString LibraryPageHost::emptyStateKey() const {
     if (!m_model->hasLoaded() || !m_model->isEmpty())
         return {};
@@ -134,29 +151,30 @@ void LibraryPageHost::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(AppColor::textPrimary(palette()));
-    paintEmptyState(painter, key);
+    paintEmptyState(painter, key, contentRect());
 }
 
 // A symbol over the text, centred on the page.
-void LibraryPagedHost::paintEmptyState(QPainter& painter, const QString& key) {
+void LibraryPagedHost::paintEmptyState(QPainter& painter, const QString& key, const QRect& area) {
     const QString text = Bundle::main().localizedString(key);
     painter.setFont(AppTypography::body());
-    const QRectF textBox = painter.fontMetrics().boundingRect(rect().adjusted(24, 0, -24, 0),
+    const QRectF textBox = painter.fontMetrics().boundingRect(area.adjusted(24, 0, -24, 0),
                                                               Qt::AlignCenter | Qt::TextWordWrap, text);
     const double symbolSide = 28;
     const double total = symbolSide + 8 + textBox.height();
-    const double top = (height() - total) / 2;
+    const double top = area.top() + (area.height() - total) / 2;
     painter.setOpacity(0.45);
-    paintEmptySymbol(painter, QRectF((width() - symbolSide) / 2, top, symbolSide, symbolSide),
+    paintEmptySymbol(painter,
+                     QRectF(area.left() + (area.width() - symbolSide) / 2, top, symbolSide, symbolSide),
                      key == QLatin1String("NoAppsFound"));
     painter.setOpacity(0.6);
-    painter.drawText(QRectF(24, top + symbolSide + 8, width() - 48, textBox.height()),
+    painter.drawText(QRectF(area.left() + 24, top + symbolSide + 8, area.width() - 48, textBox.height()),
                      Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 
-void LibraryScrollHost::paintEmptyState(QPainter& painter, const QString& key) {
+void LibraryScrollHost::paintEmptyState(QPainter& painter, const QString& key, const QRect& area) {
     painter.setFont(AppTypography::caption());
     painter.setOpacity(0.6);
-    painter.drawText(QRectF(rect()).adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
+    painter.drawText(QRectF(area).adjusted(24, 0, -24, 0), Qt::AlignCenter | Qt::TextWordWrap,
                      Bundle::main().localizedString(key));
 }

@@ -18,6 +18,8 @@ class QScrollArea;
 // state when there are none. The host refreshes its model whenever the launcher's apps, collections
 // or search text change, and closes an open card when the page leaves the screen. `onSelect` opens
 // an app (the launcher hides its window first); `onClaim` claims the launcher's input for the page.
+// The host may cover more than the page's area (under the search row, down to the window's edge):
+// the cards rest between its insets and scroll out through them instead of being cut at their lines.
 class LibraryPageHost : public QWidget {
     Q_OBJECT
 
@@ -29,6 +31,10 @@ public:
 
     // The launcher's current icon size, in points.
     void setIconSize(double iconSize);
+    // The bands at the top and bottom of the host that lie outside the page's area.
+    void setContentInsets(double top, double bottom);
+    // The page's area between the insets, in host coordinates.
+    QRect contentRect() const;
     static LibraryMetrics metrics(double iconSize, double width, qint64 columns);
 
     LibrarySurfaceModel& model() const { return *m_model; }
@@ -38,8 +44,8 @@ public:
     virtual QString emptyStateKey() const;
 
 protected:
-    // Draws the empty state of `key` over the whole host.
-    virtual void paintEmptyState(QPainter& painter, const QString& key) = 0;
+    // Draws the empty state of `key` over the page's area.
+    virtual void paintEmptyState(QPainter& painter, const QString& key, const QRect& area) = 0;
     LauncherViewModel& appStore() const { return m_appStore; }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +63,8 @@ private:
     QScrollArea* m_scrollArea;
     LibrarySurface* m_surface;
     double m_iconSize = 72;
+    double m_topInset = 0;
+    double m_bottomInset = 0;
 };
 
 // The library page as a page of its own: alone in the launcher window, or the last page of the
@@ -70,7 +78,7 @@ public:
     QString emptyStateKey() const override;
 
 protected:
-    void paintEmptyState(QPainter& painter, const QString& key) override;
+    void paintEmptyState(QPainter& painter, const QString& key, const QRect& area) override;
 };
 
 // The library page beside the vertically scrolling grid. Its empty state is the hint alone, and it
@@ -82,5 +90,5 @@ public:
     using LibraryPageHost::LibraryPageHost;
 
 protected:
-    void paintEmptyState(QPainter& painter, const QString& key) override;
+    void paintEmptyState(QPainter& painter, const QString& key, const QRect& area) override;
 };

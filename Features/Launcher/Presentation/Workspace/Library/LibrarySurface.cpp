@@ -115,6 +115,14 @@ void LibrarySurface::setMetrics(const LibraryMetrics& metrics) {
     relayout(false);
 }
 
+void LibrarySurface::setInsets(double top, double bottom) {
+    if (top == m_topInset && bottom == m_bottomInset)
+        return;
+    m_topInset = top;
+    m_bottomInset = bottom;
+    relayout(false);
+}
+
 void LibrarySurface::dropPictures() {
     m_pictures.clear();
 }
@@ -137,7 +145,7 @@ QList<QRectF> LibrarySurface::targetFrames() const {
     const auto result = flowLayout().layout(width(), int(m_model.sections().size()));
     QList<QRectF> frames;
     for (const QRectF& frame : result.frames)
-        frames.append(frame.translated(0, m_metrics.pagePadding));
+        frames.append(frame.translated(0, m_topInset + m_metrics.pagePadding));
     return frames;
 }
 
@@ -157,7 +165,7 @@ void LibrarySurface::relayout(bool animated) {
     double bottom = 0;
     for (const QRectF& frame : m_toFrames + m_fromFrames)
         bottom = std::max(bottom, frame.bottom());
-    setMinimumHeight(int(std::ceil(bottom + bottomPadding)));
+    setMinimumHeight(int(std::ceil(bottom + bottomPadding + m_bottomInset)));
     if (animated) {
         m_disclosure.set(0);
         m_disclosure.animate(1, AppMotion::disclosure, [this] { relayout(false); });

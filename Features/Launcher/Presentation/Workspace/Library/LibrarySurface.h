@@ -41,6 +41,9 @@ public:
     ~LibrarySurface() override;
 
     void setMetrics(const LibraryMetrics& metrics);
+    // Room kept clear above the first row and below the last, beyond the page padding: the bands
+    // of the host that the cards may scroll through but do not rest in.
+    void setInsets(double top, double bottom);
     const LibraryMetrics& metrics() const { return m_metrics; }
 
     // The card frames as they are presented now (moving while the disclosure runs).
@@ -109,6 +112,8 @@ private:
 
     LibrarySurfaceModel& m_model;
     LibraryMetrics m_metrics;
+    double m_topInset = 0;
+    double m_bottomInset = 0;
     std::function<void(const AppInfo&)> m_onSelect;
     QList<QRectF> m_fromFrames;
     QList<QRectF> m_toFrames;

@@ -334,6 +334,22 @@ private Q_SLOTS:
         QVERIFY(!surface.makeContextMenu(page.onGlass(0), nullptr));
     }
 
+    // Given insets (the search row above, a bottom band below), the cards rest between them: the
+    // first row right under the top one, the last one scrolled up to clear the bottom one. Nothing is
+    // cut at those lines: the cards scroll on through the bands to the host's edges.
+    void theCardsRestBetweenTheInsetsAndScrollThroughThem() {
+        Page page;
+        const double top = page.surface().cardFrames().first().top();
+        page.host->setContentInsets(80, 40);
+        QCOMPARE(page.host->contentRect(), page.host->rect().adjusted(0, 80, 0, -40));
+        QCOMPARE(page.surface().cardFrames().first().top(), top + 80);
+        QCOMPARE(page.host->scrollArea().geometry(), page.host->rect());
+        double bottom = 0;
+        for (const QRectF& frame : page.surface().cardFrames())
+            bottom = std::max(bottom, frame.bottom());
+        QCOMPARE(page.surface().minimumHeight(), int(std::ceil(bottom + 24 + 40)));
+    }
+
     void emptyStates_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("key");
