@@ -195,6 +195,9 @@ void LauncherView::observeKeyboard() {
                 if (!enabled)
                     m_keyboard->deactivate();
             });
+    // The two modes index the selection apart: a switch ends navigation, which starts afresh.
+    connect(&m_hub.preferences(), &LauncherPreferences::navigationModeChanged, m_keyboard,
+            &KeyboardNavigationController::deactivate);
 }
 
 void LauncherView::animateToPage(int page, bool animated) {

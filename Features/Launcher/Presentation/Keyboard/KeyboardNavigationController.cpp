@@ -1,6 +1,7 @@
 #include "Features/Launcher/Presentation/Keyboard/KeyboardNavigationController.h"
 
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridIndex.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/KeyCodeMap.h"
 
@@ -33,7 +34,13 @@ KeyboardNavigationController::KeyboardNavigationController(LauncherViewModel& hu
     , m_hub(hub)
     , m_animateToPage(std::move(animateToPage)) {}
 
+bool KeyboardNavigationController::isScrollMode() const {
+    return m_hub.preferences().navigationModeValue() == LauncherNavigationMode::scroll;
+}
+
 int KeyboardNavigationController::itemsPerPage() const {
+    if (isScrollMode())
+        return std::max(1, itemCount());
     return std::max(1, m_hub.preferences().itemsPerPage());
 }
 
@@ -42,11 +49,29 @@ int KeyboardNavigationController::columns() const {
 }
 
 int KeyboardNavigationController::itemCount() const {
-    return int(m_hub.state().filteredItems().size());
+    const QList<LauncherItem>& items = m_hub.state().filteredItems();
+    return isScrollMode() ? ScrollModeGridIndex::visibleCount(items) : int(items.size());
 }
 
 int KeyboardNavigationController::currentPage() const {
-    return m_hub.state().currentPage();
+    return isScrollMode() ? 0 : m_hub.state().currentPage();
+}
+
+std::optional<LauncherItem> KeyboardNavigationController::selectedItem() const {
+    if (!m_selectedIndex)
+        return std::nullopt;
+    const QList<LauncherItem>& items = m_hub.state().filteredItems();
+    if (isScrollMode())
+        return ScrollModeGridIndex::item(items, *m_selectedIndex);
+    if (*m_selectedIndex < 0 || *m_selectedIndex >= items.size())
+        return std::nullopt;
+    return items[*m_selectedIndex];
+}
+
+void KeyboardNavigationController::followSelection(bool animated) {
+    const int page = *m_selectedIndex / itemsPerPage();
+    if (page != currentPage())
+        navigateToPage(page, animated);
 }
 
 void KeyboardNavigationController::setSelectedIndex(std::optional<int> index) {
@@ -90,9 +115,7 @@ void KeyboardNavigationController::clampSelection() {
         return;
     }
     setSelectedIndex(std::clamp(m_selectedIndex.value_or(0), 0, count - 1));
-    const int page = *m_selectedIndex / itemsPerPage();
-    if (page != currentPage())
-        navigateToPage(page, true);
+    followSelection(true);
 }
 
 void KeyboardNavigationController::setupInitialSelection() {
@@ -127,9 +150,7 @@ void KeyboardNavigationController::moveSelection(int dx, int dy) {
     if (target < 0 || target >= itemCount())
         return;
     setSelectedIndex(target);
-    const int page = target / itemsPerPage();
-    if (page != currentPage())
-        navigateToPage(page, true);
+    followSelection(true);
 }
 
 void KeyboardNavigationController::moveUp() {
@@ -148,7 +169,7 @@ void KeyboardNavigationController::moveUp() {
 
 void KeyboardNavigationController::navigateToPage(int page, bool animated) {
     const LauncherState& state = m_hub.state();
-    const int count = state.searchText().isEmpty()
+    const int count = state.searchText().isEmpty() && !isScrollMode()
                           ? int(std::max(state.filteredItems().size(), state.items().size()))
                           : itemCount();
     const int lastPage = std::max(count - 1, 0) / itemsPerPage();
@@ -190,6 +211,11 @@ void KeyboardNavigationController::restoreSelection(const FolderInfo& folder) {
         return;
     const QList<LauncherItem>& items = m_hub.state().filteredItems();
     const LauncherItem cell = LauncherItem::folder(folder);
+    if (isScrollMode()) {
+        if (const std::optional<int> index = ScrollModeGridIndex::index(items, cell.id()))
+            setSelectedIndex(index);
+        return;
+    }
     for (int i = 0; i < items.size(); ++i) {
         if (items[i] == cell) {
             setSelectedIndex(i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Features/Launcher/Public/LauncherItem.h"
+
 #include <QObject>
 #include <QSet>
 
@@ -14,11 +16,13 @@ class LauncherViewModel;
 // other key. The open folder's keyboard handling uses it too.
 std::optional<std::pair<int, int>> arrowDelta(quint16 keyCode);
 
-// The keyboard selection of the launcher grid: an index into the filtered items and whether
-// keyboard navigation is under way (the grids draw the selection only then). Moves go by columns
-// and rows over the flat list, never wrap, and turn the page so the selection stays on the page
-// shown; a page turn keeps the selection's row and column. Main thread only; writing an equal
-// value notifies nobody.
+// The keyboard selection of the launcher grid: an index and whether keyboard navigation is under
+// way (the grids draw the selection only then). In the paged mode the index is a position in the
+// filtered items, empty cells included, and moves go by columns and rows over that flat list, never
+// wrap, and turn the page so the selection stays on the page shown; a page turn keeps the
+// selection's row and column. In the scroll mode the index is a position in the vertical grid's
+// visible list (the filtered items without empty cells), which is one tall page that scrolls
+// instead of turning. Main thread only; writing an equal value notifies nobody.
 class KeyboardNavigationController : public QObject {
     Q_OBJECT
 
@@ -34,6 +38,11 @@ public:
     const std::optional<int>& selectedIndex() const { return m_selectedIndex; }
     bool isKeyboardNavigationActive() const { return m_isActive; }
     void setSelectedIndex(std::optional<int> index);
+    // The item the selection stands on, read through the index of the current mode; none when
+    // there is no selection or it lies outside the list.
+    std::optional<LauncherItem> selectedItem() const;
+    // The page the selection moves on: the grid's current page; always 0 in the scroll mode.
+    int currentPage() const;
 
     // Starts navigation on the current page's first item; false when it was already under way.
     bool beginNavigationIfNeeded();
@@ -64,11 +73,14 @@ Q_SIGNALS:
     void keyboardNavigationActiveChanged();
 
 private:
+    bool isScrollMode() const;
+    // Items on one page; in the scroll mode the whole visible list is one page.
     int itemsPerPage() const;
     int columns() const;
     int itemCount() const;
-    int currentPage() const;
     void setActive(bool active);
+    // Turns to the selection's page where it is not the current one.
+    void followSelection(bool animated);
 
     LauncherViewModel& m_hub;
     PageTurner m_animateToPage;

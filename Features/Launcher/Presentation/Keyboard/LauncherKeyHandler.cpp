@@ -122,8 +122,8 @@ bool LauncherKeyHandler::handleKey(int qtKey, Qt::KeyboardModifiers modifiers, c
             return true;
         if (m_keyboard.beginNavigationIfNeeded())
             return true;
-        m_keyboard.navigateToPage(state.currentPage() + (shift ? -1 : 1), true);
-        m_keyboard.setSelectionToPageStart(state.currentPage());
+        m_keyboard.navigateToPage(m_keyboard.currentPage() + (shift ? -1 : 1), true);
+        m_keyboard.setSelectionToPageStart(m_keyboard.currentPage());
         return true;
     }
     if (is(KeyCodeMap::returnKey)) {
@@ -134,14 +134,13 @@ bool LauncherKeyHandler::handleKey(int qtKey, Qt::KeyboardModifiers modifiers, c
                 m_keyboard.beginNavigationIfNeeded();
             return true;
         }
-        const std::optional<int> selected = m_keyboard.selectedIndex();
-        if (!selected || *selected < 0 || *selected >= state.filteredItems().size())
+        const std::optional<LauncherItem> item = m_keyboard.selectedItem();
+        if (!item)
             return false;
         if (apply) {
-            const LauncherItem item = state.filteredItems()[*selected];
-            if (item.isFolder())
+            if (item->isFolder())
                 state.setOpenFolderActivatedByKeyboard(true);
-            m_access.activateItem(item);
+            m_access.activateItem(*item);
         }
         return true;
     }
@@ -149,8 +148,8 @@ bool LauncherKeyHandler::handleKey(int qtKey, Qt::KeyboardModifiers modifiers, c
         if (!m_keyboard.isKeyboardNavigationActive())
             return false;
         if (apply) {
-            m_keyboard.navigateToPage(state.currentPage() + (is(KeyCodeMap::rightArrow) ? 1 : -1), true);
-            m_keyboard.setSelectionToPageStart(state.currentPage());
+            m_keyboard.navigateToPage(m_keyboard.currentPage() + (is(KeyCodeMap::rightArrow) ? 1 : -1), true);
+            m_keyboard.setSelectionToPageStart(m_keyboard.currentPage());
         }
         return true;
     }

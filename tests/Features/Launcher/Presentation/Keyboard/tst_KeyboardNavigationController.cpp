@@ -33,10 +33,22 @@ struct Navigation {
             turns.append({page, animated});
             fixture.hub.state().setCurrentPage(page);
         }) {
+        // The preferences are stored between the cases: each starts in the paged mode.
+        fixture.preferences.setNavigationModeValue(LauncherNavigationMode::pagination);
         fixture.preferences.setGridColumns(7);
         fixture.preferences.setGridRows(5);
     }
     LauncherState& state() { return fixture.hub.state(); }
+    // The scroll mode's list: 40 cells, empty at 2, 9 and 20, so 37 visible.
+    void setScrollItems() {
+        fixture.preferences.setNavigationModeValue(LauncherNavigationMode::scroll);
+        QList<LauncherItem> items = apps(40);
+        for (const int hole : scrollHoles)
+            items[hole] = LauncherItem::empty(QString::number(hole));
+        state().setItems(items);
+        state().setFilteredItems(items);
+    }
+    static constexpr int scrollHoles[] = {2, 9, 20};
     void setItems(int count) {
         state().setItems(apps(count));
         state().setFilteredItems(apps(count));
@@ -104,6 +116,72 @@ private Q_SLOTS:
         QTEST(n.keyboard.isKeyboardNavigationActive(), "active");
         for (const auto& [page, animated] : std::as_const(n.turns))
             QVERIFY2(animated, "keyboard page turns animate");
+    }
+
+    // The scroll mode's one index: positions in the visible list (empty cells left out), moves by the
+    // vertical grid's 7 columns over it, and no page turns. "item" is the filtered position of the
+    // item the selection then stands on.
+    void scrollModeMoves_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("expected"); // -1: no selection
+        QTest::addColumn<int>("item");     // -1: none
+        QTest::addColumn<bool>("active");
+        QTest::newRow("3 Down follows the visible rows: 10") << 3 << "down" << 10 << 12 << true;
+        QTest::newRow("1 Right: the cell after the hole") << 1 << "right" << 2 << 3 << true;
+        QTest::newRow("9 Up: 2") << 9 << "up" << 2 << 3 << true;
+        QTest::newRow("5 Up: the top row ends navigation") << 5 << "up" << -1 << -1 << false;
+        QTest::newRow("28 Down: 35 stays on the one tall page") << 28 << "down" << 35 << 38 << true;
+        QTest::newRow("31 Down: 38 is beyond the 37 visible") << 31 << "down" << 31 << 34 << true;
+        QTest::newRow("36 Right: nothing after the last") << 36 << "right" << 36 << 39 << true;
+        QTest::newRow("page 1: there is none") << 12 << "page 1" << 12 << 14 << true;
+        QTest::newRow("page start: the first item") << 30 << "start" << 0 << 0 << true;
+    }
+
+    void scrollModeMoves() {
+        QFETCH(int, selected);
+        QFETCH(QString, action);
+        QFETCH(int, item);
+        Navigation n(store());
+        n.setScrollItems();
+        n.state().setCurrentPage(1); // a page left from the paged mode does not count
+        QVERIFY(n.keyboard.beginNavigationIfNeeded());
+        QCOMPARE(n.keyboard.selectedIndex(), 0);
+        n.keyboard.setSelectedIndex(selected);
+        if (action == QLatin1String("down"))
+            n.keyboard.moveSelection(0, 1);
+        else if (action == QLatin1String("right"))
+            n.keyboard.moveSelection(1, 0);
+        else if (action == QLatin1String("up"))
+            n.keyboard.moveUp();
+        else if (action == QLatin1String("page 1"))
+            n.keyboard.navigateToNextPage();
+        else if (action == QLatin1String("start"))
+            n.keyboard.setSelectionToPageStart(n.keyboard.currentPage());
+        QTEST(n.keyboard.selectedIndex().value_or(-1), "expected");
+        QTEST(n.keyboard.isKeyboardNavigationActive(), "active");
+        const std::optional<LauncherItem> selectedItem = n.keyboard.selectedItem();
+        QCOMPARE(selectedItem, item < 0 ? std::nullopt : std::optional(n.state().filteredItems()[item]));
+        QVERIFY(n.turns.isEmpty());
+    }
+
+    void scrollModeClampsAndRestoresOverTheVisibleList() {
+        Navigation n(store());
+        n.setScrollItems();
+        const FolderInfo folder{QStringLiteral("F"), QStringLiteral("Work"), {}, {}};
+        QList<LauncherItem> items = n.state().filteredItems();
+        items[25] = LauncherItem::folder(folder);
+        n.state().setFilteredItems(items);
+        n.keyboard.beginNavigationIfNeeded();
+        n.keyboard.setSelectedIndex(39); // a filtered position, past the visible list
+        n.keyboard.clampSelection();
+        QCOMPARE(n.keyboard.selectedIndex(), 36);
+        n.keyboard.restoreSelection(folder);
+        QCOMPARE(n.keyboard.selectedIndex(), 22);
+        QCOMPARE(n.keyboard.selectedItem(), LauncherItem::folder(folder));
+        n.keyboard.setSelectedIndex(37);
+        QCOMPARE(n.keyboard.selectedItem(), std::nullopt);
+        QVERIFY(n.turns.isEmpty());
     }
 
     void aSearchLimitsThePagesToItsMatches() {

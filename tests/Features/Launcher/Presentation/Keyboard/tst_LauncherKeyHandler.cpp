@@ -63,6 +63,7 @@ struct Launcher {
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(true);
         fixture.preferences.setIsKeyboardNavigationEnabled(false);
+        fixture.preferences.setNavigationModeValue(LauncherNavigationMode::pagination);
         QList<LauncherItem> items{LauncherItem::folder(folder)};
         for (int i = 1; i < 20; ++i)
             items.append(LauncherItem::app(app(i)));
@@ -284,6 +285,25 @@ private Q_SLOTS:
         l.press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QVERIFY(l.state().openFolderActivatedByKeyboard());
         QCOMPARE(l.state().openFolder()->id, QStringLiteral("F"));
+    }
+
+    // In the scroll mode the vertical grid leaves empty cells out: Down moves by its rows and Return
+    // opens the cell it highlights, whatever holes the filtered list has.
+    void scrollModeReturnOpensTheHighlightedCell() {
+        Launcher l(store());
+        if (QTest::currentTestFailed())
+            return;
+        l.fixture.preferences.setIsKeyboardNavigationEnabled(true);
+        l.fixture.preferences.setNavigationModeValue(LauncherNavigationMode::scroll);
+        QList<LauncherItem> items = l.state().filteredItems();
+        items[1] = LauncherItem::empty(QStringLiteral("hole"));
+        l.state().setItems(items);
+        l.state().setFilteredItems(items);
+        l.press(Qt::Key_Down, Qt::NoModifier, QString());
+        l.press(Qt::Key_Down, Qt::NoModifier, QString());
+        QCOMPARE(l.view->keyboard().selectedIndex(), 4);
+        l.press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCOMPARE(l.events, (QStringList{"hide", "open /Apps/App5.app"}));
     }
 
     void aSelectionOutOfRangePassesReturn() {
