@@ -1,6 +1,9 @@
 #include "Platform/DesignSystem/AppTypography.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 QFont AppTypography::label(double size, QFont::Weight weight) {
     QFont font = QGuiApplication::font();
@@ -8,6 +11,12 @@ QFont AppTypography::label(double size, QFont::Weight weight) {
         font.setPointSizeF(size);
     font.setWeight(weight);
     return font;
+}
+
+QFont AppTypography::designSized(double size, QFont::Weight weight) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96;
+    return label(std::max(size, 0.01) * 72 / dpi, weight);
 }
 
 QFont AppTypography::body() {

@@ -1,6 +1,7 @@
 #include "Features/Launcher/Data/AppCollectionStore.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Support/BundleWriter.h"
+#include "Support/ProgramSession.h"
 #include "Support/XvfbDisplay.h"
 
 #include <QApplication>
@@ -23,71 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-const QString program = QStringLiteral(KORVEL_TEST_BUNDLE_DIR "/Contents/MacOS/Korvel");
-
-// One user of the program: a home, the XDG folders, a folder of applications and stored settings.
-class UserHome {
-public:
-    UserHome() {
-        for (const char* folder : {"home", "data", "config/Korvel", "state", "cache", "runtime", "Apps"})
-            QDir().mkpath(path(QString::fromLatin1(folder)));
-        QFile::setPermissions(path(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const char* name : {"Notes", "Atlas", "Mail"})
-            BundleWriter(path(QStringLiteral("Apps")), QString::fromLatin1(name)).icon().write();
-    }
-    QString path(const QString& relative) const { return m_root.filePath(relative); }
-
-    void store(const QJsonObject& settings) const {
-        QJsonObject all{
-            {QStringLiteral("customApplicationSearchPaths"), QJsonArray{path(QStringLiteral("Apps"))}},
-            {QStringLiteral("defaultApplicationSearchPaths"), QJsonArray{}},
-            {QStringLiteral("defaultApplicationSearchPathsSeeded"), true}};
-        for (auto it = settings.begin(); it != settings.end(); ++it)
-            all.insert(it.key(), it.value());
-        QFile file(defaultsPath());
-        file.open(QIODevice::WriteOnly);
-        file.write(QJsonDocument(all).toJson());
-    }
-    QJsonObject stored() const {
-        QFile file(defaultsPath());
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                              : QJsonObject();
-    }
-    QStringList log() const {
-        QFile file(path(QStringLiteral("state/Korvel/Korvel.log")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    int count(const QString& text) const {
-        const QStringList lines = log();
-        return int(
-            std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(text); }));
-    }
-
-    QProcessEnvironment environment(const QString& display) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), path(QStringLiteral("state")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
-
-private:
-    QString defaultsPath() const { return path(QStringLiteral("config/Korvel/com.korvel.app.json")); }
-    QTemporaryDir m_root;
-};
-
-} // namespace
-
 // The built program on a display of its own with a window manager, as a user starts it.
 class tst_KorvelApp : public QObject {
     Q_OBJECT
@@ -98,52 +34,28 @@ public:
 
 private:
     XvfbDisplay& m_xvfb;
-    std::unique_ptr<UserHome> m_home;
-    std::vector<std::unique_ptr<QProcess>> m_processes;
+    std::unique_ptr<ProgramSession> m_home;
 
     QProcess& start(const QStringList& arguments = {}, const QProcessEnvironment& extra = {}) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = m_home->environment(m_xvfb.display());
-        for (const QString& key : extra.keys())
-            environment.insert(key, extra.value(key));
-        process->setProcessEnvironment(environment);
-        // Nobody reads its output: a full pipe would stop the program in the middle of a write.
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(program, arguments);
-        process->waitForStarted();
-        m_processes.push_back(std::move(process));
-        return *m_processes.back();
+        return m_home->start(arguments, extra);
     }
-    // Waits until the program logged `text` `times` times.
-    bool logged(const QString& text, int times = 1) const {
-        const QDeadlineTimer deadline(XvfbDisplay::timeoutMs);
-        while (m_home->count(text) < times) {
-            if (deadline.hasExpired())
-                return false;
-            QTest::qWait(20);
-        }
-        return true;
-    }
+    bool logged(const QString& text, int times = 1) const { return m_home->logged(text, times); }
     bool launched(QProcess& process) {
         return process.state() == QProcess::Running &&
                logged(QStringLiteral("applicationDidFinishLaunching: end"));
     }
-    void xdotool(const QStringList& arguments) const { m_xvfb.run(QStringLiteral("xdotool"), arguments); }
+    void xdotool(const QStringList& arguments) const { m_home->xdotool(arguments); }
     // With no window mode stored the main window stays hidden, so a viewable window of the first
     // instance is the Dock popup.
     bool isPopupShown() const {
         return !m_xvfb
                     .run(QStringLiteral("xdotool"),
                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                          QString::number(m_processes.front()->processId())})
+                          QString::number(m_home->process().processId())})
                     .isEmpty();
     }
 
-    bool isPopupFocused() const {
-        const std::optional<quint64> popup = m_xvfb.findWindow(QStringLiteral("Korvel.DockContainer"));
-        return popup && m_xvfb.isViewable(*popup) && m_xvfb.activeWindow() == popup;
-    }
+    bool isPopupFocused() const { return m_home->isFocused(ProgramSession::dockPopup); }
 
     // The first icon (width, height, and the pixel at `probe`) of _NET_WM_ICON on the window of the
     // process whose role is `role`; none while there is no such window or icon.
@@ -156,7 +68,7 @@ private:
         const QStringList ids =
             m_xvfb
                 .run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"),
-                                                 QString::number(m_processes.front()->processId())})
+                                                 QString::number(m_home->process().processId())})
                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         xcb_connection_t* connection = xcb_connect(qPrintable(m_xvfb.display()), nullptr);
         auto atom = [connection](const char* name) {
@@ -202,17 +114,12 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { m_home = std::make_unique<UserHome>(); }
-    void cleanup() {
-        for (auto& process : m_processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(5000))
-                    process->kill();
-            }
-        }
-        m_processes.clear();
+    void init() {
+        m_home = std::make_unique<ProgramSession>(m_xvfb);
+        for (const char* name : {"Notes", "Atlas", "Mail"})
+            m_home->writeApp(QString::fromLatin1(name), ProgramSession::iconColor(1));
     }
+    void cleanup() { m_home.reset(); }
 
     void startUpRunsItsStepsInOrder() {
         m_home->store({});
@@ -244,9 +151,9 @@ private Q_SLOTS:
     }
 
     void theShortcutTogglesTheWindow() {
-        m_home->store({{QStringLiteral("hotKeyKeyCode"), 49},
-                       {QStringLiteral("hotKeyModifiers"), 2304},
-                       {QStringLiteral("displayMode"), QStringLiteral("window")}});
+        QJsonObject settings = ProgramSession::shortcutSettings();
+        settings.insert(QStringLiteral("displayMode"), QStringLiteral("window"));
+        m_home->store(settings);
         QVERIFY(launched(start()));
         QVERIFY(logged(QStringLiteral("hotkey: register status=0 keyCode=49 modifiers=2304")));
         // The launch popup comes up once the first scan is in; a press before it has the keyboard
@@ -272,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(logged(QStringLiteral("window.show: complete mode=window"), 3));
 
         // SIGTERM ends the program normally and keeps the window's frame.
-        QProcess& running = *m_processes.back();
+        QProcess& running = m_home->process();
         ::kill(pid_t(running.processId()), SIGTERM);
         QVERIFY(running.waitForFinished(XvfbDisplay::timeoutMs));
         QCOMPARE(running.exitStatus(), QProcess::NormalExit);
@@ -287,7 +194,7 @@ private Q_SLOTS:
         std::free(
             xcb_request_check(other, xcb_grab_key_checked(other, 0, root, XCB_MOD_MASK_1 | XCB_MOD_MASK_4, 65,
                                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
-        m_home->store({{QStringLiteral("hotKeyKeyCode"), 49}, {QStringLiteral("hotKeyModifiers"), 2304}});
+        m_home->store(ProgramSession::shortcutSettings());
         QVERIFY(launched(start()));
         QVERIFY(logged(QStringLiteral("hotkey: register status=10 keyCode=49 modifiers=2304")));
         xcb_disconnect(other);

@@ -66,14 +66,20 @@ BundleWriter& BundleWriter::lproj(const QString& lang) {
     return *this;
 }
 
-BundleWriter& BundleWriter::icon(const QString& name) {
+BundleWriter& BundleWriter::icon(const QString& name, QColor color) {
     m_iconName = name;
+    m_iconColor = color;
     m_info.insert(QStringLiteral("CFBundleIconFile"), name);
     return *this;
 }
 
 BundleWriter& BundleWriter::withoutExecutable() {
     m_executable = false;
+    return *this;
+}
+
+BundleWriter& BundleWriter::script(const QByteArray& text) {
+    m_script = text;
     return *this;
 }
 
@@ -115,7 +121,7 @@ QString BundleWriter::write() const {
     if (m_executable) {
         const QString exe = contents + QStringLiteral("/MacOS/") +
                             m_info.value(QStringLiteral("CFBundleExecutable"), m_name).toString();
-        if (!writeFile(exe, "#!/bin/sh\nexit 0\n"))
+        if (!writeFile(exe, m_script))
             return {};
         QFile::setPermissions(exe,
                               QFile::permissions(exe) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
@@ -132,7 +138,7 @@ QString BundleWriter::write() const {
     }
     if (!m_iconName.isEmpty()) {
         QImage image(64, 64, QImage::Format_ARGB32);
-        image.fill(qRgba(40, 120, 220, 255));
+        image.fill(m_iconColor);
         if (!image.save(resources + u'/' + m_iconName + QStringLiteral(".png"), "PNG"))
             return {};
     }

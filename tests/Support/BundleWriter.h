@@ -3,6 +3,7 @@
 #include "Host/PropertyList.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -36,10 +37,12 @@ public:
                              const QString& tableName = QStringLiteral("InfoPlist"));
     // An empty <lang>.lproj folder.
     BundleWriter& lproj(const QString& lang);
-    // Writes Resources/<name>.png (a 64-pixel square) and sets CFBundleIconFile.
-    BundleWriter& icon(const QString& name = QStringLiteral("AppIcon"));
+    // Writes Resources/<name>.png (a 64-pixel square of `color`) and sets CFBundleIconFile.
+    BundleWriter& icon(const QString& name = QStringLiteral("AppIcon"), QColor color = QColor(40, 120, 220));
     // Leaves out Contents/MacOS/<exe>.
     BundleWriter& withoutExecutable();
+    // The executable's text (a script that exits at once unless set).
+    BundleWriter& script(const QByteArray& text);
 
     // Writes the bundle and returns its path; an empty string when a file could not be written.
     QString write() const;
@@ -63,5 +66,7 @@ private:
     QList<StringsFile> m_strings;
     QStringList m_lprojs;
     QString m_iconName;
+    QColor m_iconColor;
     bool m_executable = true;
+    QByteArray m_script = "#!/bin/sh\nexit 0\n";
 };

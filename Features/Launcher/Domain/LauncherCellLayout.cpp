@@ -19,3 +19,7 @@ QSizeF LauncherCellLayout::blockSize(double iconSize, double labelWidth, double 
                                      bool showsLabel) {
     return {std::max(iconSize, labelWidth), blockHeight(iconSize, labelGap, labelHeight, showsLabel)};
 }
+
+double LauncherCellLayout::labelCentreY(double bandTop, double labelHeight, double bitmapHeight) {
+    return bandTop + (labelHeight > 0 ? labelHeight : bitmapHeight) * 0.5;
+}

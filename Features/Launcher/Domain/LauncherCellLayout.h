@@ -13,5 +13,9 @@ bool showsLabel(bool enabled, const QString& appName, bool isRenaming);
 bool reservesLabel(bool enabled, const QString& appName);
 double blockHeight(double iconSize, double labelGap, double labelHeight, bool showsLabel);
 QSizeF blockSize(double iconSize, double labelWidth, double labelGap, double labelHeight, bool showsLabel);
+// Where a label bitmap `bitmapHeight` high is centred vertically, for a band that starts at
+// `bandTop`: on the band's middle, or under the band's top when the band has no height of its own
+// (0), so that every cell and tile of a row puts its name on one line.
+double labelCentreY(double bandTop, double labelHeight, double bitmapHeight);
 
 } // namespace LauncherCellLayout

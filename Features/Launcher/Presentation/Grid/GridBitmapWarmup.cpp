@@ -1,21 +1,25 @@
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 
+#include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/DesignSystem/FolderCellSpec.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHashFunctions>
 #include <QPalette>
 
 QFont GridBitmapWarmup::labelFont(double pointSize) {
-    QFont font = QGuiApplication::font();
-    font.setPointSizeF(pointSize > 0 ? pointSize : 1);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return AppTypography::designSized(pointSize > 0 ? pointSize : 1, QFont::DemiBold);
 }
 
 QColor GridBitmapWarmup::labelColor() {
     return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+QString GridBitmapWarmup::labelText(const QString& name, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(name) <= width ? name : metrics.elidedText(name, Qt::ElideRight, width);
 }
 
 QString GridBitmapWarmup::signature(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
@@ -42,9 +46,10 @@ GridBitmapWarmup::Batch GridBitmapWarmup::makeBatch(const QList<LauncherItem>& i
         if (const AppInfo* app = item.appInfo()) {
             batch.icons.append(
                 {IconSourceResolver::shared().displayIcon(*app), app->id(), cells.iconSize, scale});
-            batch.labels.append({app->name, font, color, labelSize, scale});
+            batch.labels.append({labelText(app->name, font, cells.cellWidth), font, color, labelSize, scale});
         } else if (const FolderInfo* folder = item.folderInfo()) {
-            batch.labels.append({folder->name, font, color, labelSize, scale});
+            batch.labels.append(
+                {labelText(folder->name, font, cells.cellWidth), font, color, labelSize, scale});
             for (const AppInfo& member : folder->apps) {
                 const IconImage icon = IconSourceResolver::shared().displayIcon(member);
                 batch.icons.append({icon, member.id(), folderTileSide, scale});

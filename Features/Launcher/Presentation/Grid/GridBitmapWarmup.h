@@ -26,6 +26,9 @@ struct Batch {
 // The font and colour of every label under a grid icon; cells look labels up with the same values.
 QFont labelFont(double pointSize);
 QColor labelColor();
+// The text of a name's label bitmap: the name, or when it is wider than `width` the name cut to fit
+// and ended with an ellipsis.
+QString labelText(const QString& name, const QFont& font, double width);
 
 // Changes when the item count, a folder's id or member count, or the icon size, cell width or label
 // height change; names and icons do not enter it, so a rename alone warms nothing. Valid within one

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,16 +75,16 @@ void LauncherCellView::paint(QPainter& painter, const QRectF& bounds, const Cont
     }
     if (!content.showsLabel)
         return;
-    double lineY = top + content.iconSize + content.labelGap;
-    if (content.labelHeight > 0)
-        lineY += content.labelHeight * 0.5;
+    const double bandTop = top + content.iconSize + content.labelGap;
     if (content.label && !content.label->isNull()) {
+        // Placed as a folder tile places its label, so names in a row share one line.
         const QSizeF size = content.label->deviceIndependentSize();
-        const double centreY = lineY + (content.labelHeight - size.height()) * 0.5;
+        const double centreY = LauncherCellLayout::labelCentreY(bandTop, content.labelHeight, size.height());
         painter.drawImage(QRectF(QPointF(midX - size.width() * 0.5, centreY - size.height() * 0.5), size),
                           *content.label);
         return;
     }
+    const double lineY = bandTop + std::max(content.labelHeight, 0.0) * 0.5;
     const double height = textLabelHeight(content);
     const QFont font = GridBitmapWarmup::labelFont(content.labelFontSize);
     const QRectF textRect(midX - content.labelWidth * 0.5, lineY - height * 0.5, content.labelWidth, height);

@@ -2,6 +2,7 @@
 
 #include "Host/Bundle.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -23,8 +24,7 @@ LauncherEmptySearchView::LauncherEmptySearchView(QWidget* parent)
 void LauncherEmptySearchView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = this->font();
-    font.setPointSizeF(titleSize);
+    const QFont font = AppTypography::designSized(titleSize);
     const double textHeight = QFontMetricsF(font).height();
     const double top = (height() - glyphSide - stackSpacing - textHeight) * 0.5;
     const QColor colour = AppColor::textTertiary();

@@ -16,6 +16,17 @@ bool LauncherGridCell::reservesLabel() const {
     return LauncherCellLayout::reservesLabel(showsNames, item.name());
 }
 
+std::optional<QImage> LauncherGridCell::rasterizedLabel(double scale) const {
+    const QString name = item.name();
+    if (name.isEmpty())
+        return std::nullopt;
+    // A name wider than the cell is cut to fit with an ellipsis, as the warm-up drew it.
+    const QFont font = GridBitmapWarmup::labelFont(cells.labelFontSize);
+    return FolderLabelRasterizer::shared().label(GridBitmapWarmup::labelText(name, font, cells.cellWidth),
+                                                 font, GridBitmapWarmup::labelColor(),
+                                                 QSizeF(cells.cellWidth, cells.labelHeight), scale);
+}
+
 LauncherCellView::Content LauncherGridCell::content(const LauncherDragController& drag,
                                                     const LauncherRenameController& rename,
                                                     double scale) const {
@@ -28,12 +39,7 @@ LauncherCellView::Content LauncherGridCell::content(const LauncherDragController
     if (const AppInfo* app = item.appInfo())
         content.icon = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(*app),
                                                            app->id(), cells.iconSize, scale);
-    // A name wider than the cell is drawn as live text, ended with an ellipsis, rather than as a
-    // bitmap the cell would clip on both sides.
-    const QFont font = GridBitmapWarmup::labelFont(cells.labelFontSize);
-    if (!name.isEmpty() && FolderLabelRasterizer::measure(name, font).width() <= cells.cellWidth)
-        content.label = FolderLabelRasterizer::shared().label(
-            name, font, GridBitmapWarmup::labelColor(), QSizeF(cells.cellWidth, cells.labelHeight), scale);
+    content.label = rasterizedLabel(scale);
     content.showsLabel = LauncherCellLayout::showsLabel(showsNames, name, isRenaming && isInteractive);
     content.reservesLabelSpace = reservesLabel();
     content.iconSize = cells.iconSize;
@@ -89,10 +95,7 @@ LauncherItemButton::Props LauncherGridCell::buttonProps(const LauncherDragContro
     props.isCombineCandidate = isInteractive && drag.isCombineCandidate(id);
     props.isDragging = isHidden || (isInteractive && drag.isDraggingItem(id));
     props.canDrag = isInteractive && !isHidden && drag.canDrag(item);
-    if (!name.isEmpty())
-        props.rasterizedLabel = FolderLabelRasterizer::shared().label(
-            name, GridBitmapWarmup::labelFont(cells.labelFontSize), GridBitmapWarmup::labelColor(),
-            QSizeF(cells.cellWidth, cells.labelHeight), scale);
+    props.rasterizedLabel = rasterizedLabel(scale);
     props.materialOpacity = materialOpacity;
     return props;
 }

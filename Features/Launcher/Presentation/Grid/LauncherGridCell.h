@@ -42,4 +42,5 @@ struct LauncherGridCell {
 
 private:
     bool reservesLabel() const;
+    std::optional<QImage> rasterizedLabel(double scale) const;
 };

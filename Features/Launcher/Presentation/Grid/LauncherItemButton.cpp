@@ -125,8 +125,8 @@ void LauncherItemButton::paint(QPainter& painter, const QRectF& bounds, const Pr
         return;
     // The label stands under the icon slot; a bitmap taller than the band extends equally both ways.
     const QSizeF size = label->deviceIndependentSize();
-    const double bandTop = top + props.iconSize + props.labelGap;
-    const double centreY = bandTop + (props.labelHeight > 0 ? props.labelHeight : size.height()) * 0.5;
+    const double centreY = LauncherCellLayout::labelCentreY(top + props.iconSize + props.labelGap,
+                                                            props.labelHeight, size.height());
     painter.drawImage(QRectF(QPointF(midX - size.width() * 0.5, centreY - size.height() * 0.5), size),
                       *label);
 }

@@ -1,5 +1,7 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
@@ -68,6 +70,20 @@ class tst_LauncherView : public QObject {
     QString store() const { return root.filePath(QStringLiteral("Data.store")); }
 
 private Q_SLOTS:
+    // The grid warms its bitmaps on the rasterizers' serial queues: a small warm-up queued last
+    // completes after every earlier one, so none is still drawing (with the fonts of an application
+    // about to go) when the test ends.
+    void cleanup() {
+        LauncherLayoutCells cells;
+        cells.iconSize = 8;
+        cells.cellWidth = 8;
+        cells.labelHeight = 8;
+        const auto done = std::make_shared<bool>(false);
+        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch({LauncherItem::app(app(0))}, cells, 1),
+                               [done] { *done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 60000);
+    }
+
     void contentFollowsTheGridSwitchAndTheSearch_data() {
         QTest::addColumn<bool>("showsGrid");
         QTest::addColumn<QString>("search");
@@ -141,6 +157,68 @@ private Q_SLOTS:
             v.state().setOpenFolder(FolderInfo{QStringLiteral("F"), QStringLiteral("F"), {}, {}});
         v.view->handleGridEmptyTap();
         QTEST(v.events == QStringList{"hide"}, "hides");
+    }
+
+    // Odd content and odd sizes are drawn with every cell inside the view and no two cells (icon and
+    // name) overlapping.
+    void oddContentIsDrawnWithoutOverlap_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QSize>("size");
+        const QSize screen(1600, 900);
+        QTest::newRow("no apps") << "none" << 7 << screen;
+        QTest::newRow("only empty cells") << "empty" << 7 << screen;
+        QTest::newRow("odd names and a missing icon") << "names" << 7 << screen;
+        QTest::newRow("1,000 apps") << "many" << 7 << screen;
+        QTest::newRow("grid 4") << "many" << 4 << screen;
+        QTest::newRow("grid 10") << "many" << 10 << screen;
+        QTest::newRow("300 x 200") << "many" << 7 << QSize(300, 200);
+    }
+    void oddContentIsDrawnWithoutOverlap() {
+        QFETCH(QString, content);
+        QFETCH(int, side);
+        QFETCH(QSize, size);
+        ManualFrameLink link;
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        v.fixture.preferences.setGridColumns(side);
+        v.fixture.preferences.setGridRows(side == 7 ? 5 : side);
+        QList<LauncherItem> items;
+        if (content == QLatin1String("empty")) {
+            for (int i = 0; i < 35; ++i)
+                items.append(LauncherItem::empty(QStringLiteral("hole %1").arg(i)));
+        } else if (content == QLatin1String("names")) {
+            items = {LauncherItem::app(app(1, QStringLiteral(" "))),
+                     LauncherItem::app(app(2, QString(400, u'W'))),
+                     LauncherItem::app(
+                         app(3, QStringLiteral("\u05D0\u05E4\u05DC\u05D9\u05E7\u05E6\u05D9\u05D4 "
+                                               "\u05E2\u05DD \u05E9\u05DD \u05D0\u05E8\u05D5\u05DA"))),
+                     LauncherItem::app({QStringLiteral("No Icon"), IconImage(),
+                                        QStringLiteral("/Apps/None.app"), std::nullopt})};
+        } else if (content == QLatin1String("many")) {
+            for (int i = 0; i < 1000; ++i)
+                items.append(LauncherItem::app(app(i)));
+        }
+        v.setItems(items);
+        v.view->resize(size);
+        v.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
+        link.advance(0.06);
+        link.frames(30);
+        const QImage shot = v.view->grab().toImage();
+        QCOMPARE(shot.deviceIndependentSize().toSize(), size);
+        LauncherGridPage* page = v.view->pagedGrid().livePage();
+        QVERIFY(page);
+        const QList<QWidget*> cells = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const int perPage = v.view->config().itemsPerPage;
+        QCOMPARE(cells.size(), std::min<qsizetype>(items.size(), perPage));
+        const QRect view(QPoint(0, 0), size);
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QRect frame(cells[i]->mapTo(v.view.get(), QPoint(0, 0)), cells[i]->size());
+            QVERIFY2(view.contains(frame), qPrintable(QStringLiteral("cell %1 leaves the view").arg(i)));
+            for (qsizetype j = 0; j < i; ++j)
+                QVERIFY2(!cells[j]->geometry().intersects(cells[i]->geometry()),
+                         qPrintable(QStringLiteral("cells %1 and %2 overlap").arg(j).arg(i)));
+        }
     }
 
     void fullScreenGridScreenshot() {
