@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -126,7 +127,10 @@ void BM_LivePagePaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LivePagePaint)->Unit(benchmark::kMicrosecond);
 
-// The main thread's part of warming 35 cells at 90 points, scale 2: signature, batch, hand-over.
+// The main thread's part of warming 35 cells at 90 points, scale 2: the signature, the batch and the
+// hand-over in one slice, then each turn of the main queue until the warm-up's completion (the
+// hand-over from icons to labels and the completion run there). The iteration time is the longest
+// slice; "longest_ms" is the longest over all iterations.
 void BM_WarmupMainThreadSlice(benchmark::State& state) {
     Grid& g = grid();
     LauncherLayoutCells cells = g.cells;
@@ -135,16 +139,21 @@ void BM_WarmupMainThreadSlice(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         const QList<LauncherItem> cellsToWarm = g.all.mid(140 + (round++ % 20) * 35, 35);
+        bool done = false;
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(GridBitmapWarmup::signature(cellsToWarm, {}, cells));
-        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(cellsToWarm, cells, 2), [] {});
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        longest = std::max(longest, seconds);
-        state.SetIterationTime(seconds);
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(cellsToWarm, cells, 2), [&done] { done = true; });
+        double slice = timer.nsecsElapsed() / 1e9;
+        while (!done) {
+            timer.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            slice = std::max(slice, timer.nsecsElapsed() / 1e9);
+            if (!done)
+                QThread::usleep(200);
+        }
+        longest = std::max(longest, slice);
+        state.SetIterationTime(slice);
     }
     state.counters["longest_ms"] = longest * 1000;
 }

@@ -53,8 +53,8 @@ struct GridGeometry {
     }
     // The cell's block (icon over label) sits at the bottom of its slot, centred across it.
     double blockTop(int slot) const {
-        const double block = LauncherCellLayout::blockHeight(cells.iconSize, cells.iconLabelGap,
-                                                             cells.labelHeight, true);
+        const double block =
+            LauncherCellLayout::blockHeight(cells.iconSize, cells.iconLabelGap, cells.labelHeight, true);
         return this->slot(slot).y() + cells.cellHeight - block - cells.contentPadding;
     }
     QPoint iconCentre(int slot) const {
@@ -101,7 +101,9 @@ private:
         m_session->store(settings);
         return m_session->launch() && m_session->showMainWindow();
     }
-    QRect launcherFrame() const { return m_display.windowGeometry(*m_session->window(ProgramSession::launcherWindow)); }
+    QRect launcherFrame() const {
+        return m_display.windowGeometry(*m_session->window(ProgramSession::launcherWindow));
+    }
 
     // The window's pixels once the first page's icons show their own colours (the content fades in).
     QImage settledWindow(const GridGeometry& grid, int icons) const {
@@ -112,7 +114,8 @@ private:
             if (shot.size() != frame.size())
                 return false;
             for (int slot = 0; slot < icons; ++slot) {
-                if (difference(shot.pixelColor(grid.iconCentre(slot)), ProgramSession::iconColor(slot + 1)) > 24)
+                if (difference(shot.pixelColor(grid.iconCentre(slot)), ProgramSession::iconColor(slot + 1)) >
+                    24)
                     return false;
             }
             return true;
@@ -179,9 +182,9 @@ private Q_SLOTS:
         // The third page holds the last 10 apps and then empty cells.
         m_session->click(grid.dotCentre(2, 3));
         const int first = 2 * perPage + 1;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            difference(m_session->grabScreen().pixelColor(grid.iconCentre(0)), ProgramSession::iconColor(first)) <= 24,
-            ProgramSession::timeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(difference(m_session->grabScreen().pixelColor(grid.iconCentre(0)),
+                                            ProgramSession::iconColor(first)) <= 24,
+                                 ProgramSession::timeoutMs);
         m_session->click(grid.iconCentre(20));
         // Clicks are taken in order: had the empty cell hidden the window or opened anything, the
         // icon's click would not be the only one to.
@@ -209,7 +212,8 @@ private Q_SLOTS:
         m_session->click(frame.topLeft() + between);
         if (hides) {
             QVERIFY(m_session->logged(QStringLiteral("window.hide: complete")));
-            QTRY_VERIFY_WITH_TIMEOUT(!m_session->isShown(ProgramSession::launcherWindow), ProgramSession::timeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_session->isShown(ProgramSession::launcherWindow),
+                                     ProgramSession::timeoutMs);
             QCOMPARE(m_session->opened(), QStringList());
         } else {
             // The window stays: a click on an icon after it opens the app, hiding the window once.
@@ -226,10 +230,14 @@ private Q_SLOTS:
     void aBundleThatTurnedBadIsRefused_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("deleted") << "deleted" << "not an application bundle";
-        QTest::newRow("parent folder") << "../x" << "the executable name is empty or a path";
-        QTest::newRow("absolute") << "/bin/sh" << "the executable name is empty or a path";
-        QTest::newRow("link out of the bundle") << "link" << "the executable lies outside the bundle";
+        QTest::newRow("deleted") << "deleted"
+                                 << "not an application bundle";
+        QTest::newRow("parent folder") << "../x"
+                                       << "the executable name is empty or a path";
+        QTest::newRow("absolute") << "/bin/sh"
+                                  << "the executable name is empty or a path";
+        QTest::newRow("link out of the bundle") << "link"
+                                                << "the executable lies outside the bundle";
     }
     void aBundleThatTurnedBadIsRefused() {
         QFETCH(QString, change);
@@ -237,8 +245,8 @@ private Q_SLOTS:
         m_session->writeApps(3);
         const QString bundle = m_session->writeApp(QStringLiteral("Target"), ProgramSession::iconColor(4));
         // What the bad bundle would run, were it followed: a script that leaves a mark.
-        const QByteArray leavesAMark = "#!/bin/sh\necho ran >> '" +
-                                       m_session->path(QStringLiteral("opened.txt")).toUtf8() + "'\n";
+        const QByteArray leavesAMark =
+            "#!/bin/sh\necho ran >> '" + m_session->path(QStringLiteral("opened.txt")).toUtf8() + "'\n";
         const QString outside = m_session->path(QStringLiteral("outside.sh"));
         QFile script(outside);
         QVERIFY(script.open(QIODevice::WriteOnly));
@@ -272,7 +280,8 @@ private Q_SLOTS:
             }
             m_session->click(frame.topLeft() + grid.iconCentre(3));
         });
-        QVERIFY(m_session->logged(QStringLiteral("app.open: refused ") + bundle + QStringLiteral(": ") + reason));
+        QVERIFY(
+            m_session->logged(QStringLiteral("app.open: refused ") + bundle + QStringLiteral(": ") + reason));
         QVERIFY(m_session->lineOf(QStringLiteral("window.hide: complete")) >= 0);
         QVERIFY(!m_session->isShown(ProgramSession::launcherWindow));
         QCOMPARE(m_session->count(QStringLiteral("app.open: started")), 0);
@@ -286,8 +295,9 @@ private Q_SLOTS:
         const GridGeometry grid(frame.size(), false);
         const QImage shot = settledWindow(grid, perPage);
         QVERIFY2(!shot.isNull(), "the first page's 35 icons did not show their colours");
-        QVERIFY(m_session->grabScreen().copy(frame.adjusted(-40, -40, 40, 40)).save(
-            Screenshots::path(QStringLiteral("grid-window.png"))));
+        QVERIFY(m_session->grabScreen()
+                    .copy(frame.adjusted(-40, -40, 40, 40))
+                    .save(Screenshots::path(QStringLiteral("grid-window.png"))));
     }
 };
 

@@ -71,7 +71,10 @@ QStringList ProgramSession::writeApps(int count) {
 QString ProgramSession::writeApp(const QString& name, QColor color) {
     const QString script = QStringLiteral("#!/bin/sh\necho %1 >> %2\n")
                                .arg(shellQuoted(name), shellQuoted(path(QStringLiteral("opened.txt"))));
-    return BundleWriter(appsFolder(), name).icon(QStringLiteral("AppIcon"), color).script(script.toUtf8()).write();
+    return BundleWriter(appsFolder(), name)
+        .icon(QStringLiteral("AppIcon"), color)
+        .script(script.toUtf8())
+        .write();
 }
 
 QStringList ProgramSession::opened() const {
@@ -136,7 +139,8 @@ QProcess& ProgramSession::start(const QStringList& arguments, const QProcessEnvi
 
 bool ProgramSession::launch(const QStringList& arguments) {
     QProcess& started = start(arguments);
-    return started.state() == QProcess::Running && logged(QStringLiteral("applicationDidFinishLaunching: end"));
+    return started.state() == QProcess::Running &&
+           logged(QStringLiteral("applicationDidFinishLaunching: end"));
 }
 
 QStringList ProgramSession::log() const {
@@ -148,7 +152,8 @@ QStringList ProgramSession::log() const {
 
 int ProgramSession::count(const QString& text) const {
     const QStringList lines = log();
-    return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(text); }));
+    return int(
+        std::count_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.contains(text); }));
 }
 
 qsizetype ProgramSession::lineOf(const QString& text) const {
@@ -174,7 +179,8 @@ std::optional<quint64> ProgramSession::window(const QString& identifier) const {
     const QString quoted = u'"' + identifier + u'"';
     for (const QString& id : ids) {
         const QString properties = m_display.run(
-            QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("WM_WINDOW_ROLE"), QStringLiteral("WM_NAME")});
+            QStringLiteral("xprop"),
+            {QStringLiteral("-id"), id, QStringLiteral("WM_WINDOW_ROLE"), QStringLiteral("WM_NAME")});
         for (const QString& line : properties.split(u'\n')) {
             if (line.endsWith(QStringLiteral(" = ") + quoted))
                 return id.toULongLong();

@@ -37,8 +37,11 @@ struct Hub {
         const QString folder = QDir::homePath() + QStringLiteral("/Applications");
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        for (const QString& name : names)
-            BundleWriter(folder, name).icon().write();
+        // An icon colour each, so a screenshot tells which app stands in a slot.
+        for (int i = 0; i < names.size(); ++i)
+            BundleWriter(folder, names[i])
+                .icon(QStringLiteral("AppIcon"), QColor::fromHsv(i * 67 % 360, 200, 230))
+                .write();
         for (int i = 1; i <= more; ++i)
             BundleWriter(folder, QStringLiteral("More %1").arg(i, 2, 10, QLatin1Char('0'))).icon().write();
         fixture.preferences.setShowsAppGrid(true);
