@@ -193,6 +193,17 @@ void LauncherGridPage::activate(const QString& itemID, QRectF frame) {
     }
 }
 
+std::optional<std::pair<LauncherItem, QRectF>> LauncherGridPage::cellAt(const Props& props, QPointF point) {
+    std::optional<std::pair<LauncherItem, QRectF>> hit;
+    forEachCell(props, 0, std::nullopt, false, [&](int, const LauncherGridCell& cell, const QRectF& frame) {
+        // The same whole-pixel frame a live cell gets.
+        const QRectF cellRect(frame.toAlignedRect());
+        if (!hit && !cell.isHidden && cellRect.contains(point))
+            hit.emplace(cell.item, cellRect);
+    });
+    return hit;
+}
+
 QImage LauncherGridPage::snapshot(const Props& props, const LauncherDragController& drag,
                                   const LauncherRenameController& rename, double scale) {
     const QSize pixels(std::max(1, int(std::lround(props.containerSize.width() * scale))),

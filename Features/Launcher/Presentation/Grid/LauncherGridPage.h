@@ -61,6 +61,9 @@ public:
     // The inline rename field, while an interactive cell of this page is being renamed.
     LauncherRenameField* renameField() const;
 
+    // The shown item whose cell holds `point` (page coordinates) and that cell's frame in page
+    // coordinates; nothing between cells or over a hidden item.
+    static std::optional<std::pair<LauncherItem, QRectF>> cellAt(const Props& props, QPointF point);
     // The page as one image of `containerSize` points at `scale`.
     static QImage snapshot(const Props& props, const LauncherDragController& drag,
                            const LauncherRenameController& rename, double scale);

@@ -317,11 +317,41 @@ void LauncherPagedGrid::resizeEvent(QResizeEvent*) {
     refresh();
 }
 
-void LauncherPagedGrid::mousePressEvent(QMouseEvent* event) {
-    event->setAccepted(event->button() == Qt::LeftButton);
+std::optional<LauncherPagedGrid::SnapshotCell> LauncherPagedGrid::snapshotCellAt(QPointF point) const {
+    const double top = m_layout.topInset + m_layout.centeringOffset;
+    for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
+        const QPointF origin(pageX(it.key()), top);
+        if (const auto hit = LauncherGridPage::cellAt(it->props, point - origin))
+            return SnapshotCell{it.key(), hit->first, hit->second.translated(origin)};
+    }
+    return std::nullopt;
 }
 
+void LauncherPagedGrid::mousePressEvent(QMouseEvent* event) {
+    const bool left = event->button() == Qt::LeftButton;
+    m_pressedSnapshotCell = left ? snapshotCellAt(event->position()) : std::nullopt;
+    event->setAccepted(left);
+}
+
+// Clicks reach the grid itself between the live page's cells and on pages drawn from their snapshot:
+// the page the row is still settling onto, or one whose live cells are made on the next turn. A
+// cell there answers as its live cell would (an empty one does nothing); only the space between
+// cells is the background.
 void LauncherPagedGrid::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::optional<SnapshotCell> pressed = std::exchange(m_pressedSnapshotCell, std::nullopt);
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    const std::optional<SnapshotCell> released = snapshotCellAt(event->position());
+    if (!pressed && !released) {
         onEmptyTap();
+        return;
+    }
+    if (!pressed || !released || pressed->page != released->page || pressed->item != released->item ||
+        !interaction())
+        return;
+    if (m_drag.consumeClickSuppression())
+        return;
+    onItemTap(released->item, released->frame.translated(mapTo(window(), QPoint(0, 0))));
 }

@@ -75,6 +75,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    struct SnapshotCell {
+        int page = 0;
+        LauncherItem item;
+        QRectF frame; // in this widget's coordinates
+    };
     struct Snapshot {
         LauncherGridPage::Props props;
         double scale = 0;
@@ -98,6 +103,8 @@ private:
     LauncherGridPage::Props pageProps(int page) const;
     std::optional<LauncherGridPageInteraction> interaction() const;
     const QImage& snapshot(int page);
+    // The cell under `point` on a page drawn from its snapshot.
+    std::optional<SnapshotCell> snapshotCellAt(QPointF point) const;
 
     LauncherViewModel& m_hub;
     LauncherDragController& m_drag;
@@ -121,4 +128,5 @@ private:
     QHash<int, Snapshot> m_snapshots;
     int m_snapshotBuilds = 0;
     QPointer<LauncherGridPage> m_livePage;
+    std::optional<SnapshotCell> m_pressedSnapshotCell;
 };

@@ -118,6 +118,43 @@ private Q_SLOTS:
         QCOMPARE(g.grid->drawnPages(), (QList<int>{1, 2}));
     }
 
+    // While the row settles onto a page its live cells are not made yet; a click there must still
+    // reach the cell under the pointer and must not count as a click on the background.
+    void aClickOnAPageDrawnFromItsSnapshotReachesTheCellUnderThePointer() {
+        QList<LauncherItem> items = apps(20);
+        for (int i = 0; i < 12; ++i)
+            items.append(LauncherItem::empty(QString::number(i)));
+        // Where the cells of page 1 stand when it is the live page.
+        Grid live(store(), items, 1);
+        QCOMPARE(live.grid->realPageIndex(), 1);
+        const auto centre = [&](int index) {
+            const QWidget* cell = live.grid->livePage()->cellView(items[index].id());
+            return cell->mapTo(live.grid.get(), cell->rect().center());
+        };
+
+        Grid g(store(), items);
+        QList<QString> tapped;
+        int emptyTaps = 0;
+        g.grid->onItemTap = [&](const LauncherItem& item, QRectF) { tapped.append(item.id()); };
+        g.grid->onEmptyTap = [&] { ++emptyTaps; };
+        g.grid->setPagingInteractionActive(true);
+        g.state().setCurrentPage(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(g.grid->realPageIndex(), 0);
+        QVERIFY(g.grid->drawnPages().contains(1));
+
+        QTest::mouseClick(g.grid.get(), Qt::LeftButton, {}, centre(16));
+        QCOMPARE(tapped, QList<QString>{items[16].id()});
+        // An empty cell is tapped as its live cell would be (the launcher then does nothing).
+        QTest::mouseClick(g.grid.get(), Qt::LeftButton, {}, centre(21));
+        QCOMPARE(tapped, (QList<QString>{items[16].id(), items[21].id()}));
+        QCOMPARE(emptyTaps, 0);
+        // Between two cells is the background.
+        QTest::mouseClick(g.grid.get(), Qt::LeftButton, {}, (centre(16) + centre(17)) / 2);
+        QCOMPARE(tapped.size(), 2);
+        QCOMPARE(emptyTaps, 1);
+    }
+
     void theHiddenItemKeepsItsSlot() {
         QList<LauncherItem> items = apps(3);
         Grid g(store(), items);
