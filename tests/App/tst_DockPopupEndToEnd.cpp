@@ -283,6 +283,38 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
     }
 
+    // The quick menu took the keyboard while it was open; once it is closed, a click outside the
+    // popup still dismisses it.
+    void anOutsideClickHidesAfterTheQuickMenuClosed_data() {
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("menu closed by Escape") << false;
+        QTest::newRow("menu closed by a click outside") << true;
+    }
+    void anOutsideClickHidesAfterTheQuickMenuClosed() {
+        QProcess again;
+        QVERIFY(request(again, QStringLiteral("korvel-dock:?x=400&y=700")).waitForFinished(waitMs));
+        QVERIFY(waitForPopup());
+        const QRect frame = m_display.windowGeometry(*popup());
+        const int windows = visibleWindows();
+        const QPoint button = frame.topLeft() + QPoint(frame.width() - 8 - 9, 7 + 9);
+        m_display.run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
+                       QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), windows + 1, waitMs);
+        QFETCH(bool, byClick);
+        if (byClick)
+            m_display.run(QStringLiteral("xdotool"),
+                          {QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("200"),
+                           QStringLiteral("click"), QStringLiteral("1")});
+        else
+            m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(visibleWindows() <= windows, waitMs);
+        m_display.run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("200"),
+                       QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
+    }
+
     void withoutATrayTheLogSaysSoAndThePopupStillOpened() {
         QVERIFY(logged(QStringLiteral("status: no system tray, status item not shown")) == 1);
         QVERIFY(m_first->state() == QProcess::Running);
