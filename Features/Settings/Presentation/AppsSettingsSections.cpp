@@ -62,14 +62,12 @@ QWidget* emptyState(const QString& title, const QString& detail) {
 } // namespace
 
 AppsSettingsSections::AppsSettingsSections(Part part, const SettingsContext& context, QWidget* parent)
-    : QWidget(parent)
+    : SettingsRebuildingPage(parent)
     , m_part(part)
     , m_preferences(context.preferences)
     , m_operations(context.operations) {
     setObjectName(part == Part::sources ? QStringLiteral("AppsSettingsSections.sources")
                                         : QStringLiteral("AppsSettingsSections.hidden"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     if (part == Part::sources) {
         connect(&m_preferences, &LauncherPreferences::defaultSearchPathsChanged, this,
                 &AppsSettingsSections::scheduleRebuild);
@@ -125,15 +123,7 @@ QList<AppInfo> AppsSettingsSections::addableApps() const {
     return addable;
 }
 
-void AppsSettingsSections::scheduleRebuild() {
-    if (m_rebuildScheduled)
-        return;
-    m_rebuildScheduled = true;
-    QMetaObject::invokeMethod(this, &AppsSettingsSections::rebuild, Qt::QueuedConnection);
-}
-
-void AppsSettingsSections::rebuild() {
-    m_rebuildScheduled = false;
+QWidget* AppsSettingsSections::makeContent() {
     auto* section =
         new SettingsFormSection(settingsText(m_part == Part::sources ? QStringLiteral("SettingsAppSources")
                                                                      : QStringLiteral("SettingsHiddenApps")));
@@ -141,15 +131,10 @@ void AppsSettingsSections::rebuild() {
         buildSources(*section);
     else
         buildHidden(*section);
-    if (m_section) {
-        // Out of the tree at once, deleted once the event that led here is over.
-        layout()->removeWidget(m_section);
-        m_section->hide();
-        m_section->setParent(nullptr);
-        m_section->deleteLater();
-    }
-    m_section = section;
-    layout()->addWidget(m_section);
+    return section;
+}
+
+void AppsSettingsSections::contentDidChange() {
     if (m_sheetColumn)
         m_sheetColumn->setApps(addableApps());
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Features/Settings/Presentation/SettingsContext.h"
-
-#include <QWidget>
+#include "Features/Settings/Presentation/SettingsRebuildingPage.h"
 
 class QDialog;
 class QLineEdit;
@@ -11,7 +10,7 @@ class SettingsFormSection;
 
 // Two sections of the apps page: the folders the catalog looks in (the default and the user's own)
 // and the hidden apps, with a sheet in which more apps are hidden. Each value draws one half.
-class AppsSettingsSections : public QWidget {
+class AppsSettingsSections : public SettingsRebuildingPage {
     Q_OBJECT
 
 public:
@@ -43,8 +42,8 @@ public:
     SettingsAppPickerColumn* sheetColumn() const { return m_sheetColumn; }
 
 private:
-    void scheduleRebuild();
-    void rebuild();
+    QWidget* makeContent() override;
+    void contentDidChange() override;
     void buildSources(SettingsFormSection& section);
     void buildHidden(SettingsFormSection& section);
     void closeSheet();
@@ -52,9 +51,7 @@ private:
     Part m_part;
     LauncherPreferences& m_preferences;
     SettingsOperations m_operations;
-    SettingsFormSection* m_section = nullptr;
     QDialog* m_sheet = nullptr;
     QLineEdit* m_sheetSearch = nullptr;
     SettingsAppPickerColumn* m_sheetColumn = nullptr;
-    bool m_rebuildScheduled = false;
 };

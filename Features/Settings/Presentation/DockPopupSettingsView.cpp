@@ -2,6 +2,7 @@
 
 #include "Features/Launcher/Public/LocalizedTitle.h"
 #include "Features/Settings/Presentation/CollectionListSettings.h"
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormRow.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 #include "Features/Settings/Presentation/SettingsFormSliderRow.h"
@@ -12,27 +13,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 namespace {
 
-constexpr int popupGridMinimum = 2;
-constexpr int popupGridMaximum = 10;
-
-QSpinBox* stepper(LauncherPreferences& preferences, qint64 (LauncherPreferences::*getter)() const,
-                  void (LauncherPreferences::*setter)(qint64), void (LauncherPreferences::*changed)(qint64),
-                  QWidget* parent) {
-    auto* box = new QSpinBox(parent);
-    box->setRange(popupGridMinimum, popupGridMaximum);
-    box->setValue(int(std::clamp<qint64>((preferences.*getter)(), popupGridMinimum, popupGridMaximum)));
-    QObject::connect(box, &QSpinBox::valueChanged, &preferences,
-                     [&preferences, setter](int value) { (preferences.*setter)(value); });
-    QObject::connect(&preferences, changed, box, [box](qint64 value) {
-        const QSignalBlocker blocker(box);
-        box->setValue(int(value));
-    });
-    return box;
-}
+constexpr qint64 popupGridMinimum = 2;
+constexpr qint64 popupGridMaximum = 10;
 
 } // namespace
 
@@ -50,10 +35,13 @@ DockPopupSettingsView::DockPopupSettingsView(LauncherPreferences& preferences,
     auto* sizeLayout = new QHBoxLayout(size);
     sizeLayout->setContentsMargins(0, 0, 0, 0);
     sizeLayout->setSpacing(8);
-    m_columns = stepper(preferences, &LauncherPreferences::popColumns, &LauncherPreferences::setPopColumns,
-                        &LauncherPreferences::popColumnsChanged, size);
-    m_rows = stepper(preferences, &LauncherPreferences::popRows, &LauncherPreferences::setPopRows,
-                     &LauncherPreferences::popRowsChanged, size);
+    m_columns =
+        boundStepper(popupGridMinimum, popupGridMaximum, preferences, &LauncherPreferences::popColumns,
+                     &LauncherPreferences::setPopColumns, &LauncherPreferences::popColumnsChanged, size);
+    m_columns->setObjectName(QStringLiteral("popColumns"));
+    m_rows = boundStepper(popupGridMinimum, popupGridMaximum, preferences, &LauncherPreferences::popRows,
+                          &LauncherPreferences::setPopRows, &LauncherPreferences::popRowsChanged, size);
+    m_rows->setObjectName(QStringLiteral("popRows"));
     sizeLayout->addWidget(m_columns);
     sizeLayout->addWidget(new QLabel(QStringLiteral("×"), size));
     sizeLayout->addWidget(m_rows);

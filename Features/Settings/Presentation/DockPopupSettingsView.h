@@ -8,8 +8,8 @@ class CollectionListSettings;
 class LauncherPreferences;
 class QComboBox;
 class QCheckBox;
-class QSpinBox;
 class SettingsFormSliderRow;
+class SettingsStepper;
 
 // The Dock popup's settings page: the page size (columns and rows, 2 to 10 each), the page the
 // popup opens at, dragging icons in the popup and the glass strength, all bound straight to the
@@ -21,16 +21,16 @@ public:
     DockPopupSettingsView(LauncherPreferences& preferences, CollectionListOperations collections,
                           QWidget* parent = nullptr);
 
-    QSpinBox* columnsStepper() const { return m_columns; }
-    QSpinBox* rowsStepper() const { return m_rows; }
+    SettingsStepper* columnsStepper() const { return m_columns; }
+    SettingsStepper* rowsStepper() const { return m_rows; }
     QComboBox* openAtPicker() const { return m_openAt; }
     QCheckBox* dragToggle() const { return m_drag; }
     SettingsFormSliderRow* glassSlider() const { return m_glass; }
     CollectionListSettings* collectionList() const { return m_list; }
 
 private:
-    QSpinBox* m_columns = nullptr;
-    QSpinBox* m_rows = nullptr;
+    SettingsStepper* m_columns = nullptr;
+    SettingsStepper* m_rows = nullptr;
     QComboBox* m_openAt = nullptr;
     QCheckBox* m_drag = nullptr;
     SettingsFormSliderRow* m_glass = nullptr;

@@ -11,19 +11,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 GestureSettingsView::GestureSettingsView(const SettingsContext& context,
                                          QList<ActivationGestureKind> supportedKinds,
                                          AlertPresenter presentAlert, QWidget* parent)
-    : QWidget(parent)
+    : SettingsRebuildingPage(parent)
     , m_preferences(context.preferences)
     , m_inputMonitoring(context.inputMonitoring)
     , m_supportedKinds(std::move(supportedKinds))
     , m_presentAlert(presentAlert ? std::move(presentAlert) : AlertPresenter(&presentInputMonitoringAlert)) {
     setObjectName(QStringLiteral("SettingsPage.gesture"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     connect(&m_preferences, &LauncherPreferences::isGlobalPinchEnabledChanged, this,
             &GestureSettingsView::scheduleRebuild);
     if (m_inputMonitoring) {
@@ -66,15 +63,7 @@ void GestureSettingsView::presentInputMonitoringAlert(QWidget* parent) {
     alert.exec();
 }
 
-void GestureSettingsView::scheduleRebuild() {
-    if (m_rebuildScheduled)
-        return;
-    m_rebuildScheduled = true;
-    QMetaObject::invokeMethod(this, &GestureSettingsView::rebuild, Qt::QueuedConnection);
-}
-
-void GestureSettingsView::rebuild() {
-    m_rebuildScheduled = false;
+QWidget* GestureSettingsView::makeContent() {
     LauncherPreferences& preferences = m_preferences;
     auto* form = new SettingsForm;
     SettingsFormSection* section = form->addSection(settingsText(QStringLiteral("SettingsSectionTouchpad")));
@@ -114,12 +103,5 @@ void GestureSettingsView::rebuild() {
     m_permission->setFont(font());
     m_permission->setWordWrap(false);
     section->addRow(new SettingsFormRow(settingsText(QStringLiteral("TouchpadPermission")), m_permission));
-
-    if (m_form) {
-        layout()->removeWidget(m_form);
-        m_form->hide();
-        m_form->deleteLater();
-    }
-    m_form = form;
-    layout()->addWidget(m_form);
+    return form;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Features/Settings/Presentation/SettingsContext.h"
+#include "Features/Settings/Presentation/SettingsRebuildingPage.h"
 #include "Features/Settings/Public/ActivationGestureKind.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -16,7 +15,7 @@ class SettingsMenuPicker;
 // The gesture page: the switch that turns touchpad activation on, walking the user through the
 // touchpad's read access, the gesture where the build offers more than one, the surface it opens,
 // and whether the access is granted.
-class GestureSettingsView : public QWidget {
+class GestureSettingsView : public SettingsRebuildingPage {
     Q_OBJECT
 
 public:
@@ -37,17 +36,14 @@ public:
     static void presentInputMonitoringAlert(QWidget* parent);
 
 private:
-    void scheduleRebuild();
-    void rebuild();
+    QWidget* makeContent() override;
 
     LauncherPreferences& m_preferences;
     InputMonitoringController* m_inputMonitoring = nullptr;
     QList<ActivationGestureKind> m_supportedKinds;
     AlertPresenter m_presentAlert;
-    SettingsForm* m_form = nullptr;
     QCheckBox* m_switch = nullptr;
     SettingsMenuPicker* m_kind = nullptr;
     SettingsMenuPicker* m_target = nullptr;
     QLabel* m_permission = nullptr;
-    bool m_rebuildScheduled = false;
 };

@@ -25,11 +25,9 @@ QLabel* fixedText(const QString& text) {
 } // namespace
 
 KeyboardSettingsView::KeyboardSettingsView(const SettingsContext& context, QWidget* parent)
-    : QWidget(parent)
+    : SettingsRebuildingPage(parent)
     , m_preferences(context.preferences) {
     setObjectName(QStringLiteral("SettingsPage.keyboard"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     NotificationCenter::defaultCenter().addObserver(GlobalHotKeyCenter::registrationFailedNotification, this,
                                                     [this](const Notification&) {
                                                         m_hotKeyFailed = true;
@@ -50,15 +48,11 @@ KeyboardSettingsView::KeyboardSettingsView(const SettingsContext& context, QWidg
     rebuild();
 }
 
-void KeyboardSettingsView::scheduleRebuild() {
-    if (m_rebuildScheduled)
-        return;
-    m_rebuildScheduled = true;
-    QMetaObject::invokeMethod(this, &KeyboardSettingsView::rebuild, Qt::QueuedConnection);
+SettingsForm* KeyboardSettingsView::form() const {
+    return static_cast<SettingsForm*>(content());
 }
 
-void KeyboardSettingsView::rebuild() {
-    m_rebuildScheduled = false;
+QWidget* KeyboardSettingsView::makeContent() {
     LauncherPreferences& preferences = m_preferences;
     auto* form = new SettingsForm;
 
@@ -122,12 +116,5 @@ void KeyboardSettingsView::rebuild() {
                                         fixedText(native(Qt::CTRL | Qt::Key_H))));
     actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("MenuQuit")),
                                         fixedText(native(Qt::CTRL | Qt::Key_Q))));
-
-    if (m_form) {
-        layout()->removeWidget(m_form);
-        m_form->hide();
-        m_form->deleteLater();
-    }
-    m_form = form;
-    layout()->addWidget(m_form);
+    return form;
 }

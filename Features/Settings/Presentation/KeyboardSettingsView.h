@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Features/Settings/Presentation/SettingsContext.h"
-
-#include <QWidget>
+#include "Features/Settings/Presentation/SettingsRebuildingPage.h"
 
 class HotKeyRecorder;
 class QCheckBox;
@@ -13,7 +12,7 @@ class SettingsMenuPicker;
 // The keyboard page: the global shortcut's recorder and where it leads, the switch for keyboard
 // navigation of the main page with its keys, and the program's fixed commands. A shortcut the
 // window system refuses shows a red note until another key is stored.
-class KeyboardSettingsView : public QWidget {
+class KeyboardSettingsView : public SettingsRebuildingPage {
     Q_OBJECT
 
 public:
@@ -24,18 +23,15 @@ public:
     SettingsMenuPicker* targetPicker() const { return m_target; }
     QCheckBox* navigationSwitch() const { return m_navigation; }
     // The form shown now; replaced when keyboard navigation is switched.
-    SettingsForm* form() const { return m_form; }
+    SettingsForm* form() const;
 
 private:
-    void scheduleRebuild();
-    void rebuild();
+    QWidget* makeContent() override;
 
     LauncherPreferences& m_preferences;
-    SettingsForm* m_form = nullptr;
     HotKeyRecorder* m_recorder = nullptr;
     QLabel* m_unavailable = nullptr;
     SettingsMenuPicker* m_target = nullptr;
     QCheckBox* m_navigation = nullptr;
     bool m_hotKeyFailed = false;
-    bool m_rebuildScheduled = false;
 };

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,14 +38,12 @@ QWidget* radioRow(const QString& title, SettingsRadioGroup* group) {
 } // namespace
 
 MainWindowSettingsView::MainWindowSettingsView(const SettingsContext& context, QWidget* parent)
-    : QWidget(parent)
+    : SettingsRebuildingPage(parent)
     , m_preferences(context.preferences)
     , m_operations(context.operations)
     , m_images(context.backgroundImages)
     , m_wallpaper(context.systemWallpaper) {
     setObjectName(QStringLiteral("SettingsPage.mainWindow"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
 
     LauncherPreferences& preferences = m_preferences;
     // Values that add or remove rows, or change what a row offers.
@@ -73,15 +70,11 @@ MainWindowSettingsView::MainWindowSettingsView(const SettingsContext& context, Q
     rebuild();
 }
 
-void MainWindowSettingsView::scheduleRebuild() {
-    if (m_rebuildScheduled)
-        return;
-    m_rebuildScheduled = true;
-    QMetaObject::invokeMethod(this, &MainWindowSettingsView::rebuild, Qt::QueuedConnection);
+SettingsForm* MainWindowSettingsView::form() const {
+    return static_cast<SettingsForm*>(content());
 }
 
-void MainWindowSettingsView::rebuild() {
-    m_rebuildScheduled = false;
+QWidget* MainWindowSettingsView::makeContent() {
     const bool fullscreen = m_preferences.displayModeValue() == LauncherDisplayMode::fullscreen;
     if (fullscreen != m_wasFullscreen) {
         m_wasFullscreen = fullscreen;
@@ -93,13 +86,10 @@ void MainWindowSettingsView::rebuild() {
         buildLayoutSection(*form);
         buildBackgroundSection(*form);
     }
-    if (m_form) {
-        layout()->removeWidget(m_form);
-        m_form->hide();
-        m_form->deleteLater();
-    }
-    m_form = form;
-    layout()->addWidget(m_form);
+    return form;
+}
+
+void MainWindowSettingsView::contentDidChange() {
     Q_EMIT rebuilt();
 }
 

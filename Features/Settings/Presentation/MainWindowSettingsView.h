@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Features/Settings/Presentation/SettingsContext.h"
-
-#include <QWidget>
+#include "Features/Settings/Presentation/SettingsRebuildingPage.h"
 
 class SettingsForm;
 
@@ -10,14 +9,14 @@ class SettingsForm;
 // the menu bar), how the grid is browsed and sized, and what it is drawn on. Rows come and go with
 // the values they depend on: the form is made again, on the next turn of the event loop, whenever
 // one of those values changes (the control that changed it is not deleted under its own signal).
-class MainWindowSettingsView : public QWidget {
+class MainWindowSettingsView : public SettingsRebuildingPage {
     Q_OBJECT
 
 public:
     explicit MainWindowSettingsView(const SettingsContext& context, QWidget* parent = nullptr);
 
     // The form shown now; replaced at every rebuild.
-    SettingsForm* form() const { return m_form; }
+    SettingsForm* form() const;
     bool hasBackgroundImage() const { return m_hasBackgroundImage; }
     bool importFailed() const { return m_importFailed; }
     // Runs the image import as the choose and replace buttons do.
@@ -28,8 +27,8 @@ Q_SIGNALS:
     void rebuilt();
 
 private:
-    void scheduleRebuild();
-    void rebuild();
+    QWidget* makeContent() override;
+    void contentDidChange() override;
     void normalizeBackgroundForCurrentMode();
     void buildMainSection(SettingsForm& form);
     void buildLayoutSection(SettingsForm& form);
@@ -39,9 +38,7 @@ private:
     SettingsOperations m_operations;
     BackgroundImageLibrary* m_images = nullptr;
     const SystemWallpaperProviding* m_wallpaper = nullptr;
-    SettingsForm* m_form = nullptr;
     bool m_hasBackgroundImage = false;
     bool m_importFailed = false;
-    bool m_rebuildScheduled = false;
     bool m_wasFullscreen = false;
 };

@@ -18,6 +18,17 @@ namespace {
 
 constexpr int moduleRole = Qt::UserRole + 1;
 
+// The selected sidebar row: the accent mixed into the canvas, so the row stands out clearly from
+// the sidebar while the primary text on it keeps a strong contrast.
+QColor sidebarSelection(const QPalette& colors) {
+    const QColor canvas = AppColor::canvas(colors);
+    const QColor accent = AppColor::accent(colors);
+    const float share = AppColor::isDark(colors) ? 0.5f : 0.3f;
+    const auto mix = [share](float from, float to) { return from + (to - from) * share; };
+    return QColor::fromRgbF(mix(canvas.redF(), accent.redF()), mix(canvas.greenF(), accent.greenF()),
+                            mix(canvas.blueF(), accent.blueF()));
+}
+
 } // namespace
 
 SettingsView::SettingsView(SettingsContext context, QWidget* parent)
@@ -64,7 +75,7 @@ void SettingsView::build() {
                        "QListWidget::item:selected { background: %2; color: %1; }"
                        "QListWidget::item:hover:!selected { background: %3; }")
             .arg(AppColor::textPrimary(colors).name(QColor::HexArgb),
-                 AppColor::borderSubtle(colors).name(QColor::HexArgb),
+                 sidebarSelection(colors).name(QColor::HexArgb),
                  AppColor::subtleFill(colors).name(QColor::HexArgb)));
     fillSidebar();
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -74,33 +74,34 @@ QString LauncherPreferences::normalizedDisplayMode(const QString& stored) {
     return keptDisplayMode(stored).rawValue();
 }
 
-template <typename T, typename Signal> void LauncherPreferences::publish(T& field, T value, Signal changed) {
-    Q_EMIT objectWillChange();
-    Q_EMIT(this->*changed)(value);
-    field = std::move(value);
-}
-
+// Holds and writes the value before telling anyone: a handler of the change signal reads the new
+// value from the property and from the store alike.
 template <typename T, typename Signal>
 void LauncherPreferences::assign(T& field, T value, Signal changed, LauncherPreferenceKey key) {
-    publish(field, std::move(value), changed);
+    Q_EMIT objectWillChange();
+    field = std::move(value);
     write(key, field);
+    // A copy: a handler assigning the same setting again must not change what later handlers get.
+    const T published = field;
+    Q_EMIT(this->*changed)(published);
 }
 
 template <typename Signal>
 void LauncherPreferences::assignLimited(qint64& field, qint64 value, Signal changed,
                                         LauncherPreferenceKey key, Limits limits) {
-    publish(field, value, changed);
     const qint64 limited = std::clamp(value, limits.lower, limits.upper);
+    Q_EMIT objectWillChange();
+    field = limited;
+    write(key, limited);
+    Q_EMIT(this->*changed)(value);
     if (limited != value) {
-        assignLimited(field, limited, changed, key, limits);
-        return;
+        Q_EMIT objectWillChange();
+        Q_EMIT(this->*changed)(limited);
     }
-    write(key, value);
 }
 
 void LauncherPreferences::setIsFullscreenMode(bool value) {
-    publish(m_isFullscreenMode, value, &LauncherPreferences::isFullscreenModeChanged);
-    write(Key::isFullscreenMode, value);
+    assign(m_isFullscreenMode, value, &LauncherPreferences::isFullscreenModeChanged, Key::isFullscreenMode);
     const bool isFullscreenSurface = displayModeValue() == LauncherDisplayMode::fullscreen;
     if (value && !isFullscreenSurface)
         setDisplayModeValue(LauncherDisplayMode::fullscreen);
@@ -109,8 +110,7 @@ void LauncherPreferences::setIsFullscreenMode(bool value) {
 }
 
 void LauncherPreferences::setDisplayMode(const QString& value) {
-    publish(m_displayMode, value, &LauncherPreferences::displayModeChanged);
-    write(Key::displayMode, m_displayMode);
+    assign(m_displayMode, value, &LauncherPreferences::displayModeChanged, Key::displayMode);
     const bool isFullscreenSurface = displayModeValue() == LauncherDisplayMode::fullscreen;
     if (m_isFullscreenMode != isFullscreenSurface)
         setIsFullscreenMode(isFullscreenSurface);

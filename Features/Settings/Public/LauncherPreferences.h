@@ -17,13 +17,14 @@
 #include <memory>
 
 // The user's 38 settings. Each is read from the store once, when the object is built, and written
-// back at every assignment, also of an equal value. An assignment first emits objectWillChange(),
-// then the setting's <setting>Changed signal with the new value (a handler that reads the property
-// still sees the old one), then holds and writes the value. The Dock popup, grid and library
-// columns and rows stay inside their limits: a stored value outside is read as the nearest limit
-// (the store keeps what it holds until the next assignment), and an assigned value outside is
-// published, then the limited one is published and only that is written. isFullscreenMode and displayMode are
-// kept in step with each other on assignment. Main thread only.
+// back at every assignment, also of an equal value. An assignment first emits objectWillChange()
+// (the property still holds the old value), then holds and writes the new value, then emits the
+// setting's <setting>Changed signal with it: a handler reads the new value from the property and from
+// the store. The Dock popup, grid and library columns and rows stay inside their limits: a stored
+// value outside is read as the nearest limit (the store keeps what it holds until the next
+// assignment); an assigned value outside is held and written as the nearest limit, and published
+// first as assigned, then as limited. isFullscreenMode and displayMode are kept in step with each
+// other on assignment. Main thread only.
 class LauncherPreferences : public QObject {
     Q_OBJECT
 
@@ -189,7 +190,6 @@ private:
 
     static QString normalizedDisplayMode(const QString& stored);
 
-    template <typename T, typename Signal> void publish(T& field, T value, Signal changed);
     template <typename T, typename Signal>
     void assign(T& field, T value, Signal changed, LauncherPreferenceKey key);
     template <typename Signal>

@@ -179,6 +179,51 @@ private Q_SLOTS:
         QCOMPARE(again->gestureKindValue(), ActivationGestureKind::fourFingerTap);
     }
 
+    // A handler of a change signal finds the new value in the property and in the file.
+    void aChangeHandlerReadsTheNewValue() {
+        UserDefaults defaults(domainPath());
+        const auto p = makePreferences(defaults);
+        QList<QJsonValue> held;
+        QList<QJsonValue> stored;
+        QList<QJsonValue> heldWhenAboutToChange;
+        const auto record = [&](const QJsonValue& value, const char* key) {
+            held.append(value);
+            stored.append(readDomainFile(domainPath()).value(QLatin1String(key)));
+        };
+        connect(p.get(), &LauncherPreferences::showsAppGridChanged, this,
+                [&] { record(p->showsAppGrid(), "showsAppGrid"); });
+        connect(p.get(), &LauncherPreferences::hotKeyKeyCodeChanged, this,
+                [&] { record(p->hotKeyKeyCode(), "hotKeyKeyCode"); });
+        connect(p.get(), &LauncherPreferences::materialOpacityChanged, this,
+                [&] { record(p->materialOpacity(), "materialOpacity"); });
+        connect(p.get(), &LauncherPreferences::backgroundStyleChanged, this,
+                [&] { record(p->backgroundStyle(), "backgroundStyle"); });
+        connect(p.get(), &LauncherPreferences::hiddenAppPathsChanged, this,
+                [&] { record(QJsonArray::fromStringList(p->hiddenAppPaths()), "hiddenApplicationPaths"); });
+        connect(p.get(), &LauncherPreferences::displayModeChanged, this,
+                [&] { record(p->displayMode(), "displayMode"); });
+        // Before the change the old value is still held.
+        connect(p.get(), &LauncherPreferences::objectWillChange, this,
+                [&] { heldWhenAboutToChange.append(p->hotKeyKeyCode()); });
+
+        p->setShowsAppGrid(true);
+        p->setHotKeyKeyCode(49);
+        p->setMaterialOpacity(0.4);
+        p->setBackgroundStyle(QStringLiteral("custom"));
+        p->setHiddenAppPaths({QStringLiteral("/Applications/A.app")});
+        p->setDisplayModeValue(LauncherDisplayMode::fullscreen);
+
+        const QList<QJsonValue> expected{true,
+                                         49,
+                                         0.4,
+                                         QStringLiteral("custom"),
+                                         QJsonArray{QStringLiteral("/Applications/A.app")},
+                                         QStringLiteral("fullscreen")};
+        QCOMPARE(held, expected);
+        QCOMPARE(stored, expected);
+        QCOMPARE(heldWhenAboutToChange.mid(1, 2), (QList<QJsonValue>{-1, 49}));
+    }
+
     void storedValuesOfTheWrongTypeFallBack_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("stored");
@@ -315,14 +360,16 @@ private Q_SLOTS:
               &LauncherPreferences::popColumnsChanged}},
         };
         const Limited limited = settings.value(setting);
-        const qint64 before = (p.*limited.get)();
 
         QList<qint64> values;
         QList<qint64> heldDuringFirst;
+        QList<QJsonValue> storedDuringFirst;
         connect(&p, limited.changed, this, [&](qint64 value) {
             values.append(value);
-            if (values.size() == 1)
+            if (values.size() == 1) {
                 heldDuringFirst.append((p.*limited.get)());
+                storedDuringFirst.append(readDomainFile(domainPath()).value(setting));
+            }
         });
         QSignalSpy willChange(&p, &LauncherPreferences::objectWillChange);
 
@@ -330,8 +377,9 @@ private Q_SLOTS:
 
         QCOMPARE(values, published);
         QCOMPARE(willChange.count(), published.size());
-        // A handler still sees the value held before the assignment.
-        QCOMPARE(heldDuringFirst, QList<qint64>{before});
+        // Already the first handler finds the limited value held and written.
+        QCOMPARE(heldDuringFirst, QList<qint64>{published.last()});
+        QCOMPARE(storedDuringFirst, QList<QJsonValue>{QJsonValue(published.last())});
         QCOMPARE((p.*limited.get)(), published.last());
         QCOMPARE(writes.size(), 1);
         QCOMPARE(writes.first().key, setting);

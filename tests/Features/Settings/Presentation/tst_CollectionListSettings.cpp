@@ -3,6 +3,7 @@
 #include "Features/Settings/Presentation/CollectionMembersSheet.h"
 #include "Features/Settings/Presentation/DockPopupSettingsView.h"
 #include "Features/Settings/Presentation/SettingsAppPickerColumn.h"
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormSliderRow.h"
 #include "Host/PresentationOptionsHost.h"
 #include "Host/X11WindowHost.h"
@@ -25,9 +26,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 // The collections list and the Dock popup page over the settings window's real operations: the
 // collections file of a temporary folder and a hub whose apps the test sets.
@@ -300,13 +301,22 @@ private Q_SLOTS:
     void dockPopupPageSteppersStopAtTwoAndTen() {
         DockPopupSettingsView page(m_hub->preferences, operations());
         page.show();
-        QSpinBox* columns = page.columnsStepper();
-        QCOMPARE(columns->minimum(), 2);
-        QCOMPARE(columns->maximum(), 10);
-        columns->setValue(1);
+        // Both start at the stored 3 and stop at their ends, the button towards the end disabled.
+        for (SettingsStepper* stepper : {page.columnsStepper(), page.rowsStepper()}) {
+            QCOMPARE(stepper->value(), 3);
+            for (int step = 0; step < 3; ++step)
+                stepper->decrementButton()->click();
+            QVERIFY(!stepper->decrementButton()->isEnabled());
+        }
         QCOMPARE(m_hub->preferences.popColumns(), 2);
-        page.rowsStepper()->setValue(12);
+        QCOMPARE(m_hub->preferences.popRows(), 2);
+        for (int step = 0; step < 10; ++step)
+            page.rowsStepper()->incrementButton()->click();
         QCOMPARE(m_hub->preferences.popRows(), 10);
+        QVERIFY(!page.rowsStepper()->incrementButton()->isEnabled());
+        // A value set elsewhere is shown.
+        m_hub->preferences.setPopColumns(7);
+        QCOMPARE(page.columnsStepper()->label()->text(), QStringLiteral("7"));
         page.dragToggle()->click();
         QVERIFY(!m_hub->preferences.popDragEnabled());
         page.glassSlider()->slider()->setValue(page.glassSlider()->slider()->minimum());
