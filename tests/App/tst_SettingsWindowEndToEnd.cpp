@@ -19,13 +19,30 @@
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
 constexpr int waitMs = XvfbDisplay::timeoutMs;
 const QString above = QStringLiteral("_NET_WM_STATE_ABOVE");
+
+// Relative luminance and contrast ratio, as the web's accessibility guidelines define them.
+double luminance(const QColor& color) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
 
 } // namespace
 
@@ -129,6 +146,85 @@ private Q_SLOTS:
         QVERIFY(!presented());
         QVERIFY(!chromeHasSettings());
         QVERIFY(launcherAbove(true));
+    }
+
+    // Each page chosen with a click on its sidebar row, as the X server shows the window, written to
+    // build/screenshots/: the row is selected and stands out, its title is legible on it, and the
+    // page beside it draws its controls.
+    void everyPageIsShownWhenItsRowIsClicked_data() {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("general") << "general"
+                                 << "settings-general.png";
+        QTest::newRow("gesture") << "gesture"
+                                 << "settings-gesture.png";
+        QTest::newRow("keyboard") << "keyboard"
+                                  << "settings-keyboard.png";
+        QTest::newRow("main window") << "mainWindow"
+                                     << "settings-main-window.png";
+        QTest::newRow("apps") << "apps"
+                              << "settings-apps.png";
+        QTest::newRow("icon") << "icon"
+                              << "settings-icon.png";
+        QTest::newRow("about") << "about"
+                               << "settings-about.png";
+    }
+    void everyPageIsShownWhenItsRowIsClicked() {
+        QFETCH(QString, module);
+        QFETCH(QString, file);
+        UserDefaults::standard().setBool(QStringLiteral("keyboardNavigationEnabled"), true);
+        launched();
+        QVERIFY(openSettings());
+        QWidget* window = settings().window();
+        SettingsView* view = settings().settingsView();
+        QListWidget* sidebar = view->sidebar();
+        const SettingsModule target = *SettingsModule::fromRawValue(module);
+        const int row = int(SettingsModule::allCases().indexOf(target));
+        const QRect rowRect = sidebar->visualItemRect(sidebar->item(row));
+        const QPoint click = sidebar->viewport()->mapTo(window, rowRect.center());
+        m_display.run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(settingsID()),
+                       QString::number(click.x()), QString::number(click.y()), QStringLiteral("click"),
+                       QStringLiteral("1")});
+        QVERIFY(QTest::qWaitFor([&] { return view->selection() == target; }, waitMs));
+        QCOMPARE(sidebar->currentRow(), row);
+        // Away from the row, so the pointer's hover does not tint it.
+        m_display.run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(settingsID()),
+                       QString::number(window->width() - 4), QString::number(window->height() - 4)});
+        QTest::qWait(50);
+        // The window's pixels as the server holds them once this paint reached it.
+        window->repaint();
+        const QImage shot = window->screen()->grabWindow(settingsID()).toImage();
+        QVERIFY(shot.save(Screenshots::path(file)));
+        const double scale = shot.devicePixelRatio();
+        const auto pixel = [&](QWidget* widget, QPoint point) {
+            return shot.pixelColor(widget->mapTo(window, point) * scale);
+        };
+
+        // The selected row against the empty sidebar below the rows, and its title against the row.
+        const QColor fill = pixel(sidebar->viewport(), QPoint(rowRect.left() + 3, rowRect.center().y()));
+        const QColor sidebarBackground = pixel(sidebar, QPoint(sidebar->width() / 2, sidebar->height() - 8));
+        QVERIFY2(contrast(fill, sidebarBackground) >= 1.3,
+                 qPrintable(fill.name() + QStringLiteral(" on ") + sidebarBackground.name()));
+        double text = 1;
+        for (int y = rowRect.top(); y <= rowRect.bottom(); ++y)
+            for (int x = rowRect.left() + 28; x < rowRect.right(); ++x)
+                text = std::max(text, contrast(pixel(sidebar->viewport(), QPoint(x, y)), fill));
+        QVERIFY2(text >= 4.5, qPrintable(QString::number(text)));
+
+        // Something is drawn in the page beside the sidebar: not one colour throughout.
+        QWidget* page = view->page();
+        QVERIFY(page);
+        // Nothing cut off at the right: the page fits the width beside the sidebar.
+        QVERIFY2(page->width() <= page->parentWidget()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(page->width()).arg(page->parentWidget()->width())));
+        const QColor first = pixel(page, QPoint(20, 20));
+        bool varied = false;
+        for (int y = 20; y < std::min(220, page->height()) && !varied; y += 3)
+            for (int x = 20; x < page->width() - 20 && !varied; x += 3)
+                varied = pixel(page, QPoint(x, y)) != first;
+        QVERIFY(varied);
     }
 
     void aMovedWindowKeepsItsFrameOverARestart() {

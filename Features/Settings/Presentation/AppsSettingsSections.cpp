@@ -4,11 +4,11 @@
 #include "Features/Settings/Presentation/SettingsAppRow.h"
 #include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
+#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Features/Settings/Presentation/SourcePathLabel.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/FileDialogs.h"
 #include "Platform/DesignSystem/AppColor.h"
-#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -25,12 +25,37 @@
 
 namespace {
 
+// A line of text cut in its middle to the width the row gives it, the whole text in its tool tip:
+// a long path neither widens the page nor hides the row's buttons.
+class ElidedLine final : public QLabel {
+public:
+    explicit ElidedLine(const QString& text)
+        : m_text(text) {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setToolTip(text);
+    }
+
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(m_text), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("M…M")), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_text, Qt::ElideMiddle, width()));
+    }
+
+private:
+    QString m_text;
+};
+
 QLabel* elidedLine(const QString& text, const QFont& font, bool secondary) {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new ElidedLine(text);
     label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideMiddle, 420));
-    label->setToolTip(text);
     if (secondary) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, AppColor::textSecondary(palette));
@@ -45,7 +70,7 @@ QWidget* emptyState(const QString& title, const QString& detail) {
     layout->setContentsMargins(0, 12, 0, 12);
     layout->setSpacing(4);
     QLabel* head = settingsNote(title);
-    head->setFont(AppTypography::body());
+    head->setFont(SettingsTypography::body());
     head->setAlignment(Qt::AlignCenter);
     layout->addWidget(head);
     if (!detail.isEmpty()) {
@@ -162,8 +187,9 @@ void AppsSettingsSections::buildSources(SettingsFormSection& section) {
         layout->addWidget(icon);
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
-        text->addWidget(elidedLine(SourcePathLabel::label(item.path), AppTypography::body(), !available));
-        text->addWidget(elidedLine(item.path, AppTypography::caption(), true));
+        text->addWidget(
+            elidedLine(SourcePathLabel::label(item.path), SettingsTypography::body(), !available));
+        text->addWidget(elidedLine(item.path, SettingsTypography::caption(), true));
         layout->addLayout(text, 1);
         auto* more = new QToolButton;
         more->setObjectName(QStringLiteral("more"));
@@ -265,7 +291,7 @@ void AppsSettingsSections::showAddHiddenApps() {
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     auto* title = new QLabel(settingsText(QStringLiteral("AddHiddenApps")));
-    title->setFont(AppTypography::title());
+    title->setFont(SettingsTypography::title());
     layout->addWidget(title);
     m_sheetSearch = new QLineEdit;
     m_sheetSearch->setPlaceholderText(settingsText(QStringLiteral("Search")));

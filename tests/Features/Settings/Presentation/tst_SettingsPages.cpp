@@ -26,7 +26,6 @@
 #include "Platform/LoginItem/LoginItemController.h"
 #include "Platform/Media/SystemWallpaperProvider.h"
 #include "Support/ManualClock.h"
-#include "Support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -721,63 +720,6 @@ private Q_SLOTS:
         QVERIFY(!section.addHiddenAppsSheet());
         section.showAddHiddenApps();
         QCOMPARE(section.sheetSearchField()->text(), QString());
-    }
-
-    // Each page drawn in the settings window's content, written to build/screenshots/.
-    void everyPageIsDrawn_data() {
-        QTest::addColumn<QString>("module");
-        QTest::addColumn<QString>("file");
-        QTest::newRow("general") << "general"
-                                 << "settings-general.png";
-        QTest::newRow("gesture") << "gesture"
-                                 << "settings-gesture.png";
-        QTest::newRow("keyboard") << "keyboard"
-                                  << "settings-keyboard.png";
-        QTest::newRow("main window") << "mainWindow"
-                                     << "settings-main-window.png";
-        QTest::newRow("apps") << "apps"
-                              << "settings-apps.png";
-        QTest::newRow("icon") << "icon"
-                              << "settings-icon.png";
-        QTest::newRow("about") << "about"
-                               << "settings-about.png";
-    }
-    void everyPageIsDrawn() {
-        QFETCH(QString, module);
-        QFETCH(QString, file);
-        m_preferences->setShowsAppGrid(true);
-        m_preferences->setDisplayModeValue(LauncherDisplayMode::fullscreen);
-        m_preferences->setIsGlobalPinchEnabled(module == QLatin1String("gesture"));
-        m_preferences->setIsKeyboardNavigationEnabled(true);
-        m_preferences->setDefaultSearchPaths(
-            {QStringLiteral("/usr/share/applications"), QStringLiteral("/nonexistent/Apps")});
-        AppConfig config;
-        config.version = QStringLiteral("1.0");
-        config.build = QStringLiteral("12");
-        config.supportEmail = QStringLiteral("support@example.org");
-        config.privacyURL = QUrl(QStringLiteral("https://example.org/privacy"));
-        config.termsURL = QUrl(QStringLiteral("https://example.org/terms"));
-        SettingsContext settings = context();
-        settings.appConfig = config;
-        SettingsView view(settings);
-        view.resize(720, 640);
-        view.select(*SettingsModule::fromRawValue(module));
-        view.show();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const QImage shot = view.grab().toImage();
-        QVERIFY(shot.save(Screenshots::path(file)));
-        QCOMPARE(view.sidebar()->currentRow(),
-                 int(SettingsModule::allCases().indexOf(*SettingsModule::fromRawValue(module))));
-        // Something is drawn in the page beside the sidebar: not one colour throughout.
-        const QRect detail(view.sidebar()->width() + 20, 20, shot.width() - view.sidebar()->width() - 40,
-                           200);
-        const QRgb first = shot.pixel(detail.topLeft());
-        bool varied = false;
-        for (int y = detail.top(); y < detail.bottom() && !varied; y += 3)
-            for (int x = detail.left(); x < detail.right() && !varied; x += 3)
-                varied = shot.pixel(x, y) != first;
-        QVERIFY(varied);
     }
 };
 
