@@ -8,6 +8,17 @@
 
 #include <QPainter>
 
+#include <cmath>
+
+namespace {
+
+QRectF pixelAligned(const QRectF& rect) {
+    return QRectF(QPointF(std::round(rect.left()), std::round(rect.top())),
+                  QPointF(std::round(rect.right()), std::round(rect.bottom())));
+}
+
+} // namespace
+
 FolderFlightLayerView::FolderFlightLayerView(FolderPresentationController& presentation, QWidget* parent)
     : QWidget(parent)
     , m_presentation(&presentation) {
@@ -94,22 +105,34 @@ void FolderFlightLayerView::paint(QPainter& painter, const QRectF& bounds,
                                  AppCornerShape(AppCornerRole::panel, content.expandedRadius),
                                  GlassStyle{materialOpacity, 24});
     }
-    if (frame.glassOpacity > 0 && frame.glass.width() > 0 && frame.glass.height() > 0) {
+    // The growing plate on whole pixels: its straight edges then cover whole pixels, which halves the
+    // cost of filling it. Its border is the one-point ring just inside the edge, filled rather than
+    // stroked (no stroker pass over the whole outline every frame).
+    const QRectF plate = pixelAligned(frame.glass);
+    if (frame.glassOpacity > 0 && plate.width() > 2 && plate.height() > 2) {
         painter.setOpacity(frame.glassOpacity);
-        const QPainterPath path = AppCornerShape(AppCornerRole::panel, frame.glassRadius).path(frame.glass);
+        const QPainterPath path = AppCornerShape(AppCornerRole::panel, frame.glassRadius).path(plate);
         painter.fillPath(path, content.containerFill);
-        painter.setPen(QPen(content.containerStroke, 1));
-        painter.drawPath(path);
+        QPainterPath ring = path;
+        ring.addPath(AppCornerShape(AppCornerRole::panel, std::max(0.0, frame.glassRadius - 1))
+                         .path(plate.adjusted(1, 1, -1, -1)));
+        ring.setFillRule(Qt::OddEvenFill);
+        painter.fillPath(ring, content.containerStroke);
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double deviceScale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (qsizetype i = 0; i < frame.items.size(); ++i) {
         const FolderFlightFrame::Item& item = frame.items[i];
         if (item.iconOpacity > 0 && i < icons.size() && icons[i]) {
             painter.setOpacity(item.iconOpacity);
+            // Filtering costs several times a plain scaled copy; an icon drawn within a fifth of its
+            // bitmap's size looks the same either way while it moves.
+            const double ratio = item.icon.width() * deviceScale / std::max(1, icons[i]->width());
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(ratio - 1) > 0.2);
             painter.drawImage(item.icon, *icons[i]);
         }
         if (item.labelOpacity > 0 && i < labels.size() && labels[i]) {
             painter.setOpacity(item.labelOpacity);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(item.label, *labels[i]);
         }
     }
