@@ -24,6 +24,8 @@
 #include "Features/Launcher/Presentation/Search/LauncherSearchBar.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchField.h"
 #include "Features/Launcher/Presentation/Search/LauncherSearchOverlay.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/GridSurface.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridArea.h"
 #include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeLibraryPagerModel.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
@@ -63,7 +65,9 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     , m_scrollCatcher(new ScrollEventCatcher(this))
     , m_backdrop(new LauncherBackdrop(hub.preferences(), traits, this))
     , m_contentLayer(new QWidget(this))
-    , m_pagedGrid(new LauncherPagedGrid(hub, *m_drag, *m_rename, *m_metrics, m_contentLayer))
+    , m_gridSurface(new GridSurface([this](QWidget* parent) { return makePagedGrid(parent); },
+                                    [this](QWidget* parent) { return makeScrollModeArea(parent); },
+                                    m_contentLayer))
     , m_library(new LibraryPagedHost(
           hub, hub.preferences(),
           [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); },
@@ -103,13 +107,12 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
             presentation->close();
     };
     m_drag->performPageFlip = [this](int page) { turnPageDuringDrag(page); };
-    m_pagedGrid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
-    m_pagedGrid->onEmptyTap = [this] { handleGridEmptyTap(); };
     m_pageDots->onSelect = [this](int page) { m_paging->animateToPage(page, true); };
     m_reveal.onChange = [this](const double&) { updateContentOpacity(); };
     observeState();
     observeKeyboard();
     bindPaging();
+    chooseGridStrategy();
     chooseContent();
     updateContentOpacity();
 }
@@ -163,6 +166,8 @@ void LauncherView::observeState() {
     // The preferences announce a value before they store it: read it on the next turn.
     connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, &LauncherView::chooseContent,
             Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::navigationModeChanged, this,
+            &LauncherView::chooseGridStrategy, Qt::QueuedConnection);
     for (auto signal : {&LauncherPreferences::gridColumnsChanged, &LauncherPreferences::gridRowsChanged})
         connect(&preferences, signal, this, &LauncherView::layoutLayers, Qt::QueuedConnection);
     connect(m_metrics, &LauncherGridMetrics::changed, this, &LauncherView::updateDragOverlay);
@@ -180,12 +185,10 @@ void LauncherView::updateDragOverlay() {
 }
 
 void LauncherView::observeKeyboard() {
-    const auto showSelection = [this] {
-        m_pagedGrid->setKeyboardSelection(m_keyboard->isKeyboardNavigationActive(),
-                                          m_keyboard->selectedIndex());
-    };
-    connect(m_keyboard, &KeyboardNavigationController::selectedIndexChanged, this, showSelection);
-    connect(m_keyboard, &KeyboardNavigationController::keyboardNavigationActiveChanged, this, showSelection);
+    connect(m_keyboard, &KeyboardNavigationController::selectedIndexChanged, this,
+            &LauncherView::updateGridSelection);
+    connect(m_keyboard, &KeyboardNavigationController::keyboardNavigationActiveChanged, this,
+            &LauncherView::updateGridSelection);
     connect(&m_searchOverlay->searchBar(), &LauncherSearchBar::fieldFocusChanged, this, [this](bool focused) {
         if (focused)
             m_keyboard->deactivate();
@@ -219,11 +222,6 @@ void LauncherView::bindPaging() {
     m_scrollCatcher->onScroll = [this](const ScrollEvent& event) {
         m_paging->handleScroll(event, m_metrics->containerSize().width() + m_metrics->pageGap());
     };
-    new PointerPagingGesture(m_pagedGrid, *m_paging, [this] { return isFolderOpen(); });
-    connect(m_paging, &LauncherPagingController::pagingInteractionActiveChanged, m_pagedGrid,
-            &LauncherPagedGrid::setPagingInteractionActive);
-    connect(&m_paging->scrollState(), &ScrollInteractionState::renderedOffsetChanged, m_pagedGrid,
-            &LauncherPagedGrid::setRenderedOffset);
     connect(&m_hub.state(), &LauncherState::currentPageChanged, m_paging,
             [this] { m_paging->syncPageForExternalChange(m_hub.state().currentPage()); });
     connect(m_drag, &LauncherDragController::draggingItemIDChanged, m_paging,
@@ -236,6 +234,61 @@ void LauncherView::bindPaging() {
             m_paging->clampCurrentPage();
         },
         Qt::QueuedConnection);
+}
+
+LauncherPagedGrid& LauncherView::pagedGrid() const {
+    Q_ASSERT(m_pagedGrid);
+    return *m_pagedGrid;
+}
+
+ScrollModeGridArea* LauncherView::scrollModeArea() const {
+    return m_scrollModeArea;
+}
+
+void LauncherView::updateGridSelection() {
+    const bool active = m_keyboard->isKeyboardNavigationActive();
+    const std::optional<int> selected = m_keyboard->selectedIndex();
+    if (m_pagedGrid)
+        m_pagedGrid->setKeyboardSelection(active, selected);
+    if (m_scrollModeArea)
+        m_scrollModeArea->setKeyboardSelection(active, selected);
+}
+
+// Each mode's grid is made afresh when the mode is chosen, wired to the paging engine.
+QWidget* LauncherView::makePagedGrid(QWidget* parent) {
+    auto* grid = new LauncherPagedGrid(m_hub, *m_drag, *m_rename, *m_metrics, parent);
+    grid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
+    grid->onEmptyTap = [this] { handleGridEmptyTap(); };
+    new PointerPagingGesture(grid, *m_paging, [this] { return isFolderOpen(); });
+    grid->setPagingInteractionActive(m_paging->isPagingInteractionActive());
+    grid->setRenderedOffset(m_paging->scrollState().renderedOffset());
+    connect(m_paging, &LauncherPagingController::pagingInteractionActiveChanged, grid,
+            &LauncherPagedGrid::setPagingInteractionActive);
+    connect(&m_paging->scrollState(), &ScrollInteractionState::renderedOffsetChanged, grid,
+            &LauncherPagedGrid::setRenderedOffset);
+    m_pagedGrid = grid;
+    return grid;
+}
+
+QWidget* LauncherView::makeScrollModeArea(QWidget* parent) {
+    auto* area = new ScrollModeGridArea(
+        {m_hub, *m_paging, *m_scrollLibraryPager, *m_drag, *m_rename, *m_metrics},
+        [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); }, parent);
+    m_scrollModeArea = area;
+    return area;
+}
+
+void LauncherView::chooseGridStrategy() {
+    const bool scrolls = m_hub.preferences().navigationModeValue() == LauncherNavigationMode::scroll;
+    const GridSurface::Strategy strategy =
+        scrolls ? GridSurface::Strategy::scrolling : GridSurface::Strategy::paged;
+    if (m_gridSurface->strategy() == strategy)
+        return;
+    m_gridSurface->setStrategy(strategy);
+    layoutLayers();
+    updateGridSelection();
+    if (m_hasAppeared)
+        recordContentSize();
 }
 
 void LauncherView::setDisplayTraits(DisplayTraits traits) {
@@ -268,7 +321,7 @@ void LauncherView::chooseContent() {
         m_content = Content::grid;
     m_library->setVisible(m_content == Content::library);
     m_emptySearch->setVisible(m_content == Content::emptySearch);
-    m_pagedGrid->setVisible(m_content == Content::grid);
+    m_gridSurface->setVisible(m_content == Content::grid);
 }
 
 void LauncherView::layoutLayers() {
@@ -285,12 +338,20 @@ void LauncherView::layoutLayers() {
 
     m_backdrop->setGeometry(rect());
     m_contentLayer->setGeometry(rect());
-    m_pagedGrid->setGeometry(rect());
-    m_pagedGrid->setGridLayout(
-        {area.size(), spacing, cells, topInset, bottomInset, centering, grid.columns, grid.itemsPerPage});
+    m_gridSurface->setGeometry(rect());
     const std::optional<FolderInfo>& open = m_hub.state().openFolder();
-    m_pagedGrid->setFolderOpen(
-        open.has_value(), open ? std::optional<QString>(QStringLiteral("folder_") + open->id) : std::nullopt);
+    const std::optional<QString> hiddenItemID =
+        open ? std::optional<QString>(QStringLiteral("folder_") + open->id) : std::nullopt;
+    if (m_pagedGrid) {
+        m_pagedGrid->setGridLayout(
+            {area.size(), spacing, cells, topInset, bottomInset, centering, grid.columns, grid.itemsPerPage});
+        m_pagedGrid->setFolderOpen(open.has_value(), hiddenItemID);
+    }
+    if (m_scrollModeArea) {
+        m_scrollModeArea->setGridLayout(
+            {area.size(), spacing, cells, topInset, bottomInset, centering, grid.columns});
+        m_scrollModeArea->setFolderOpen(open.has_value(), hiddenItemID);
+    }
     // The library rests between the insets but is not cut at their lines: its cards scroll on
     // under the search row and down to the window's edge.
     m_library->setGeometry(rect());
@@ -313,7 +374,7 @@ void LauncherView::resizeEvent(QResizeEvent*) {
 
 void LauncherView::recordContentSize() {
     // The edge bands of a drag lie in the grid area, in the drag's window coordinates.
-    m_drag->setContentSize(m_pagedGrid->size(), m_pagedGrid->mapTo(window(), QPointF(0, 0)));
+    m_drag->setContentSize(m_gridSurface->size(), m_gridSurface->mapTo(window(), QPointF(0, 0)));
     LauncherState& state = m_hub.state();
     if (state.referenceContentSize().isNull() || state.referenceContentSize() == QSizeF(0, 0))
         state.setReferenceContentSize(size());

@@ -7,6 +7,7 @@
 #include "Platform/Animation/AnimatedValue.h"
 #include "Platform/DesignSystem/DisplayTraits.h"
 
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 class DragOverlayView;
 class FolderOverlayView;
 class FolderPresentationController;
+class GridSurface;
 class KeyboardNavigationController;
 class LauncherBackdrop;
 class LauncherDragController;
@@ -32,6 +34,7 @@ class LauncherViewModel;
 class LibraryPagedHost;
 class QGraphicsOpacityEffect;
 class ScrollEventCatcher;
+class ScrollModeGridArea;
 class ScrollModeLibraryPagerModel;
 
 // The root of the launcher window's content: owns the per-window controllers, stacks the backdrop,
@@ -60,7 +63,10 @@ public:
     void closeOpenFolderIfMissing();
     void handleGridEmptyTap();
 
-    LauncherPagedGrid& pagedGrid() const { return *m_pagedGrid; }
+    // The grid of the navigation mode: the paged grid, or the scroll mode's area (none in the other).
+    GridSurface& gridSurface() const { return *m_gridSurface; }
+    LauncherPagedGrid& pagedGrid() const;
+    ScrollModeGridArea* scrollModeArea() const;
     LauncherPageDots& pageDots() const { return *m_pageDots; }
     LauncherBackdrop& backdrop() const { return *m_backdrop; }
     LauncherDragController& drag() const { return *m_drag; }
@@ -103,6 +109,10 @@ private:
     // Turns the grid to a page for the keyboard, through the paging engine.
     void animateToPage(int page, bool animated);
     void bindPaging();
+    QWidget* makePagedGrid(QWidget* parent);
+    QWidget* makeScrollModeArea(QWidget* parent);
+    void chooseGridStrategy();
+    void updateGridSelection();
 
     LauncherViewModel& m_hub;
     DisplayTraits m_traits;
@@ -119,7 +129,9 @@ private:
 
     LauncherBackdrop* m_backdrop;
     QWidget* m_contentLayer;
-    LauncherPagedGrid* m_pagedGrid;
+    GridSurface* m_gridSurface;
+    QPointer<LauncherPagedGrid> m_pagedGrid;
+    QPointer<ScrollModeGridArea> m_scrollModeArea;
     LibraryPagedHost* m_library;
     LauncherEmptySearchView* m_emptySearch;
     LauncherPageDots* m_pageDots;

@@ -60,6 +60,8 @@ public:
     LauncherItemButton* folderButton(const QString& itemID) const;
     // The inline rename field, while an interactive cell of this page is being renamed.
     LauncherRenameField* renameField() const;
+    // Reports the cells' frames again after an ancestor moved the page (a scroll).
+    void reportFrames();
 
     // The shown item whose cell holds `point` (page coordinates) and that cell's frame in page
     // coordinates; nothing between cells or over a hidden item.
@@ -81,7 +83,6 @@ private:
     // The frame of an interactive, shown cell in window coordinates from the page's layout; an empty
     // frame for any other.
     void reportFrame(const QString& itemID, const QWidget* view);
-    void reportFrames();
     // Makes, places or drops the rename field for the cell being renamed.
     void updateRenameField(const LauncherGridCell* renamed, const QRectF& frame);
 

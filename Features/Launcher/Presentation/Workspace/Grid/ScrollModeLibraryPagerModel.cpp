@@ -21,6 +21,10 @@ ScrollModeLibraryPagerModel::ScrollModeLibraryPagerModel(QObject* parent)
     setArbiter(m_ownArbiter);
 }
 
+InteractionArbiter& ScrollModeLibraryPagerModel::arbiter() const {
+    return m_arbiter ? *m_arbiter : *m_ownArbiter;
+}
+
 void ScrollModeLibraryPagerModel::setArbiter(InteractionArbiter* arbiter) {
     if (!arbiter)
         arbiter = m_ownArbiter;

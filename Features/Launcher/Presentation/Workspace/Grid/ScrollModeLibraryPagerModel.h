@@ -42,7 +42,7 @@ public:
     void setPageWidth(double width);
     // The owner's shared arbiter replaces the pager's own.
     void setArbiter(InteractionArbiter* arbiter);
-    InteractionArbiter& arbiter() const { return m_arbiter ? *m_arbiter : *m_ownArbiter; }
+    InteractionArbiter& arbiter() const;
 
     int pageCount() const { return m_isEnabled ? 2 : 1; }
     bool isBlocked() const;

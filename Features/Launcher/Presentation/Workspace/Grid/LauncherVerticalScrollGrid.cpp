@@ -1,0 +1,129 @@
+#include "Features/Launcher/Presentation/Workspace/Grid/LauncherVerticalScrollGrid.h"
+
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherCellGridLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridIndex.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+LauncherVerticalScrollGrid::LauncherVerticalScrollGrid(LauncherViewModel& hub, LauncherDragController& drag,
+                                                       LauncherRenameController& rename, QWidget* parent)
+    : QScrollArea(parent)
+    , m_hub(hub)
+    , m_page(nullptr)
+    , m_holder(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    m_holder->setAutoFillBackground(false);
+    m_page = new LauncherGridPage(drag, rename, m_holder);
+    setWidget(m_holder);
+    // The cells stay where they are inside the moving holder: they report their frames again.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_page, &LauncherGridPage::reportFrames);
+
+    LauncherState& state = hub.state();
+    connect(&state, &LauncherState::filteredItemsChanged, this, &LauncherVerticalScrollGrid::refresh);
+    connect(&state, &LauncherState::foldersChanged, this, &LauncherVerticalScrollGrid::refresh);
+    connect(&hub.preferences(), &LauncherPreferences::showAppNameBelowIconChanged, this,
+            &LauncherVerticalScrollGrid::refresh, Qt::QueuedConnection);
+    for (auto signal : {&LauncherDragController::draggingItemIDChanged,
+                        &LauncherDragController::armedCombineTargetIDChanged,
+                        &LauncherDragController::combineCandidateTargetIDChanged})
+        connect(&drag, signal, this, &LauncherVerticalScrollGrid::refresh);
+}
+
+void LauncherVerticalScrollGrid::setGridLayout(const Layout& layout) {
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    refresh();
+}
+
+void LauncherVerticalScrollGrid::setInteractive(bool isInteractive) {
+    if (isInteractive == m_isInteractive)
+        return;
+    m_isInteractive = isInteractive;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !isInteractive);
+    refresh();
+}
+
+void LauncherVerticalScrollGrid::setHiddenItemID(const std::optional<QString>& itemID) {
+    if (itemID == m_hiddenItemID)
+        return;
+    m_hiddenItemID = itemID;
+    refresh();
+}
+
+void LauncherVerticalScrollGrid::setKeyboardSelection(bool isActive, std::optional<int> selectedIndex) {
+    if (isActive == m_isKeyboardNavigationActive && selectedIndex == m_selectedIndex)
+        return;
+    m_isKeyboardNavigationActive = isActive;
+    m_selectedIndex = selectedIndex;
+    refresh();
+}
+
+void LauncherVerticalScrollGrid::setBitmapEpoch(int epoch) {
+    if (epoch == m_bitmapEpoch)
+        return;
+    m_bitmapEpoch = epoch;
+    refresh();
+}
+
+void LauncherVerticalScrollGrid::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    refresh();
+}
+
+void LauncherVerticalScrollGrid::refresh() {
+    m_visible = ScrollModeGridIndex::visibleItems(m_hub.state().filteredItems());
+    const LauncherLayoutCells& cells = m_layout.cells;
+    const int columns = std::max(1, m_layout.columns);
+    const LauncherCellGridLayout grid{columns,          std::max(cells.cellWidth, 1.0),
+                                      cells.cellHeight, cells.columnSpacing,
+                                      cells.rowSpacing, cells.contentWidth};
+    const double top = m_layout.topInset + m_layout.centeringOffset;
+    const double bottom = m_layout.bottomInset + m_layout.centeringOffset;
+    const double width = std::max(1, viewport()->width());
+    const double gridHeight = grid.sizeThatFits(int(m_visible.size())).height();
+    m_holder->resize(int(width), int(std::ceil(top + gridHeight + bottom)));
+    m_page->setGeometry(0, int(std::lround(top)), int(width), int(std::ceil(gridHeight)));
+
+    LauncherGridPage::Props props;
+    props.items = m_visible;
+    props.columns = columns;
+    props.cells = cells;
+    props.cells.cellWidth = std::max(cells.cellWidth, 1.0);
+    props.bitmapEpoch = m_bitmapEpoch;
+    props.hiddenItemID = m_hiddenItemID;
+    props.containerSize = QSizeF(width, gridHeight);
+    props.showsNames = m_hub.preferences().showAppNameBelowIcon();
+    props.materialOpacity = m_hub.preferences().materialOpacity();
+    std::optional<LauncherGridPageInteraction> interaction;
+    if (m_isInteractive) {
+        interaction.emplace();
+        interaction->onItemTap = [this](const LauncherItem& item, QRectF frame) { onItemTap(item, frame); };
+        interaction->isKeyboardNavigationActive = m_isKeyboardNavigationActive;
+        interaction->selectedIndex = m_selectedIndex;
+    }
+    m_page->setProps(props, interaction);
+}
+
+void LauncherVerticalScrollGrid::mouseReleaseEvent(QMouseEvent* event) {
+    // A tap on the background ends any text editing in the window.
+    if (event->button() == Qt::LeftButton) {
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window())
+            focus->clearFocus();
+    }
+    QScrollArea::mouseReleaseEvent(event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Public/LauncherItem.h"
+
+#include <QRectF>
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+
+class LauncherDragController;
+class LauncherGridPage;
+class LauncherRenameController;
+class LauncherViewModel;
+
+// The grid of the scroll navigation mode: every filtered item except the empty cells in one tall grid
+// of `columns` columns, centred, scrolling vertically with no scroll bars over a transparent
+// background. Positions are those of the visible list (ScrollModeGridIndex): the keyboard selection
+// highlights the cell at its position, and a tap opens that cell's item.
+class LauncherVerticalScrollGrid : public QScrollArea {
+    Q_OBJECT
+
+public:
+    struct Layout {
+        int columns = 1;
+        LauncherLayoutCells cells;
+        double topInset = 0;
+        double bottomInset = 0;
+        double centeringOffset = 0;
+
+        friend bool operator==(const Layout&, const Layout&) = default;
+    };
+
+    LauncherVerticalScrollGrid(LauncherViewModel& hub, LauncherDragController& drag,
+                               LauncherRenameController& rename, QWidget* parent = nullptr);
+
+    std::function<void(const LauncherItem&, QRectF sourceFrame)> onItemTap = [](const LauncherItem&, QRectF) {
+    };
+
+    void setGridLayout(const Layout& layout);
+    // False while a folder is open: no cell reacts and nothing is selected.
+    void setInteractive(bool isInteractive);
+    void setHiddenItemID(const std::optional<QString>& itemID);
+    // `selectedIndex` is a position in the visible list.
+    void setKeyboardSelection(bool isActive, std::optional<int> selectedIndex);
+    // Raised when a bitmap warm-up finishes: the cells pick up the new bitmaps.
+    void setBitmapEpoch(int epoch);
+
+    LauncherGridPage& page() const { return *m_page; }
+    const QList<LauncherItem>& visibleItems() const { return m_visible; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void refresh();
+
+    LauncherViewModel& m_hub;
+    LauncherGridPage* m_page;
+    QWidget* m_holder;
+    Layout m_layout;
+    bool m_isInteractive = true;
+    std::optional<QString> m_hiddenItemID;
+    bool m_isKeyboardNavigationActive = false;
+    std::optional<int> m_selectedIndex;
+    int m_bitmapEpoch = 0;
+    QList<LauncherItem> m_visible;
+};

@@ -1,0 +1,161 @@
+#include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridArea.h"
+
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Navigation/InteractionArbiter.h"
+#include "Features/Launcher/Presentation/Navigation/LauncherPagingController.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/GridScrollingStrategy.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/LauncherVerticalScrollGrid.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeLibraryPagerModel.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
+#include "Features/Settings/Public/LauncherPreferences.h"
+
+#include <QPointer>
+
+namespace {
+
+AppStoreDragGrid* mainDragGrid(LauncherDragController& drag) {
+    return dynamic_cast<AppStoreDragGrid*>(&drag.grid());
+}
+
+} // namespace
+
+ScrollModeGridArea::ScrollModeGridArea(Parts parts,
+                                       std::function<void(const LauncherItem&, QRectF sourceFrame)> onItemTap,
+                                       QWidget* parent)
+    : QWidget(parent)
+    , m_parts(parts)
+    , m_grid(new LauncherVerticalScrollGrid(parts.hub, parts.drag, parts.rename))
+    , m_library(new LibraryScrollHost(
+          parts.hub, parts.hub.preferences(),
+          [onItemTap](const AppInfo& app) { onItemTap(LauncherItem::app(app), QRectF()); },
+          [pager = QPointer(&parts.pager)](bool active) {
+              if (pager)
+                  pager->arbiter().setLibrary(active);
+          })) {
+    m_grid->onItemTap = onItemTap;
+    parts.pager.scroller().setScrollArea(m_grid);
+
+    GridScrollingStrategy::Callbacks callbacks;
+    callbacks.onAppear = [this] { onAppear(); };
+    callbacks.onChangePageWidth = [this](double width) {
+        m_parts.pager.setPageWidth(width);
+        captureGridMetrics();
+    };
+    callbacks.onChangeShowsLibrary = [this](bool shows) { m_parts.pager.setEnabled(shows); };
+    callbacks.onChangeDragActive = [this](bool active) { onDragActiveChanged(active); };
+    m_strategy = new GridScrollingStrategy(parts.pager, m_grid, m_library, std::move(callbacks), this);
+
+    LauncherPreferences& preferences = parts.hub.preferences();
+    m_strategy->setShowsLibrary(preferences.showsAppLibrary());
+    m_strategy->setDragging(parts.drag.isDragging());
+    // The preferences announce a value before they store it: read it on the next turn.
+    connect(
+        &preferences, &LauncherPreferences::showsAppLibraryChanged, this,
+        [this] { m_strategy->setShowsLibrary(m_parts.hub.preferences().showsAppLibrary()); },
+        Qt::QueuedConnection);
+    connect(&parts.drag, &LauncherDragController::draggingItemIDChanged, this,
+            [this] { m_strategy->setDragging(m_parts.drag.isDragging()); });
+    for (auto signal : {&LauncherState::itemsChanged, &LauncherState::foldersChanged})
+        connect(&parts.hub.state(), signal, this, &ScrollModeGridArea::warmGridBitmapsIfNeeded);
+}
+
+ScrollModeGridArea::~ScrollModeGridArea() {
+    bindDragAutoScroll(false);
+}
+
+void ScrollModeGridArea::setGridLayout(const Layout& layout) {
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    m_grid->setGridLayout(
+        {layout.columns, layout.cells, layout.topInset, layout.bottomInset, layout.centeringOffset});
+    // The library's cards scroll on under the search row and down to the window's edge.
+    m_library->setContentInsets(layout.topInset + layout.centeringOffset,
+                                layout.bottomInset + layout.centeringOffset);
+    m_library->setIconSize(layout.cells.iconSize);
+    m_strategy->setPageWidth(layout.geometrySize.width());
+    // The cells may change with the width unchanged (a new row count): the metrics follow.
+    captureGridMetrics();
+    warmGridBitmapsIfNeeded();
+}
+
+void ScrollModeGridArea::setFolderOpen(bool isOpen, const std::optional<QString>& hiddenItemID) {
+    m_grid->setInteractive(!isOpen);
+    m_grid->setHiddenItemID(hiddenItemID);
+}
+
+void ScrollModeGridArea::setKeyboardSelection(bool isActive, std::optional<int> selectedIndex) {
+    m_grid->setKeyboardSelection(isActive, selectedIndex);
+}
+
+void ScrollModeGridArea::resizeEvent(QResizeEvent*) {
+    m_strategy->setGeometry(rect());
+}
+
+void ScrollModeGridArea::onAppear() {
+    ScrollModeLibraryPagerModel& pager = m_parts.pager;
+    pager.setEnabled(m_parts.hub.preferences().showsAppLibrary());
+    pager.setPageWidth(m_layout.geometrySize.width());
+    pager.arbiter().dragActiveProvider = [drag = QPointer(&m_parts.drag)] {
+        return drag && drag->isDragging();
+    };
+    bindDragAutoScroll(true);
+    captureGridMetrics();
+    warmGridBitmapsIfNeeded();
+}
+
+void ScrollModeGridArea::captureGridMetrics() {
+    const LauncherLayoutCells& cells = m_layout.cells;
+    const LauncherLayoutSpacing& spacing = m_layout.spacing;
+    m_parts.metrics.capture({m_layout.geometrySize, cells.cellWidth, cells.cellHeight, cells.iconSize,
+                             spacing.pageGap, cells.labelFontSize, cells.labelHeight, cells.iconLabelGap,
+                             cells.contentPadding, cells.columnSpacing, cells.rowSpacing, m_layout.columns,
+                             spacing.scale});
+    m_parts.paging.updatePageWidth(m_layout.geometrySize.width() + spacing.pageGap);
+}
+
+void ScrollModeGridArea::warmGridBitmapsIfNeeded() {
+    const LauncherState& state = m_parts.hub.state();
+    const QString signature = GridBitmapWarmup::signature(state.items(), state.folders(), m_layout.cells);
+    if (signature == m_bitmapWarmSignature)
+        return;
+    m_bitmapWarmSignature = signature;
+    const GridBitmapWarmup::Batch batch =
+        GridBitmapWarmup::makeBatch(state.items(), m_layout.cells, devicePixelRatioF());
+    if (batch.isEmpty())
+        return;
+    GridBitmapWarmup::warm(batch, [area = QPointer(this)] {
+        if (!area)
+            return;
+        area->m_grid->setBitmapEpoch(++area->m_bitmapEpoch);
+    });
+}
+
+void ScrollModeGridArea::bindDragAutoScroll(bool install) {
+    AppStoreDragGrid* grid = mainDragGrid(m_parts.drag);
+    if (!grid)
+        return;
+    if (!install) {
+        grid->onAutoScroll = nullptr;
+        return;
+    }
+    grid->onAutoScroll = [pager = QPointer(&m_parts.pager), drag = QPointer(&m_parts.drag)](QPointF point) {
+        if (!pager)
+            return;
+        // The hover target follows the content that moved under the pointer.
+        if (pager->autoScroll(point) && drag)
+            drag->refreshHover();
+    };
+}
+
+void ScrollModeGridArea::onDragActiveChanged(bool active) {
+    if (active)
+        m_parts.pager.cancelPointerDrag();
+    m_parts.pager.arbiter().setDrag(active);
+    if (!active)
+        m_parts.drag.refreshHover();
+}

@@ -1,0 +1,192 @@
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
+#include "Features/Launcher/Presentation/Navigation/ScrollViewScroller.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/GridSurface.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/LauncherVerticalScrollGrid.h"
+#include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridIndex.h"
+
+#include "Support/HubFixture.h"
+#include "Support/MainQueueTurns.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// "A . B" gives app A, an empty cell, app B.
+QList<LauncherItem> items(const QString& notation) {
+    QList<LauncherItem> result;
+    int token = 0;
+    for (const QString& name : notation.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (name == QLatin1String("."))
+            result << LauncherItem::empty(QStringLiteral("e%1").arg(token++));
+        else
+            result << LauncherItem::app({name, {}, QStringLiteral("/Apps/%1.app").arg(name), std::nullopt});
+    }
+    return result;
+}
+
+QString many(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("A%1").arg(i) << QStringLiteral(".");
+    return names.join(QLatin1Char(' '));
+}
+
+// A 4-column vertical grid, 600 x 400, over the hub's filtered items.
+struct Grid {
+    HubFixture fixture;
+    LauncherDragController drag{fixture.hub};
+    LauncherRenameController rename;
+    QWidget window;
+    LauncherVerticalScrollGrid* grid;
+    QList<QString> opened;
+
+    Grid(const QString& store, const QString& notation)
+        : fixture(store) {
+        fixture.hub.state().setFilteredItems(items(notation));
+        window.resize(600, 400);
+        grid = new LauncherVerticalScrollGrid(fixture.hub, drag, rename, &window);
+        grid->setGeometry(0, 0, 600, 400);
+        LauncherLayoutCells cells;
+        cells.cellWidth = 100;
+        cells.cellHeight = 100;
+        cells.iconSize = 80;
+        cells.columnSpacing = 20;
+        cells.rowSpacing = 10;
+        cells.contentWidth = 4 * 100 + 3 * 20;
+        grid->setGridLayout({4, cells, 20, 10, 0});
+        grid->onItemTap = [this](const LauncherItem& item, QRectF) { opened << item.name(); };
+        window.show();
+    }
+    QStringList shown() const {
+        QStringList names;
+        for (const LauncherItem& item : grid->visibleItems())
+            names << item.name();
+        return names;
+    }
+};
+
+} // namespace
+
+class tst_LauncherVerticalScrollGrid : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir root;
+    QString store() const { return root.filePath(QStringLiteral("Data.store")); }
+
+private Q_SLOTS:
+    void theGridHasNoHoles() {
+        Grid g(store(), QStringLiteral(". A . B C . . D E"));
+        QCOMPARE(g.shown(), (QStringList{"A", "B", "C", "D", "E"}));
+        // Two rows of 100 with 10 between, 20 above and 10 below.
+        QCOMPARE(g.grid->widget()->height(), 20 + 210 + 10);
+        Grid empty(store(), QStringLiteral(". . ."));
+        QVERIFY(empty.shown().isEmpty());
+    }
+
+    // The highlighted cell and the one Return opens are the same: both take the visible position,
+    // and Down moves by the visible grid's four columns.
+    void selectionAndOpeningShareOneIndex_data() {
+        QTest::addColumn<QString>("filtered");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("holes before the selection") << ". A . B C D E F G" << 1 << "B"
+                                                    << "F";
+        QTest::newRow("holes in the rows") << "A . . B . C D . E F" << 0 << "A"
+                                           << "E";
+        QTest::newRow("last row short") << "A B . C D E" << 2 << "C"
+                                        << "";
+    }
+    void selectionAndOpeningShareOneIndex() {
+        QFETCH(QString, filtered);
+        QFETCH(int, selected);
+        Grid g(store(), filtered);
+        g.grid->setKeyboardSelection(true, selected);
+        const QList<LauncherItem> list = g.fixture.hub.state().filteredItems();
+        const std::optional<LauncherItem> item = ScrollModeGridIndex::item(list, selected);
+        QVERIFY(item);
+        QTEST(item->name(), "highlighted");
+        LauncherCellView* cell = g.grid->page().cellView(item->id());
+        QVERIFY(cell);
+        QVERIFY(cell->content().isSelected);
+        for (const LauncherItem& other : g.grid->visibleItems()) {
+            if (!other.hasId(item->id()))
+                QVERIFY(!g.grid->page().cellView(other.id())->content().isSelected);
+        }
+        const std::optional<LauncherItem> below = ScrollModeGridIndex::item(list, selected + 4);
+        QTEST(below ? below->name() : QString(), "below");
+        // What a click on the highlighted cell opens.
+        QTest::mouseClick(cell, Qt::LeftButton, {}, cell->rect().center());
+        QCOMPARE(g.opened, QStringList{item->name()});
+    }
+
+    void withAFolderOpenNothingReacts() {
+        Grid g(store(), QStringLiteral("A B"));
+        g.grid->setKeyboardSelection(true, 0);
+        g.grid->setInteractive(false);
+        const QString id = g.grid->visibleItems().first().id();
+        QVERIFY(!g.grid->page().cellView(id)->content().isSelected);
+        QVERIFY(!g.grid->page().cellView(id)->content().isEnabled);
+    }
+
+    // Near the top or bottom edge an icon drag scrolls the grid by the step; elsewhere, and at the
+    // end, nothing.
+    void autoScroll() {
+        Grid g(store(), many(40));
+        ScrollViewScroller scroller(g.grid);
+        QScrollBar* bar = g.grid->verticalScrollBar();
+        QVERIFY(bar->maximum() > 100);
+        QVERIFY(scroller.autoScroll(QPointF(300, 390), 14)); // 10 pt above the bottom (edge 48)
+        QCOMPARE(bar->value(), 14);
+        QVERIFY(!scroller.autoScroll(QPointF(300, 300), 14)); // 100 pt above it
+        QVERIFY(scroller.autoScroll(QPointF(300, 5), 14));
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(!scroller.autoScroll(QPointF(300, 5), 14)); // already at the top
+        bar->setValue(bar->maximum());
+        QVERIFY(!scroller.autoScroll(QPointF(300, 390), 14));
+        delete g.grid;
+        QVERIFY(!scroller.autoScroll(QPointF(300, 390), 14));
+    }
+
+    // Scrolling moves the cells: the frames the drag engine reads follow.
+    void framesFollowTheScroll() {
+        Grid g(store(), many(40));
+        const QString id = g.grid->visibleItems().at(8).id();
+        const std::optional<QRectF> before = g.drag.frame(id);
+        QVERIFY(before && !before->isEmpty());
+        g.grid->verticalScrollBar()->setValue(60);
+        QCOMPARE(g.drag.frame(id), std::optional(before->translated(0, -60)));
+    }
+
+    void aNewStrategyBuildsItsContentAfresh() {
+        int built = 0;
+        GridSurface surface(
+            [&](QWidget* parent) {
+                ++built;
+                return new QWidget(parent);
+            },
+            [&](QWidget* parent) { return new QLabel(parent); });
+        surface.resize(300, 200);
+        surface.setStrategy(GridSurface::Strategy::paged);
+        QPointer<QWidget> first = surface.content();
+        surface.setStrategy(GridSurface::Strategy::paged);
+        QCOMPARE(built, 1);
+        QCOMPARE(surface.content(), first.data());
+        surface.setStrategy(GridSurface::Strategy::scrolling);
+        QVERIFY(qobject_cast<QLabel*>(surface.content()));
+        QVERIFY(!first);
+        surface.setStrategy(GridSurface::Strategy::paged);
+        QCOMPARE(built, 2);
+        QCOMPARE(surface.content()->geometry(), QRect(0, 0, 300, 200));
+    }
+};
+
+QTEST_MAIN(tst_LauncherVerticalScrollGrid)
+#include "tst_LauncherVerticalScrollGrid.moc"
