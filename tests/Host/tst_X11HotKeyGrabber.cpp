@@ -2,6 +2,7 @@
 #include "Host/NotificationCenter.h"
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
 #include "Support/LogText.h"
+#include "Support/OtherX11Client.h"
 #include "Support/XvfbDisplay.h"
 
 #include <QGuiApplication>
@@ -10,8 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-
 namespace {
 
 // Option + command + space, as stored, and as X sees it: Mod1 | Mod4 on the space key (65).
@@ -19,34 +18,6 @@ constexpr qint64 spaceKey = 49;
 constexpr qint64 optionCommand = 2304;
 constexpr std::uint16_t altSuper = XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 constexpr std::uint8_t x11Space = 65;
-
-// Another X client of the same display, the way a second program would hold a shortcut.
-class OtherClient {
-public:
-    explicit OtherClient(const QString& display)
-        : m_connection(xcb_connect(qPrintable(display), nullptr)) {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~OtherClient() { xcb_disconnect(m_connection); }
-    // True when the server gave this client the grab.
-    bool grab(std::uint16_t modifiers) {
-        const auto cookie = xcb_grab_key_checked(m_connection, 0, m_root, modifiers, x11Space,
-                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
-        std::free(error);
-        return !error;
-    }
-    // Returns once the server has released the grab: the program's next request, on its own
-    // connection, would otherwise race the release.
-    void ungrab(std::uint16_t modifiers) {
-        std::free(xcb_request_check(m_connection,
-                                    xcb_ungrab_key_checked(m_connection, x11Space, m_root, modifiers)));
-    }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root = 0;
-};
 
 } // namespace
 
@@ -117,7 +88,7 @@ private Q_SLOTS:
     }
 
     void aShortcutHeldByAnotherProgramIsRefused() {
-        OtherClient other(m_xvfb.display());
+        OtherX11Client other(m_xvfb.display(), x11Space);
         QVERIFY(other.grab(altSuper));
         center().update(spaceKey, optionCommand);
         QVERIFY(!center().isRegistered());
@@ -131,7 +102,7 @@ private Q_SLOTS:
 
     // When only one lock variant is taken, the variants already grabbed are released again.
     void aPartlyRefusedGrabHoldsNothing() {
-        OtherClient other(m_xvfb.display());
+        OtherX11Client other(m_xvfb.display(), x11Space);
         QVERIFY(other.grab(altSuper | XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2));
         center().update(spaceKey, optionCommand);
         QVERIFY(!center().isRegistered());
@@ -145,7 +116,7 @@ private Q_SLOTS:
     void unregisteringReleasesTheGrab() {
         center().update(spaceKey, optionCommand);
         center().update(spaceKey, 0);
-        OtherClient other(m_xvfb.display());
+        OtherX11Client other(m_xvfb.display(), x11Space);
         QVERIFY(other.grab(altSuper));
         other.ungrab(altSuper);
         press({QStringLiteral("key"), QStringLiteral("super+alt+space")});

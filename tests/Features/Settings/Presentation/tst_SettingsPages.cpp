@@ -1,4 +1,5 @@
 #include "Features/Settings/Data/BackgroundImageLibrary.h"
+#include "Features/Settings/Data/FileBackgroundImageLibrary.h"
 #include "Features/Settings/Data/LauncherPreferencesStore.h"
 #include "Features/Settings/Presentation/AppsSettingsSections.h"
 #include "Features/Settings/Presentation/GeneralSettingsView.h"
@@ -32,6 +33,8 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -39,29 +42,27 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrlQuery>
 
 namespace {
 
-// The custom picture as a file name held in memory; imports succeed unless told otherwise.
+// The custom picture as a file name held in memory; every import succeeds.
 class MemoryImageLibrary final : public BackgroundImageLibrary {
 public:
     std::optional<QString> image;
-    bool importSucceeds = true;
     int m_version = 0;
 
     std::optional<QString> imageURL() const override { return image; }
     int version() const override { return m_version; }
     QString didChangeNotification() const override { return QStringLiteral("TestBackgroundImageDidChange"); }
     void importImage(const QString& source, ImportCompletion completion) override {
-        if (importSucceeds) {
-            image = source;
-            ++m_version;
-            NotificationCenter::defaultCenter().post(didChangeNotification());
-        }
-        completion(importSucceeds);
+        image = source;
+        ++m_version;
+        NotificationCenter::defaultCenter().post(didChangeNotification());
+        completion(true);
     }
     void removeImage() override {
         image.reset();
@@ -355,27 +356,63 @@ private Q_SLOTS:
         QVERIFY(!settled(without)->findChild<QLabel*>(QStringLiteral("wallpaperUnavailable")));
     }
 
+    // The picture through the real library: a copy in the data folder, kept when a later import
+    // fails, gone with "glass" once removed.
     void choosingAndRemovingThePicture() {
-        m_preferences->setDisplayModeValue(LauncherDisplayMode::fullscreen);
-        m_preferences->setBackgroundStyle(QStringLiteral("custom"));
-        MainWindowSettingsView view(context());
-        m_dialogs.image = QStringLiteral("/pictures/broken.png");
-        m_images.importSucceeds = false;
-        child<QPushButton>(settled(view), QStringLiteral("chooseImage"))->click();
-        QWidget* form = settled(view);
-        QVERIFY(form->findChild<QLabel*>(QStringLiteral("importFailed")));
-        QVERIFY(!form->findChild<SettingsFormSliderRow*>(QStringLiteral("backgroundBlur")));
+        QTemporaryDir pictures;
+        const QString photo = pictures.filePath(QStringLiteral("photo.png"));
+        QImage large(3000, 1500, QImage::Format_RGB32);
+        large.fill(QColor(40, 120, 200));
+        QVERIFY(large.save(photo));
+        const QString broken = pictures.filePath(QStringLiteral("broken.png"));
+        QFile garbage(broken);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a picture");
+        garbage.close();
+        const QString copy = FileBackgroundImageLibrary::fileURL();
+        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("Background.custom.jpg"));
+        QFile::remove(copy);
 
-        m_images.importSucceeds = true;
-        child<QPushButton>(form, QStringLiteral("chooseImage"))->click();
-        form = settled(view);
+        FileBackgroundImageLibrary library;
+        SettingsContext settings = context();
+        settings.backgroundImages = &library;
+        m_preferences->setDisplayModeValue(LauncherDisplayMode::fullscreen);
+        MainWindowSettingsView view(settings);
+        child<SettingsRadioGroup>(settled(view), QStringLiteral("backgroundStyle"))
+            ->findChild<QAbstractButton*>(QStringLiteral("custom"))
+            ->click();
+        QCOMPARE(stored().value(QStringLiteral("backgroundStyle")).toString(), QStringLiteral("custom"));
+
+        m_dialogs.image = photo;
+        child<QPushButton>(settled(view), QStringLiteral("chooseImage"))->click();
+        QTRY_VERIFY(view.hasBackgroundImage());
+        QWidget* form = settled(view);
         QVERIFY(!form->findChild<QLabel*>(QStringLiteral("importFailed")));
         QVERIFY(form->findChild<SettingsFormSliderRow*>(QStringLiteral("backgroundBlur")));
-        QVERIFY(form->findChild<QPushButton*>(QStringLiteral("replaceImage")));
+        const QImage kept(copy);
+        QCOMPARE(kept.size(), QSize(FileBackgroundImageLibrary::maxPixelSize, 1280));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+
+        // A file that is no picture: reported, the previous copy untouched.
+        m_dialogs.image = broken;
+        const int version = library.version();
+        child<QPushButton>(form, QStringLiteral("replaceImage"))->click();
+        QTRY_VERIFY(view.importFailed());
+        form = settled(view);
+        QVERIFY(form->findChild<QLabel*>(QStringLiteral("importFailed")));
+        QCOMPARE(library.version(), version);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+        file.close();
+        QCOMPARE(stored().value(QStringLiteral("backgroundStyle")).toString(), QStringLiteral("custom"));
 
         child<QPushButton>(form, QStringLiteral("removeImage"))->click();
         form = settled(view);
-        QVERIFY(!m_images.hasImage());
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(!library.hasImage());
         QCOMPARE(stored().value(QStringLiteral("backgroundStyle")).toString(), QStringLiteral("glass"));
         QVERIFY(form->findChild<SettingsFormSliderRow*>(QStringLiteral("materialOpacity")));
     }
