@@ -10,6 +10,7 @@
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -299,11 +300,63 @@ void LauncherPagedGrid::refresh() {
         else
             ++it;
     }
+    bool hiddenSnapshot = false;
     for (int page : drawn) {
-        if (page != m_realPageIndex)
+        if (page == m_realPageIndex)
+            continue;
+        if (isOnScreen(page))
             snapshot(page);
+        else
+            hiddenSnapshot = true;
     }
-    update();
+    if (hiddenSnapshot)
+        prepareHiddenSnapshots();
+    // The grid paints only its snapshots; the live cells repaint themselves where they change. A
+    // settled grid's snapshots lie beside it, so a new item list repaints the cells, not the window.
+    const QRegion region = snapshotRegion();
+    update(region | m_snapshotRegion);
+    m_snapshotRegion = region;
+}
+
+bool LauncherPagedGrid::isOnScreen(int page) const {
+    const double x = pageX(page);
+    return x < width() && x + m_layout.geometrySize.width() > 0;
+}
+
+// The pages beside a settled grid are drawn only once a swipe moves them in: their snapshots are
+// brought up to date after the frame that shows the change (posted below the repaint's priority,
+// so it runs right after the repaint on the same turn), and at once should a swipe move one in first.
+void LauncherPagedGrid::prepareHiddenSnapshots() {
+    if (m_hiddenSnapshotsPending)
+        return;
+    m_hiddenSnapshotsPending = true;
+    QCoreApplication::postEvent(this, new QEvent(hiddenSnapshotsEvent()), Qt::LowEventPriority - 1);
+}
+
+QEvent::Type LauncherPagedGrid::hiddenSnapshotsEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool LauncherPagedGrid::event(QEvent* event) {
+    if (event->type() != hiddenSnapshotsEvent())
+        return QWidget::event(event);
+    m_hiddenSnapshotsPending = false;
+    if (!m_layout.geometrySize.isEmpty()) {
+        for (int page : drawnPages()) {
+            if (page != m_realPageIndex)
+                snapshot(page);
+        }
+    }
+    return true;
+}
+
+QRegion LauncherPagedGrid::snapshotRegion() const {
+    const double top = m_layout.topInset + m_layout.centeringOffset;
+    QRegion region;
+    for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it)
+        region |= QRectF(QPointF(pageX(it.key()), top), it->image.deviceIndependentSize()).toAlignedRect();
+    return region & rect();
 }
 
 void LauncherPagedGrid::paintEvent(QPaintEvent*) {

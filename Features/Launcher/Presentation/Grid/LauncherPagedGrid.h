@@ -4,10 +4,12 @@
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
 #include "Features/Launcher/Public/LauncherItem.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRegion>
 #include <QSizeF>
 #include <QWidget>
 
@@ -69,6 +71,7 @@ public:
     LauncherGridPage* livePage() const { return m_livePage; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -105,6 +108,11 @@ private:
     const QImage& snapshot(int page);
     // The cell under `point` on a page drawn from its snapshot.
     std::optional<SnapshotCell> snapshotCellAt(QPointF point) const;
+    // Where the snapshots are drawn now, inside the grid.
+    QRegion snapshotRegion() const;
+    bool isOnScreen(int page) const;
+    void prepareHiddenSnapshots();
+    static QEvent::Type hiddenSnapshotsEvent();
 
     LauncherViewModel& m_hub;
     LauncherDragController& m_drag;
@@ -126,6 +134,8 @@ private:
     int m_bitmapEpoch = 0;
     int m_settledPage = 0;
     QHash<int, Snapshot> m_snapshots;
+    QRegion m_snapshotRegion;
+    bool m_hiddenSnapshotsPending = false;
     int m_snapshotBuilds = 0;
     QPointer<LauncherGridPage> m_livePage;
     std::optional<SnapshotCell> m_pressedSnapshotCell;
