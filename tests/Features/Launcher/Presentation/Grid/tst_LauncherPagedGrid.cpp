@@ -96,17 +96,27 @@ private Q_SLOTS:
         Grid g(store(), items, 3);
         QCOMPARE(g.grid->drawnPages(), (QList<int>{2, 3, 4}));
         QCOMPARE(g.grid->realPageIndex(), 3);
+        // Beside a settled grid the snapshots are made right after the frame, not in it.
+        QCOMPARE(g.grid->snapshotBuildCount(), 0);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(g.grid->snapshotBuildCount(), 2);
         g.grid->setRenderedOffset(-120);
         QCOMPARE(g.grid->snapshotBuildCount(), 2);
-        // A reorder over pages 2 to 4: one item of page 2 moves to the end of page 4.
+        // A reorder over pages 2 to 4: one item of page 2 moves to the end of page 4. Page 4, moved
+        // in by the swipe, is redrawn at once; page 2 waits for the end of the frame.
         items.move(33, 79);
         g.state().setFilteredItems(items);
-        QCOMPARE(g.grid->snapshotBuildCount(), 4);
+        QCOMPARE(g.grid->snapshotBuildCount(), 3);
         QCOMPARE(g.grid->livePage()->cellView(items[48].id())->content().itemName, items[48].name());
+        // A swipe that brings page 2 in before then draws it afresh at once.
+        g.grid->setRenderedOffset(120);
+        QCOMPARE(g.grid->snapshotBuildCount(), 4);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(g.grid->snapshotBuildCount(), 4);
         // A change on page 6, outside the drawn window, redraws nothing.
         items.move(100, 101);
         g.state().setFilteredItems(items);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(g.grid->snapshotBuildCount(), 4);
     }
 
