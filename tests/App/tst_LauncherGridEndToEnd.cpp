@@ -2,9 +2,8 @@
 // bundles of one icon colour each, the grid on and the library off. What is on screen is checked on
 // screenshots, a click on an icon opens that app after the window is gone, and a click on no icon
 // opens nothing.
-#include "Features/Launcher/Domain/LauncherCellLayout.h"
-#include "Features/Launcher/Domain/LauncherLayout.h"
 #include "Support/BundleWriter.h"
+#include "Support/GridGeometry.h"
 #include "Support/ProgramSession.h"
 #include "Support/Screenshots.h"
 #include "Support/XvfbDisplay.h"
@@ -28,51 +27,6 @@ constexpr int perPage = columns * rows;
 int difference(QColor a, QColor b) {
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
-
-// Where the launcher lays out its default 7 x 5 grid in a window `size` large, from the layout rules
-// the launcher view uses (the standard fitting, names shown).
-struct GridGeometry {
-    QSizeF size;
-    LauncherLayoutSpacing spacing;
-    LauncherLayoutCells cells;
-    double top = 0;
-
-    GridGeometry(QSizeF windowSize, bool isFullscreen)
-        : size(windowSize)
-        , spacing(LauncherLayout::spacing(windowSize, isFullscreen)) {
-        const double gridHeight = size.height() - spacing.gridTopInset() - spacing.bottomPadding;
-        cells = LauncherLayout::cells(QSizeF(size.width(), gridHeight), columns, rows, isFullscreen,
-                                      spacing.scale);
-        top = spacing.gridTopInset() + LauncherLayout::centeringOffset(gridHeight, rows, cells);
-    }
-    // The top-left of slot `slot` on the page.
-    QPointF slot(int slot) const {
-        const double originX = (size.width() - cells.contentWidth) * 0.5;
-        return {originX + (slot % columns) * (cells.cellWidth + cells.columnSpacing),
-                top + (slot / columns) * (cells.cellHeight + cells.rowSpacing)};
-    }
-    // The cell's block (icon over label) sits at the bottom of its slot, centred across it.
-    double blockTop(int slot) const {
-        const double block =
-            LauncherCellLayout::blockHeight(cells.iconSize, cells.iconLabelGap, cells.labelHeight, true);
-        return this->slot(slot).y() + cells.cellHeight - block - cells.contentPadding;
-    }
-    QPoint iconCentre(int slot) const {
-        return QPointF(this->slot(slot).x() + cells.cellWidth * 0.5, blockTop(slot) + cells.iconSize * 0.5)
-            .toPoint();
-    }
-    QRect labelBand(int slot) const {
-        const double y = blockTop(slot) + cells.iconSize + cells.iconLabelGap;
-        return QRectF(this->slot(slot).x(), y, cells.cellWidth, cells.labelHeight).toAlignedRect();
-    }
-    double dotRowY() const {
-        return size.height() - spacing.pageDotsBottomPadding - spacing.pageDotSize * 0.5;
-    }
-    QPoint dotCentre(int page, int pageCount) const {
-        const double pitch = spacing.pageDotSize + spacing.pageDotGap;
-        return QPointF(size.width() * 0.5 + (page - (pageCount - 1) * 0.5) * pitch, dotRowY()).toPoint();
-    }
-};
 
 } // namespace
 
