@@ -121,6 +121,8 @@ private Q_SLOTS:
         const int slot = 9;
         m_session->click(grid.iconCentre(slot));
         QVERIFY(m_session->waitForOpened(ProgramSession::appName(slot + 1)));
+        // The app may run before the program has logged that it started it.
+        QVERIFY(m_session->logged(QStringLiteral("app.open: started ") + m_apps[slot]));
         QVERIFY(!m_session->isShown(ProgramSession::launcherWindow));
         const qsizetype hidden = m_session->lineOf(QStringLiteral("window.hide: complete"));
         const qsizetype started = m_session->lineOf(QStringLiteral("app.open: started ") + m_apps[slot]);
@@ -173,6 +175,7 @@ private Q_SLOTS:
             // The window stays: a click on an icon after it opens the app, hiding the window once.
             m_session->click(frame.topLeft() + grid.iconCentre(0));
             QVERIFY(m_session->waitForOpened(ProgramSession::appName(1)));
+            QVERIFY(m_session->logged(QStringLiteral("app.open: started")));
             QCOMPARE(m_session->count(QStringLiteral("window.hide: request")), 1);
         }
         QCOMPARE(m_session->count(QStringLiteral("app.open: started")), hides ? 0 : 1);

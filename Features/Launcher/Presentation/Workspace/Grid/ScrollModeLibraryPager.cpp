@@ -25,8 +25,12 @@ ScrollModeLibraryPager::ScrollModeLibraryPager(ScrollModeLibraryPagerModel& mode
     connect(&model, &ScrollModeLibraryPagerModel::isEnabledChanged, this,
             &ScrollModeLibraryPager::layoutPages);
     connect(&model, &ScrollModeLibraryPagerModel::blockedChanged, this, [this](bool blocked) {
-        if (blocked)
-            m_dragAxis.reset();
+        if (!blocked)
+            return;
+        // A drag that loses the input settles back rather than leaving the pages where it held them.
+        if (m_dragAxis == Qt::Horizontal)
+            m_model.cancelPointerDrag();
+        m_dragAxis.reset();
     });
     // Presses reach the cells first; the pager watches them on the way.
     qApp->installEventFilter(this);

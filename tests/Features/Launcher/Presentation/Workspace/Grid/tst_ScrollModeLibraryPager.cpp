@@ -101,6 +101,30 @@ private Q_SLOTS:
         QVERIFY(!p.model.isDragActive());
     }
 
+    // The library claims the input halfway: the pages go back and the release turns nothing.
+    void aDragThatLosesTheInputSettlesBack() {
+        Pager p;
+        const QPoint start = p.cell->rect().center();
+        // The cell moves with the pages; the pointer's place on the screen does not.
+        const QPoint global = p.cell->mapToGlobal(start);
+        QTest::mousePress(p.cell, Qt::LeftButton, {}, start);
+        for (int x = 10; x <= 200; x += 10) {
+            QMouseEvent move(QEvent::MouseMove, start - QPoint(x, 0), global - QPoint(x, 0), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(p.cell, &move);
+            p.link.frame();
+            if (x == 100) {
+                QCOMPARE(p.model.presentedOffset(), -100.0);
+                p.arbiter.setLibrary(true);
+            }
+        }
+        QTest::mouseRelease(p.cell, Qt::LeftButton, {}, start - QPoint(200, 0));
+        p.link.frames(90);
+        QVERIFY(!p.model.isDragActive());
+        QCOMPARE(p.model.page(), 0);
+        QCOMPARE(p.model.presentedOffset(), 0.0);
+    }
+
     void theStrategyReportsChangesNotFirstValues() {
         ManualFrameLink link;
         ScrollModeLibraryPagerModel model;
