@@ -4,6 +4,7 @@
 // imports alternate between two documents so that every save has rows to write.
 #include "Features/Launcher/Application/Layout/LauncherLayoutIO.h"
 #include "benchmarks/Support/BenchHub.h"
+#include "benchmarks/Support/BenchLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,40 +12,9 @@
 
 namespace {
 
-AppInfo makeApp(int i) {
-    return AppInfo{QStringLiteral("App %1").arg(i),
-                   {},
-                   QStringLiteral("/Applications/App %1.app").arg(i),
-                   QStringLiteral("org.example.app%1").arg(i)};
-}
-
-struct Catalog {
-    QList<AppInfo> freeApps;
-    QList<FolderInfo> folders;
-    QList<LauncherItem> items;
-
-    Catalog() {
-        int next = 0;
-        for (int f = 0; f < 100; ++f) {
-            FolderInfo folder{QStringLiteral("F%1").arg(f),
-                              QStringLiteral("Folder %1").arg(f),
-                              {},
-                              QDateTime::currentDateTimeUtc()};
-            for (int m = 0; m < 5; ++m)
-                folder.apps.append(makeApp(next++));
-            folders.append(folder);
-        }
-        for (int cell = 0; cell < 2000; ++cell) {
-            if (cell % 20 == 0) {
-                items.append(LauncherItem::folder(folders[cell / 20]));
-            } else if (cell % 4 == 3) {
-                items.append(LauncherItem::emptyWithNewToken());
-            } else {
-                freeApps.append(makeApp(next++));
-                items.append(LauncherItem::app(freeApps.last()));
-            }
-        }
-    }
+struct Catalog : BenchLayout {
+    Catalog()
+        : BenchLayout(2000) {}
 };
 
 struct Hub : BenchHub {

@@ -7,6 +7,7 @@
 #include "Features/Settings/Presentation/SettingsView.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/UserDefaults.h"
+#include "benchmarks/Support/BenchTiming.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,20 +45,6 @@ CollectionListOperations sixteenCollections() {
     ops.previewIcons = [icons](const AppCollection& c) { return icons.value(c.id); };
     ops.unassignedPreviewIcons = [icons] { return icons.value(QStringLiteral("c0")); };
     return ops;
-}
-
-double p95(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[size_t(double(samples.size() - 1) * 0.95)];
-}
-
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void paint(QWidget& widget, QImage& target) {
-    target.fill(Qt::transparent);
-    widget.render(&target);
 }
 
 SettingsContext context(LauncherPreferences& preferences) {

@@ -192,6 +192,15 @@ private Q_SLOTS:
         QTest::newRow("menu bar") << "mainWindow"
                                   << "hideMenuBarInFullscreen"
                                   << "hideMenuBarInFullscreen" << false;
+        QTest::newRow("page dots") << "mainWindow"
+                                   << "showPageIndicator"
+                                   << "showPageIndicator" << true;
+        QTest::newRow("keyboard navigation") << "keyboard"
+                                             << ""
+                                             << "keyboardNavigationEnabled" << false;
+        QTest::newRow("dynamic icon") << "icon"
+                                      << ""
+                                      << "appIconFollowsActiveCategory" << false;
     }
     void switchesStoreTheirKey() {
         QFETCH(QString, page);
@@ -199,12 +208,22 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(bool, defaultValue);
         m_preferences->setDisplayModeValue(LauncherDisplayMode::fullscreen);
+        // The page dots belong to the grid.
+        m_preferences->setShowsAppGrid(key == QLatin1String("showPageIndicator"));
         std::unique_ptr<QWidget> view;
         QCheckBox* box = nullptr;
         if (page == QLatin1String("general")) {
             auto* general = new GeneralSettingsView(context());
             view.reset(general);
             box = general->showAppNameSwitch();
+        } else if (page == QLatin1String("keyboard")) {
+            auto* keyboard = new KeyboardSettingsView(context());
+            view.reset(keyboard);
+            box = keyboard->navigationSwitch();
+        } else if (page == QLatin1String("icon")) {
+            auto* icon = new IconSettingsView(context());
+            view.reset(icon);
+            box = icon->followSwitch();
         } else {
             auto* main = new MainWindowSettingsView(context());
             view.reset(main);
