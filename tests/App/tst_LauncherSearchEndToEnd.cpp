@@ -1,8 +1,8 @@
 // Typing in the launcher as a user does: the real program on its own X server with openbox, 80 app
 // bundles of one icon colour each (three of them named to match "abc"), the grid on and the library
 // off, keys sent with xdotool. The first letter starts the search from the grid, the rest go to the
-// field, and the grid shows only the matches; Ctrl+A is the field's own select-all, and Escape hides
-// the window.
+// field, and the grid shows only the matches; Ctrl+A is the field's own select-all, Escape passes to
+// the field while nothing matches and hides the window otherwise.
 #include "Support/ProgramSession.h"
 #include "Support/Screenshots.h"
 #include "Support/XvfbDisplay.h"
@@ -165,7 +165,19 @@ private Q_SLOTS:
                  "Ctrl+A and Backspace did not empty the search");
         QCOMPARE(m_session->count(QStringLiteral("search.activate: typeToSearch")), activations + 1);
 
+        // A search without a match shows the notice in place of the grid; Escape then belongs to the
+        // field and the window stays: the keys after it still empty the search.
         const int hides = m_session->count(QStringLiteral("window.hide: complete"));
+        m_session->xdotool({QStringLiteral("type"), QStringLiteral("zzz")});
+        const QImage nothing = waitForSlots(slots, {});
+        QVERIFY2(!nothing.isNull(), "the grid did not empty for a search without a match");
+        QVERIFY(nothing.save(Screenshots::path(QStringLiteral("search-no-match.png"))));
+        m_session->xdotool({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("ctrl+a"),
+                            QStringLiteral("BackSpace")});
+        QVERIFY2(!waitForFullPage(matching[0].second, matching[1].second).isEmpty(),
+                 "the window did not stay after Escape without a match");
+        QCOMPARE(m_session->count(QStringLiteral("window.hide: complete")), hides);
+
         m_session->xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QVERIFY(m_session->logged(QStringLiteral("window.hide: complete"), hides + 1));
         QTRY_VERIFY_WITH_TIMEOUT(!m_session->isShown(ProgramSession::launcherWindow),

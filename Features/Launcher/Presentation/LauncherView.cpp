@@ -357,7 +357,9 @@ void LauncherView::layoutLayers() {
     m_library->setGeometry(rect());
     m_library->setContentInsets(topInset, area.height() - topInset - gridHeight);
     m_library->setIconSize(cells.iconSize);
-    m_emptySearch->setGeometry(rect());
+    QRect notice(QPoint(0, 0), m_emptySearch->sizeHint());
+    notice.moveCenter(rect().center());
+    m_emptySearch->setGeometry(notice);
     m_pageDots->setArea(area, spacing);
     m_searchOverlay->layoutRow(area.size(), spacing);
     m_searchOverlay->raise();

@@ -7,11 +7,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double glyphSide = 34;
 constexpr double stackSpacing = 20;
 constexpr double titleSize = 22;
+// Room around the stack for the antialiased edges.
+constexpr double margin = 4;
 
 } // namespace
 
@@ -19,6 +23,13 @@ LauncherEmptySearchView::LauncherEmptySearchView(QWidget* parent)
     : QWidget(parent)
     , m_text(Bundle::main().localizedString(QStringLiteral("NoAppsFound"))) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize LauncherEmptySearchView::sizeHint() const {
+    const QFontMetricsF metrics(AppTypography::designSized(titleSize));
+    const double width = std::max(metrics.horizontalAdvance(m_text), glyphSide) + 2 * margin;
+    const double height = glyphSide + stackSpacing + metrics.height() + 2 * margin;
+    return QSizeF(width, height).toSize() + QSize(1, 1);
 }
 
 void LauncherEmptySearchView::paintEvent(QPaintEvent*) {

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-// The notice a search without a match shows in the grid area: a magnifier over "No apps found".
+// The notice a search without a match shows in the grid area: a magnifier over "No apps found",
+// centred in the widget. The widget is laid out at its size hint, centred in the grid area, so that
+// showing it repaints the notice rather than the whole window.
 class LauncherEmptySearchView : public QWidget {
     Q_OBJECT
 
@@ -10,6 +12,7 @@ public:
     explicit LauncherEmptySearchView(QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

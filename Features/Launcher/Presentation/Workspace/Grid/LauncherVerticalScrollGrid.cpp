@@ -71,6 +71,31 @@ void LauncherVerticalScrollGrid::setKeyboardSelection(bool isActive, std::option
     m_isKeyboardNavigationActive = isActive;
     m_selectedIndex = selectedIndex;
     refresh();
+    revealSelection();
+}
+
+// A keyboard move keeps the selected cell in view, with the grid's insets around it, as a page turn
+// keeps it on the page shown in the paged mode.
+void LauncherVerticalScrollGrid::revealSelection() {
+    if (!m_isKeyboardNavigationActive || !m_selectedIndex || *m_selectedIndex < 0 ||
+        *m_selectedIndex >= m_visible.size())
+        return;
+    const LauncherLayoutCells& cells = m_layout.cells;
+    const LauncherCellGridLayout grid{std::max(1, m_layout.columns),
+                                      std::max(cells.cellWidth, 1.0),
+                                      cells.cellHeight,
+                                      cells.columnSpacing,
+                                      cells.rowSpacing,
+                                      cells.contentWidth};
+    const double cellTop = m_page->y() + grid.position(*m_selectedIndex).y();
+    const int top = int(std::floor(cellTop - m_layout.topInset - m_layout.centeringOffset));
+    const int bottom =
+        int(std::ceil(cellTop + cells.cellHeight + m_layout.bottomInset + m_layout.centeringOffset));
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
 }
 
 void LauncherVerticalScrollGrid::setBitmapEpoch(int epoch) {

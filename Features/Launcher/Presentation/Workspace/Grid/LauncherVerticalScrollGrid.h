@@ -56,6 +56,7 @@ protected:
 
 private:
     void refresh();
+    void revealSelection();
 
     LauncherViewModel& m_hub;
     LauncherGridPage* m_page;

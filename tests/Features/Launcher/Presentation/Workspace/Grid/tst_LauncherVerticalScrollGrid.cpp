@@ -127,6 +127,21 @@ private Q_SLOTS:
         QCOMPARE(g.opened, QStringList{item->name()});
     }
 
+    // A keyboard move scrolls the selected cell into view with the insets around it; a selection
+    // that is not drawn scrolls nothing.
+    void theSelectionScrollsIntoView() {
+        Grid g(store(), many(40)); // 10 rows of 100 with 10 between, 20 above and 10 below
+        QScrollBar* bar = g.grid->verticalScrollBar();
+        g.grid->setKeyboardSelection(true, 30); // row 7: 790 to 890, then the 10 below
+        QCOMPARE(bar->value(), 900 - 400);
+        g.grid->setKeyboardSelection(true, 26); // row 6, in view
+        QCOMPARE(bar->value(), 500);
+        g.grid->setKeyboardSelection(true, 1); // row 0, with the 20 above it
+        QCOMPARE(bar->value(), 0);
+        g.grid->setKeyboardSelection(false, 39);
+        QCOMPARE(bar->value(), 0);
+    }
+
     void withAFolderOpenNothingReacts() {
         Grid g(store(), QStringLiteral("A B"));
         g.grid->setKeyboardSelection(true, 0);
