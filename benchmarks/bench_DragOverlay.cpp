@@ -3,6 +3,7 @@
 // preview, which repaints the places it left and entered, as p95 in milliseconds; and a repaint of
 // the whole window, reported as its ratio to the preview move.
 #include "benchmarks/Support/BenchHub.h"
+#include "benchmarks/Support/BenchIcons.h"
 
 #include "Features/Launcher/Presentation/Drag/DragOverlayView.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr int appCount = 105;
 const QSize screen(2560, 1440);
-
-IconImage icon(int i) {
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor::fromHsv(i * 37 % 360, 160, 220));
-    return IconImage::fromImage(image);
-}
 
 // Runs the event loop for `ms` milliseconds: animations, warm-ups and queued work finish.
 void pump(int ms) {
@@ -54,7 +49,7 @@ struct Overlay : BenchHub {
         preferences.setShowsAppGrid(true);
         preferences.setShowsAppLibrary(false);
         for (int i = 0; i < appCount; ++i)
-            all.append(LauncherItem::app({QStringLiteral("App %1").arg(i), icon(i),
+            all.append(LauncherItem::app({QStringLiteral("App %1").arg(i), benchIcon(i),
                                           QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt}));
         hub.state().setItems(all);
         hub.state().setFilteredItems(all);

@@ -3,6 +3,7 @@
 // fading in) painted into a window-sized bitmap, with its 95th percentile; and the click on a folder
 // cell to the first painted frame of its flight, over a launcher of 200 apps with the caches warm.
 #include "benchmarks/Support/BenchHub.h"
+#include "benchmarks/Support/BenchIcons.h"
 
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Folder/FolderFlightLayerView.h"
@@ -25,14 +26,8 @@ namespace {
 const QSize screen(2560, 1440);
 constexpr int folderSize = 30;
 
-IconImage icon(int i) {
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor::fromHsv(i * 37 % 360, 160, 220));
-    return IconImage::fromImage(image);
-}
-
 AppInfo app(int i) {
-    return {QStringLiteral("Application %1").arg(i), icon(i),
+    return {QStringLiteral("Application %1").arg(i), benchIcon(i),
             QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt};
 }
 

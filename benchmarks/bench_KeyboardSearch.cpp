@@ -11,6 +11,7 @@
 // is reported beside it. The work the grid leaves for right after the frame (the snapshots of the
 // pages beside it) is reported on its own.
 #include "benchmarks/Support/BenchHub.h"
+#include "benchmarks/Support/BenchIcons.h"
 
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Keyboard/LauncherKeyHandler.h"
@@ -34,12 +35,6 @@ namespace {
 
 constexpr int appCount = 1000;
 const QSize screen(2560, 1440);
-
-IconImage icon(int i) {
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor::fromHsv(i * 37 % 360, 160, 220));
-    return IconImage::fromImage(image);
-}
 
 // Names of two syllables and a number, so that short queries match many apps and longer ones few.
 QString name(int i) {
@@ -89,7 +84,8 @@ struct Launcher : BenchHub {
         preferences.setShowsAppGrid(true);
         preferences.setShowsAppLibrary(false);
         for (int i = 0; i < appCount; ++i) {
-            apps.append({name(i), icon(i), QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt});
+            apps.append(
+                {name(i), benchIcon(i), QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt});
             all.append(LauncherItem::app(apps.last()));
         }
         hub.state().setApps(apps);

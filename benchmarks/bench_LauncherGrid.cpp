@@ -3,6 +3,7 @@
 // shown, building one page snapshot, one frame of a swipe (blitting a snapshot page) against painting
 // the live page's cells, and the main thread's share of warming 35 cells at 90 points and scale 2.
 #include "benchmarks/Support/BenchHub.h"
+#include "benchmarks/Support/BenchIcons.h"
 
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
@@ -22,16 +23,10 @@ namespace {
 constexpr int appCount = 1000;
 const QSizeF screen(2560, 1440);
 
-IconImage icon(int i) {
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor::fromHsv(i * 37 % 360, 160, 220));
-    return IconImage::fromImage(image);
-}
-
 QList<LauncherItem> items() {
     QList<LauncherItem> result;
     for (int i = 0; i < appCount; ++i)
-        result.append(LauncherItem::app({QStringLiteral("App %1").arg(i), icon(i),
+        result.append(LauncherItem::app({QStringLiteral("App %1").arg(i), benchIcon(i),
                                          QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt}));
     return result;
 }
