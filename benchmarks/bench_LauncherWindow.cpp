@@ -3,7 +3,7 @@
 // against the 60 Hz it should, and how long the window takes to be unmapped once a hide fade ends.
 // The goals are one frame (16.7 ms) for both mappings and at least 90 % of the frames.
 #include "Support/BenchHub.h"
-#include "Support/XvfbDisplay.h"
+#include "Support/XvfbApplication.h"
 
 #include "Features/Settings/Data/NoBackgroundImageLibrary.h"
 #include "Host/NotificationCenter.h"
@@ -22,16 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 std::unique_ptr<QCoreApplication> makeBenchmarkApplication(int& argc, char** argv) {
-    static XvfbDisplay xvfb({QSize(1920, 1080), true});
-    if (!xvfb.isRunning()) {
-        qCritical("Xvfb: %s", qPrintable(xvfb.error()));
-        std::exit(1);
-    }
-    xvfb.exportToApplication();
-    return std::make_unique<QApplication>(argc, argv);
+    return makeXvfbApplication(argc, argv, QSize(1920, 1080));
 }
 
 namespace {
