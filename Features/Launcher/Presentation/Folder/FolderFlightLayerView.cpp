@@ -60,6 +60,10 @@ void FolderFlightLayerView::apply(double progress) {
     update();
 }
 
+bool FolderFlightLayerView::wantsLabel(const FolderFlightLayerItem& item) const {
+    return item.labelText && !item.labelText->isEmpty() && !m_content->labelSize.isEmpty();
+}
+
 void FolderFlightLayerView::resolveImages() {
     const FolderFlightLayerContent& content = *m_content;
     const QColor color = FolderFlightGeometry::labelColor();
@@ -67,11 +71,23 @@ void FolderFlightLayerView::resolveImages() {
         const FolderFlightLayerItem& item = content.items[i];
         if (!m_icons[i] && item.pointSize > 0)
             m_icons[i] = IconRasterizer::shared().cached(item.key, item.pointSize, item.scale);
-        if (!m_labels[i] && item.labelText && !item.labelText->isEmpty() && !content.labelSize.isEmpty())
+        if (!m_labels[i] && wantsLabel(item))
             m_labels[i] = FolderLabelRasterizer::shared().cached(
                 *item.labelText, FolderFlightGeometry::labelFont(item.labelFontSize), color,
                 content.labelSize, item.scale);
     }
+}
+
+int FolderFlightLayerView::missingImages() const {
+    if (!m_content)
+        return 0;
+    int missing = 0;
+    for (qsizetype i = 0; i < m_content->items.size(); ++i) {
+        const FolderFlightLayerItem& item = m_content->items[i];
+        missing += item.pointSize > 0 && !m_icons[i];
+        missing += wantsLabel(item) && !m_labels[i];
+    }
+    return missing;
 }
 
 FolderFlightFrame FolderFlightLayerView::currentFrame() const {

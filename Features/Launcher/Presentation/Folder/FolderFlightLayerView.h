@@ -34,6 +34,8 @@ public:
     const std::optional<FolderFlightLayerContent>& content() const { return m_content; }
     // The frame the next paint draws.
     FolderFlightFrame currentFrame() const;
+    // The icons and labels the content asks for that the caches did not hold at the last look-up.
+    int missingImages() const;
 
     // Draws the flight at `progress` with the panel glass at `panelGlassAlpha`; what `icons` and
     // `labels` lack is left out. Used by the widget and the benchmark.
@@ -46,6 +48,7 @@ protected:
 
 private:
     void resolveImages();
+    bool wantsLabel(const FolderFlightLayerItem& item) const;
 
     QPointer<FolderPresentationController> m_presentation;
     std::optional<FolderFlightLayerContent> m_content;

@@ -8,6 +8,7 @@
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Host/Paths.h"
+#include "Platform/IconRendering/IconRasterizer.h"
 
 #include "Support/LogText.h"
 #include "Support/MainQueueTurns.h"
@@ -123,6 +124,33 @@ private Q_SLOTS:
         screen.finishClose();
         QVERIFY(!screen.view->folderOverlay());
         QCOMPARE(screen.view->contentOpacity(), 1.0);
+    }
+
+    // A new app order in the open folder with cold caches: the flight's content is rebuilt without
+    // the icons, and the background warm-up's completion (no animation runs to look them up again)
+    // brings every icon and label into the flight and into the panel's tiles.
+    void noImageIsMissingOnceTheWarmUpCompletes() {
+        FolderHub hub(store(), 9);
+        ManualFrameLink link;
+        FolderScreen screen(hub, link);
+        openFolder(screen);
+        const FolderFlightLayerView& flight = screen.view->folderOverlay()->flightLayer();
+        QCOMPARE(flight.missingImages(), 0);
+
+        IconRasterizer::shared().clear();
+        FolderInfo folder = hub.folder();
+        std::reverse(folder.apps.begin(), folder.apps.end());
+        hub.state().setFolders({folder});
+        QCOMPARE(flight.content()->items.size(), folder.apps.size());
+        QCOMPARE(flight.content()->items.first().key, folder.apps.first().id());
+        QVERIFY(flight.missingImages() >= folder.apps.size());
+        QTRY_COMPARE(flight.missingImages(), 0);
+        for (const AppInfo& app : folder.apps) {
+            const LauncherCellView::Content& content = screen.panel()->tile(app.id())->content();
+            QVERIFY2(content.icon && !content.icon->isNull(), qPrintable(app.name));
+            QVERIFY2(!content.showsLabel || (content.label && !content.label->isNull()),
+                     qPrintable(app.name));
+        }
     }
 
     void aClickInThePanelOpensTheAppOnce() {
