@@ -1,6 +1,6 @@
-// The folder flight at 2560 x 1440 (scale 1.5 of the full-screen design) on the raster engine: one
-// frame of the flight (scrim, growing plate, 30 flying icons and their labels, the panel's glass
-// fading in) painted into a window-sized bitmap, with its 95th percentile; and the click on a folder
+// The folder flight at 2560 x 1440 (scale 1.5 of the full-screen design) on the raster engine: the
+// frames of whole flights (scrim, growing plate, 30 flying icons and their labels, the panel's glass
+// fading in) painted into a window-sized bitmap, with their 95th percentile; and the click on a folder
 // cell to the first painted frame of its flight, over a launcher of 200 apps with the caches warm.
 #include "benchmarks/Support/BenchHub.h"
 #include "benchmarks/Support/BenchIcons.h"
@@ -8,6 +8,7 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Folder/FolderFlightLayerView.h"
 #include "Features/Launcher/Presentation/Folder/FolderOverlayView.h"
+#include "Features/Launcher/Presentation/FolderPresentation/FolderHandoff.h"
 #include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
@@ -101,37 +102,47 @@ double percentile(QList<double> values, double q) {
                             : values[std::min<qsizetype>(values.size() - 1, qsizetype(q * values.size()))];
 }
 
-// p = 0.85: the plate still shows, the labels are fading in, the panel glass fades in.
+// Whole flights, frame by frame at 90 Hz (26 frames of the 0.28 s open): the plate grows, the icons
+// fly and their smaller copies are made as they are first needed, the labels and the panel glass fade
+// in at the end. Each flight starts from the cached bitmaps alone, as a new flight does.
 void BM_FlightFrame(benchmark::State& state) {
     Launcher& l = launcher();
     l.open();
     FolderOverlayView* overlay = l.view->folderOverlay();
-    FolderFlightLayerView& flight = overlay->flightLayer();
-    l.view->folderPresentation().publish(0.85);
     const FolderFlightLayerContent content = overlay->flightContent();
     const QList<QSizeF> boxes = FolderFlightGeometry::labelBoxes(content);
-    QList<std::optional<QImage>> icons;
-    QList<std::optional<QImage>> labels;
-    for (const FolderFlightLayerItem& item : content.items) {
-        icons.append(IconRasterizer::shared().cached(item.key, item.pointSize, item.scale));
-        labels.append(FolderLabelRasterizer::shared().cached(
-            *item.labelText, FolderFlightGeometry::labelFont(item.labelFontSize),
-            FolderFlightGeometry::labelColor(), content.labelSize, item.scale));
-    }
+    const auto lookUp = [&] {
+        FolderFlightImages images(content.items.size());
+        for (qsizetype i = 0; i < content.items.size(); ++i) {
+            const FolderFlightLayerItem& item = content.items[i];
+            images.icons[i] = IconRasterizer::shared().cached(item.key, item.pointSize, item.scale);
+            images.labels[i] = FolderLabelRasterizer::shared().cached(
+                *item.labelText, FolderFlightGeometry::labelFont(item.labelFontSize),
+                FolderFlightGeometry::labelColor(), content.labelSize, item.scale);
+        }
+        return images;
+    };
+    FolderFlightImages images = lookUp();
     int missing = 0;
-    for (qsizetype i = 0; i < icons.size(); ++i)
-        missing += !icons[i] + !labels[i];
+    for (qsizetype i = 0; i < images.size(); ++i)
+        missing += !images.icons[i] + !images.labels[i];
+    constexpr int framesPerFlight = 26;
     QImage target(screen, QImage::Format_ARGB32_Premultiplied);
     QList<double> times;
+    int frameIndex = 0;
     for (auto _ : state) {
+        if (frameIndex == 0)
+            images = lookUp();
+        const double progress = double(frameIndex) / (framesPerFlight - 1);
+        frameIndex = (frameIndex + 1) % framesPerFlight;
         target.fill(Qt::transparent);
         QElapsedTimer timer;
         timer.start();
         QPainter painter(&target);
-        const FolderFlightFrame frame = FolderFlightGeometry::frame(content, boxes, 0.85, true);
+        const FolderFlightFrame frame = FolderFlightGeometry::frame(content, boxes, progress, true);
         FolderFlightLayerView::paint(painter, QRectF(QPointF(0, 0), QSizeF(screen)), content, frame,
-                                     l.view->folderPresentation().snapshot().gridAlpha,
-                                     content.materialOpacity, icons, labels);
+                                     1 - FolderHandoff::flightAlpha(progress), content.materialOpacity,
+                                     images);
         painter.end();
         const double seconds = timer.nsecsElapsed() / 1e9;
         times.append(seconds * 1000);
@@ -139,10 +150,9 @@ void BM_FlightFrame(benchmark::State& state) {
     }
     state.counters["p95_ms"] = percentile(times, 0.95);
     state.counters["missing_images"] = missing;
-    Q_UNUSED(flight);
     l.close();
 }
-BENCHMARK(BM_FlightFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_FlightFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(26 * 12);
 
 // The click to the first frame of the flight painted: the overlay is built, the flight configured and
 // the whole window painted once.

@@ -8,7 +8,7 @@
 namespace {
 
 // A continuous corner reaches this many radii along each edge from the corner point.
-constexpr double reach = 1.52866483;
+constexpr double reach = AppCornerShape::cornerReach;
 
 // One continuous corner: three cubic segments joined by two short lines, as (along the incoming edge
 // back from the corner, along the outgoing edge) in radii. Symmetric about the corner's diagonal.

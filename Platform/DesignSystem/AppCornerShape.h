@@ -22,6 +22,9 @@ struct AppCornerShape {
         return {role, radius};
     }
 
+    // How far along each edge from the corner point a corner reaches at most, in radii.
+    static constexpr double cornerReach = 1.52866483;
+
     // The radius used in `rect`, limited to [0, half the shorter side].
     double radius(const QRectF& rect) const;
     // The outline filling `rect`; the plain rectangle when a side is not above 0 or the radius is 0.

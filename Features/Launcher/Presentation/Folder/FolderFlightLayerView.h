@@ -3,6 +3,7 @@
 #include "Features/Launcher/Presentation/Folder/FolderFlightGeometry.h"
 #include "Features/Launcher/Presentation/FolderPresentation/FolderFlightRendering.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,22 @@
 #include <optional>
 
 class FolderPresentationController;
+
+// The bitmaps the flight draws, per item: the cached icon and label (none until the caches hold
+// them), and smaller copies of the icon made from it as the flight first needs them, so that no
+// frame scales an icon by more than a few percent.
+struct FolderFlightImages {
+    QList<std::optional<QImage>> icons;
+    QList<std::optional<QImage>> labels;
+
+    explicit FolderFlightImages(qsizetype count = 0);
+    qsizetype size() const { return icons.size(); }
+    // The copy of item `index`'s icon to draw `pixels` wide: the smallest at least that wide.
+    const QImage* icon(qsizetype index, double pixels);
+
+private:
+    QList<QHash<int, QImage>> m_levels;
+};
 
 // The folder flight in one painted widget over the whole launcher: the scrim (not in full screen),
 // the panel's glass fading in at the end, the glass plate growing from the folder icon to the panel,
@@ -37,11 +54,11 @@ public:
     // The icons and labels the content asks for that the caches did not hold at the last look-up.
     int missingImages() const;
 
-    // Draws the flight at `progress` with the panel glass at `panelGlassAlpha`; what `icons` and
-    // `labels` lack is left out. Used by the widget and the benchmark.
+    // Draws the flight at `progress` with the panel glass at `panelGlassAlpha`; what `images` lack is
+    // left out. Used by the widget and the benchmark.
     static void paint(QPainter& painter, const QRectF& bounds, const FolderFlightLayerContent& content,
                       const FolderFlightFrame& frame, double panelGlassAlpha, double materialOpacity,
-                      const QList<std::optional<QImage>>& icons, const QList<std::optional<QImage>>& labels);
+                      FolderFlightImages& images);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,8 +70,7 @@ private:
     QPointer<FolderPresentationController> m_presentation;
     std::optional<FolderFlightLayerContent> m_content;
     QList<QSizeF> m_labelBoxes;
-    QList<std::optional<QImage>> m_icons;
-    QList<std::optional<QImage>> m_labels;
+    FolderFlightImages m_images;
     double m_progress = 0;
     bool m_coversPanel = true;
 };
