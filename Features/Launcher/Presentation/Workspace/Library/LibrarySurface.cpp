@@ -93,8 +93,9 @@ LibrarySurface::LibrarySurface(LibrarySurfaceModel& model, const LibraryMetrics&
         relayout(false);
     });
     connect(&m_model, &LibrarySurfaceModel::expandedIDChanged, this, &LibrarySurface::expandedChanged);
+    // The open card's picture leaves its apps to the grid's cells, and a change of their number
+    // changes its size: no picture has to go.
     connect(&m_model, &LibrarySurfaceModel::collectionGridChanged, this, [this] {
-        dropPictures();
         relayout(false);
         // The open grid's apps changed (a live reorder, a refresh): inside the drag engine's
         // animation the cells slide to their places.
@@ -184,10 +185,10 @@ void LibrarySurface::updateGrid() {
     const std::optional<int> section = m_model.expandedIndex();
     const bool settled = section && m_model.collectionGrid() && !m_disclosure.isAnimating() &&
                          settledForm(m_model.sections()[*section].id) == true;
+    // A picture knows whether the grid was over it: showing or hiding the grid drops none.
     if (!settled) {
         if (!m_grid->isHidden()) {
             m_grid->hide();
-            dropPictures();
             update();
         }
         return;
@@ -200,7 +201,6 @@ void LibrarySurface::updateGrid() {
         m_grid->show();
         // Under the dragged app's picture.
         m_grid->stackUnder(m_previewLayer);
-        dropPictures();
         update();
     }
 }
@@ -588,9 +588,13 @@ void LibrarySurface::paintExpandedContent(QPainter& painter, int section) const 
                               LibraryChevronTile::collapseSymbolSize(tile.width()), false, palette());
 }
 
+// On device pixels, so that a moving card blits its icons instead of filtering them.
 void LibrarySurface::paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const {
+    const double scale = devicePixelRatioF();
     const QImage bitmap = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(app),
-                                                              app.url, rect.width(), devicePixelRatioF());
-    if (!bitmap.isNull())
-        painter.drawImage(rect, bitmap);
+                                                              app.url, rect.width(), scale);
+    if (bitmap.isNull())
+        return;
+    const QPointF at(std::round(rect.x() * scale) / scale, std::round(rect.y() * scale) / scale);
+    painter.drawImage(QRectF(at, rect.size()), bitmap);
 }
