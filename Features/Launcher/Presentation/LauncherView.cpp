@@ -5,6 +5,7 @@
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
 #include "Features/Launcher/Presentation/Folder/FolderContentTransition.h"
 #include "Features/Launcher/Presentation/Folder/FolderOverlayView.h"
+#include "Features/Launcher/Presentation/Folder/GridOpacityEffect.h"
 #include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherEmptySearchView.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
@@ -33,7 +34,6 @@
 #include "Platform/DesignSystem/AppMotion.h"
 #include "Platform/Logging/AppLog.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
 
 #include <algorithm>
@@ -448,7 +448,7 @@ void LauncherView::updateContentOpacity() {
         return;
     }
     if (!m_opacityEffect) {
-        m_opacityEffect = new QGraphicsOpacityEffect(m_contentLayer);
+        m_opacityEffect = new GridOpacityEffect(m_contentLayer);
         m_contentLayer->setGraphicsEffect(m_opacityEffect);
     }
     m_opacityEffect->setOpacity(opacity);

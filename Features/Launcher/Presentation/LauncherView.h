@@ -32,7 +32,7 @@ class LauncherRenameController;
 class LauncherSearchOverlay;
 class LauncherViewModel;
 class LibraryPagedHost;
-class QGraphicsOpacityEffect;
+class GridOpacityEffect;
 class ScrollEventCatcher;
 class ScrollModeGridArea;
 class ScrollModeLibraryPagerModel;
@@ -138,7 +138,7 @@ private:
     LauncherSearchOverlay* m_searchOverlay;
     DragOverlayView* m_dragOverlay;
     LauncherGridContextMenus* m_contextMenus;
-    QGraphicsOpacityEffect* m_opacityEffect = nullptr;
+    GridOpacityEffect* m_opacityEffect = nullptr;
     FolderOverlayView* m_folderOverlay = nullptr;
     double m_contentOpacity = 0;
     AnimatedValue<double> m_reveal{0};

@@ -2,6 +2,7 @@
 #include "Features/Launcher/Presentation/Folder/FolderFlightLayerView.h"
 #include "Features/Launcher/Presentation/Folder/FolderOverlayView.h"
 #include "Features/Launcher/Presentation/Folder/FolderView.h"
+#include "Features/Launcher/Presentation/Folder/GridOpacityEffect.h"
 #include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
@@ -17,6 +18,8 @@
 #include "Support/UI/FolderScreen.h"
 
 #include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -382,9 +385,32 @@ private Q_SLOTS:
                      .isEmpty());
         QVERIFY(screen.presentation().isClosing());
         QCOMPARE(screen.view->contentOpacity(), 0.6);
+        // The grid's widgets paint straight through the painter at 0.6: an opaque icon of the grid
+        // comes out at 0.6.
+        auto* effect = screen.view->findChild<GridOpacityEffect*>();
+        QVERIFY(effect);
+        QCOMPARE(effect->opacity(), 0.6);
+        QVERIFY(!screen.view->findChild<QGraphicsOpacityEffect*>());
+        auto* grid = qobject_cast<QWidget*>(effect->parent());
+        QVERIFY(grid);
+        // A cell of the grid beside the folder's.
+        const LauncherItem beside = hub.state().items()[1];
+        LauncherCellView* cell = nullptr;
+        for (LauncherCellView* candidate : grid->findChildren<LauncherCellView*>()) {
+            if (candidate->content().itemID == beside.id() && candidate->isVisible())
+                cell = candidate;
+        }
+        QVERIFY(cell);
+        QImage layer(grid->size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        grid->render(&layer, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QPoint iconPoint = cell->mapTo(grid, QPoint(cell->width() / 2, cell->height() / 3));
+        QVERIFY2(std::abs(layer.pixelColor(iconPoint).alpha() - 153) <= 3,
+                 qPrintable(QString::number(layer.pixelColor(iconPoint).alpha())));
         runMainQueueTurns(1);
         link.advance(FolderPresentationController::duration + 0.01);
         QTRY_VERIFY(!hub.state().openFolder());
+        QVERIFY(!screen.view->findChild<GridOpacityEffect*>());
         QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
         link.frames(40);
         bool topLevel = false;
