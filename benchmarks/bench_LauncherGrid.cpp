@@ -11,6 +11,8 @@
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Host/NotificationCenter.h"
+#include "Window/LauncherWindowController.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -41,6 +43,11 @@ struct Grid : BenchHub {
         preferences.setGridRows(5);
         const double gridHeight = screen.height() - spacing.gridTopInset() - spacing.bottomPadding;
         cells = LauncherLayout::cells(QSizeF(screen.width(), gridHeight), 7, 5, true, spacing.scale);
+        // With apps known the views start no first scan, which would land in the measured turns.
+        QList<AppInfo> apps;
+        for (const LauncherItem& item : all)
+            apps.append(*item.appInfo());
+        hub.state().setApps(apps);
         hub.state().setItems(all);
         hub.state().setFilteredItems(all);
         bool warmed = false;
@@ -67,21 +74,48 @@ Grid& grid() {
     return instance;
 }
 
+// The launcher view lives as long as its window: a show after a hide paints it with its caches warm.
+// Each iteration hides the view as the window does, then times the show and its first frame.
 void BM_FirstPaintAfterShow(benchmark::State& state) {
     Grid& g = grid();
+    LauncherView view(g.hub, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
+    view.resize(screen.toSize());
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.show();
+    QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+    view.render(&target);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
     for (auto _ : state) {
-        LauncherView view(g.hub, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
-        view.resize(screen.toSize());
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.show();
-        QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+        view.hide();
+        center.post(QString::fromLatin1(LauncherWindowController::hiddenNotification));
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
+        view.show();
+        center.post(QString::fromLatin1(LauncherWindowController::shownNotification));
         view.render(&target);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
 }
 BENCHMARK(BM_FirstPaintAfterShow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first frame of a view just made (the first show after launch, or after the display mode
+// changed): its own caches are cold.
+void BM_FirstPaintOfANewView(benchmark::State& state) {
+    Grid& g = grid();
+    for (auto _ : state) {
+        LauncherView view(g.hub, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
+        view.resize(screen.toSize());
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
+        QElapsedTimer timer;
+        timer.start();
+        view.show();
+        view.render(&target);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_FirstPaintOfANewView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotBuild(benchmark::State& state) {
     Grid& g = grid();

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,28 +34,36 @@ double pointSize(const QFont& font) {
 }
 
 // One horizontal and one vertical box pass over the alpha channel; three rounds approach a
-// Gaussian of the given radius.
+// Gaussian of the given radius. The pixels are reached through one pointer and the row stride.
 void boxBlurAlpha(QImage& image, int radius) {
     const int w = image.width();
     const int h = image.height();
+    if (w <= 0 || h <= 0)
+        return;
+    QRgb* pixels = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     QList<int> line(std::max(w, h));
-    auto pass = [&](int count, int length, auto at) {
+    auto pass = [&](int count, int length, qsizetype across, qsizetype along) {
         for (int i = 0; i < count; ++i) {
+            QRgb* start = pixels + i * across;
+            const auto alpha = [&](int j) {
+                return qAlpha(start[qsizetype(std::clamp(j, 0, length - 1)) * along]);
+            };
             int sum = 0;
             for (int k = -radius; k <= radius; ++k)
-                sum += qAlpha(*at(i, std::clamp(k, 0, length - 1)));
+                sum += alpha(k);
             for (int j = 0; j < length; ++j) {
                 line[j] = sum / (2 * radius + 1);
-                sum += qAlpha(*at(i, std::min(j + radius + 1, length - 1)));
-                sum -= qAlpha(*at(i, std::max(j - radius, 0)));
+                sum += alpha(j + radius + 1);
+                sum -= alpha(j - radius);
             }
             for (int j = 0; j < length; ++j)
-                *at(i, j) = qRgba(0, 0, 0, line[j]);
+                start[qsizetype(j) * along] = qRgba(0, 0, 0, line[j]);
         }
     };
     for (int round = 0; round < 3; ++round) {
-        pass(h, w, [&](int y, int x) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; });
-        pass(w, h, [&](int x, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; });
+        pass(h, w, stride, 1);
+        pass(w, h, 1, stride);
     }
 }
 

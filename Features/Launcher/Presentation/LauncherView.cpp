@@ -108,6 +108,9 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     };
     m_drag->performPageFlip = [this](int page) { turnPageDuringDrag(page); };
     m_pageDots->onSelect = [this](int page) { m_paging->animateToPage(page, true); };
+    // The content fades in once per process: a view made after that shows it at once.
+    if (hub.state().contentRevealed())
+        m_reveal.set(1);
     m_reveal.onChange = [this](const double&) { updateContentOpacity(); };
     observeState();
     observeKeyboard();

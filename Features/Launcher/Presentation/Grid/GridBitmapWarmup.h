@@ -27,7 +27,8 @@ struct Batch {
 QFont labelFont(double pointSize);
 QColor labelColor();
 // The text of a name's label bitmap: the name, or when it is wider than `width` the name cut to fit
-// and ended with an ellipsis.
+// and ended with an ellipsis. Measured once per name, font and width (the warm-up measures on its
+// own queue, so cells find the answer remembered); safe on any thread.
 QString labelText(const QString& name, const QFont& font, double width);
 
 // Changes when the item count, a folder's id or member count, or the icon size, cell width or label
@@ -38,11 +39,12 @@ QString signature(const QList<LauncherItem>& items, const QList<FolderInfo>& fol
 
 // Every bitmap the grid needs for `items`: per app its icon and label; per folder its label and each
 // member's icon at the folder glass's mini-icon side and at the full icon size. Empty when the icon
-// size is not positive.
+// size is not positive. The label requests hold the whole names: `warm` cuts them to the label
+// width off the main thread.
 Batch makeBatch(const QList<LauncherItem>& items, const LauncherLayoutCells& cells, double scale);
 
-// Icons first, labels once the icons are drawn, then `completion` on the main thread (at once for an
-// empty batch).
+// Icons first, labels (cut to fit on a queue of their own) once the icons are drawn, then
+// `completion` on the main thread (at once for an empty batch).
 void warm(const Batch& batch, std::function<void()> completion);
 
 } // namespace GridBitmapWarmup

@@ -2,15 +2,17 @@
 
 #include "Platform/Animation/AnimationTransaction.h"
 
-void LauncherCellSlides::place(const QString& itemID, QWidget* view, const QRect& frame, bool wasPlaced) {
+void LauncherCellSlides::place(const QString& itemID, QWidget* view, const QRect& frame, bool wasPlaced,
+                               const QMargins& overflow) {
     m_frames.insert(itemID, frame);
+    const QRect geometry = frame.marginsAdded(overflow);
     const std::optional<MotionCurve> motion = AnimationTransaction::current();
     const std::shared_ptr<Slide> running = m_slides.value(itemID);
     const QPoint from = view->pos();
-    if (!motion || !wasPlaced || from == frame.topLeft()) {
+    if (!motion || !wasPlaced || from == geometry.topLeft()) {
         if (running)
-            running->position.set(frame.topLeft());
-        view->setGeometry(frame);
+            running->position.set(geometry.topLeft());
+        view->setGeometry(geometry);
         return;
     }
     std::shared_ptr<Slide> slide = running;
@@ -24,8 +26,8 @@ void LauncherCellSlides::place(const QString& itemID, QWidget* view, const QRect
         };
         m_slides.insert(itemID, slide);
     }
-    view->resize(frame.size());
-    slide->position.animate(frame.topLeft(), *motion);
+    view->resize(geometry.size());
+    slide->position.animate(geometry.topLeft(), *motion);
 }
 
 void LauncherCellSlides::forget(const QString& itemID) {

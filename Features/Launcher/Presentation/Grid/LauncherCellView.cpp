@@ -55,6 +55,39 @@ bool LauncherCellView::apply(const Content& content, double hoverScale) {
     return true;
 }
 
+void LauncherCellView::setOverflow(const QMargins& overflow) {
+    if (overflow == m_overflow)
+        return;
+    m_overflow = overflow;
+    update();
+}
+
+QMarginsF LauncherCellView::overflow(const Content& content, QSizeF size, double hoverScale) {
+    if (content.isDimmed)
+        return {};
+    const double block = LauncherCellLayout::blockHeight(content.iconSize, content.labelGap,
+                                                         content.labelHeight, content.reservesLabelSpace);
+    const double top = (size.height() - block) * 0.5;
+    QMarginsF result;
+    if (content.isSelected && hoverScale > 1) {
+        const double growth = content.iconSize * (hoverScale - 1) * 0.5;
+        result.setTop(std::max(0.0, growth - top));
+        const double side = std::max(0.0, growth + (content.iconSize - size.width()) * 0.5);
+        result.setLeft(side);
+        result.setRight(side);
+    }
+    if (content.showsLabel && content.label && !content.label->isNull()) {
+        const QSizeF label = content.label->deviceIndependentSize();
+        const double centreY = LauncherCellLayout::labelCentreY(top + content.iconSize + content.labelGap,
+                                                                content.labelHeight, label.height());
+        result.setBottom(std::max(0.0, centreY + label.height() * 0.5 - size.height()));
+        const double side = std::max(0.0, (label.width() - size.width()) * 0.5);
+        result.setLeft(std::max(result.left(), side));
+        result.setRight(std::max(result.right(), side));
+    }
+    return result;
+}
+
 double LauncherCellView::textLabelHeight(const Content& content) {
     return content.labelHeight > 0 ? content.labelHeight : std::ceil(content.labelFontSize * 1.4);
 }
@@ -96,11 +129,11 @@ void LauncherCellView::paint(QPainter& painter, const QRectF& bounds, const Cont
 
 void LauncherCellView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), m_content, m_content.isSelected ? m_hoverScale : 1);
+    paint(painter, bounds(), m_content, m_content.isSelected ? m_hoverScale : 1);
 }
 
 QRectF LauncherCellView::frameInWindow() const {
-    return QRectF(mapTo(window(), QPoint(0, 0)), size());
+    return QRectF(bounds().translated(mapTo(window(), QPoint(0, 0))));
 }
 
 void LauncherCellView::reportFrame() {
@@ -114,7 +147,7 @@ void LauncherCellView::reportFrame() {
 }
 
 void LauncherCellView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton || !bounds().contains(event->position().toPoint())) {
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -60,6 +61,16 @@ public:
     // anything had to change: equal content at an unchanged device pixel ratio changes nothing.
     bool setContent(const Content& content, double hoverScale = defaultHoverScale);
     const Content& content() const { return m_content; }
+    // Room around the cell's frame that the view covers to draw what reaches past it; presses there
+    // are not the cell's.
+    void setOverflow(const QMargins& overflow);
+    // How far `content` drawn in a frame of `size` reaches past it: the label bitmap (its descenders
+    // and shadow) below and at the sides, the selected icon's growth.
+    static QMarginsF overflow(const Content& content, QSizeF size, double hoverScale = defaultHoverScale);
+    // The cell's frame inside the view.
+    QRect bounds() const { return rect().marginsRemoved(m_overflow); }
+    // That frame in the parent's coordinates.
+    QRect cellFrame() const { return bounds().translated(pos()); }
 
     // Draws `content` into `bounds`: the grid's snapshot pages draw their cells with this too.
     static void paint(QPainter& painter, const QRectF& bounds, const Content& content, double iconScale);
@@ -88,4 +99,5 @@ private:
     int m_lastFrameEpoch = std::numeric_limits<int>::min();
     std::optional<QPointF> m_pressInWindow;
     std::optional<QRectF> m_lastReportedFrame;
+    QMargins m_overflow;
 };

@@ -38,6 +38,19 @@ void forEachCell(const LauncherGridPage::Props& props, int frameEpoch,
     }
 }
 
+// A cell view covers what its drawing needs past its frame, up to half the gap to its neighbours so
+// that no two views overlap (a view on top would take the other's presses).
+QMargins overflowMargins(const QMarginsF& needed, const LauncherGridPage::Props& props) {
+    // Less one pixel: the frames are rounded outwards to whole pixels.
+    const double side = std::max(0.0, std::floor(props.cells.columnSpacing * 0.5) - 1);
+    const double vertical = std::max(0.0, std::floor(props.cells.rowSpacing * 0.5) - 1);
+    const auto up = [](double value, double limit) {
+        return int(std::floor(std::min(std::ceil(value), limit)));
+    };
+    return {up(needed.left(), side), up(needed.top(), vertical), up(needed.right(), side),
+            up(needed.bottom(), vertical)};
+}
+
 } // namespace
 
 LauncherGridPage::LauncherGridPage(LauncherDragController& drag, LauncherRenameController& rename,
@@ -104,13 +117,24 @@ void LauncherGridPage::setProps(const Props& props, std::optional<LauncherGridPa
                     if (!view)
                         view = makeView(cell.item);
                     m_views.insert(id, view);
-                    m_slides.place(id, view, frame.toAlignedRect(), wasPlaced);
+                    const QRect cellFrame = frame.toAlignedRect();
                     if (auto* button = qobject_cast<LauncherItemButton*>(view)) {
-                        button->setProps(cell.buttonProps(m_drag, m_rename, scale));
+                        const LauncherItemButton::Props buttonProps =
+                            cell.buttonProps(m_drag, m_rename, scale);
+                        const QMargins overflow = overflowMargins(
+                            LauncherItemButton::overflow(buttonProps, cellFrame.size()), props);
+                        m_slides.place(id, view, cellFrame, wasPlaced, overflow);
+                        button->setOverflow(overflow);
+                        button->setProps(buttonProps);
                         button->setAttribute(Qt::WA_TransparentForMouseEvents, !interactive || cell.isHidden);
                     } else {
-                        static_cast<LauncherCellView*>(view)->setContent(
-                            cell.content(m_drag, m_rename, scale));
+                        auto* cellView = static_cast<LauncherCellView*>(view);
+                        const LauncherCellView::Content content = cell.content(m_drag, m_rename, scale);
+                        const QMargins overflow =
+                            overflowMargins(LauncherCellView::overflow(content, cellFrame.size()), props);
+                        m_slides.place(id, view, cellFrame, wasPlaced, overflow);
+                        cellView->setOverflow(overflow);
+                        cellView->setContent(content);
                     }
                     view->show();
                     reportFrame(id, view);

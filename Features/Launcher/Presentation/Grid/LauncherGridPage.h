@@ -55,6 +55,7 @@ public:
 
     // Without an interaction the cells take no hits and show no selection.
     void setProps(const Props& props, std::optional<LauncherGridPageInteraction> interaction);
+    const Props& props() const { return m_props; }
     // The live view of an app or empty cell, and of a folder.
     LauncherCellView* cellView(const QString& itemID) const;
     LauncherItemButton* folderButton(const QString& itemID) const;

@@ -67,6 +67,44 @@ bool LauncherItemButton::setProps(const Props& props) {
     return true;
 }
 
+void LauncherItemButton::setOverflow(const QMargins& overflow) {
+    if (overflow == m_overflow)
+        return;
+    m_overflow = overflow;
+    update();
+}
+
+QMarginsF LauncherItemButton::overflow(const Props& props, QSizeF size) {
+    if (props.isDragging)
+        return {};
+    const QString name = props.item.name();
+    const bool reservesLabel = LauncherCellLayout::reservesLabel(props.showAppNameBelowIcon, name);
+    const double block =
+        LauncherCellLayout::blockHeight(props.iconSize, props.labelGap, props.labelHeight, reservesLabel);
+    const double top = props.contentPadding + (size.height() - 2 * props.contentPadding - block) * 0.5;
+    QMarginsF result;
+    const double grown = (props.isSelected ? selectedScale : 1) * (props.isDropTarget ? 1.25 : 1);
+    if (grown > 1) {
+        const double growth = props.iconSize * (grown - 1) * 0.5;
+        result.setTop(std::max(0.0, growth - top));
+        const double side = std::max(0.0, growth + (props.iconSize - size.width()) * 0.5);
+        result.setLeft(side);
+        result.setRight(side);
+    }
+    const bool showsLabel =
+        LauncherCellLayout::showsLabel(props.showAppNameBelowIcon, name, props.isRenaming);
+    if (showsLabel && props.rasterizedLabel && !props.rasterizedLabel->isNull()) {
+        const QSizeF label = props.rasterizedLabel->deviceIndependentSize();
+        const double centreY = LauncherCellLayout::labelCentreY(top + props.iconSize + props.labelGap,
+                                                                props.labelHeight, label.height());
+        result.setBottom(std::max(0.0, centreY + label.height() * 0.5 - size.height()));
+        const double side = std::max(0.0, (label.width() - size.width()) * 0.5);
+        result.setLeft(std::max(result.left(), side));
+        result.setRight(std::max(result.right(), side));
+    }
+    return result;
+}
+
 QList<FolderContainerView::FolderTile> LauncherItemButton::folderTiles(const LauncherItem& item) {
     QList<FolderContainerView::FolderTile> tiles;
     if (const FolderInfo* folder = item.folderInfo()) {
@@ -133,11 +171,12 @@ void LauncherItemButton::paint(QPainter& painter, const QRectF& bounds, const Pr
 
 void LauncherItemButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), m_props, devicePixelRatioF());
+    paint(painter, bounds(), m_props, devicePixelRatioF());
 }
 
 void LauncherItemButton::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton && !m_props.isRenaming;
+    m_pressed = event->button() == Qt::LeftButton && !m_props.isRenaming &&
+                bounds().contains(event->position().toPoint());
     if (m_pressed)
         m_pressInWindow = event->scenePosition();
     event->setAccepted(m_pressed);
@@ -156,7 +195,7 @@ void LauncherItemButton::mouseMoveEvent(QMouseEvent* event) {
 
 void LauncherItemButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed && event->button() == Qt::LeftButton && bounds().contains(event->position().toPoint());
     m_pressed = false;
     m_pressInWindow.reset();
     if (clicked)
@@ -164,5 +203,5 @@ void LauncherItemButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 QRectF LauncherItemButton::frameInWindow() const {
-    return QRectF(mapTo(window(), QPoint(0, 0)), size());
+    return QRectF(bounds().translated(mapTo(window(), QPoint(0, 0))));
 }

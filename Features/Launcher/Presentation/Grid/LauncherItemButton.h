@@ -4,6 +4,7 @@
 #include "Features/Launcher/Public/LauncherItem.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QRectF>
 #include <QWidget>
 
@@ -53,6 +54,14 @@ public:
     // Answers whether anything changed.
     bool setProps(const Props& props);
     const Props& props() const { return m_props; }
+    // Room around the tile's frame that the button covers to draw what reaches past it (the label
+    // bitmap, the selected tile's growth); presses there are not the tile's.
+    void setOverflow(const QMargins& overflow);
+    static QMarginsF overflow(const Props& props, QSizeF size);
+    // The tile's frame inside the button.
+    QRect bounds() const { return rect().marginsRemoved(m_overflow); }
+    // That frame in the parent's coordinates.
+    QRect cellFrame() const { return bounds().translated(pos()); }
 
     static bool isVisuallySameItem(const LauncherItem& a, const LauncherItem& b);
     static QList<FolderContainerView::FolderTile> folderTiles(const LauncherItem& item);
@@ -71,4 +80,5 @@ private:
     double m_appliedScale = 0;
     bool m_pressed = false;
     std::optional<QPointF> m_pressInWindow;
+    QMargins m_overflow;
 };

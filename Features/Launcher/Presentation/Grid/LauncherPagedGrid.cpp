@@ -125,11 +125,13 @@ void LauncherPagedGrid::setPagingInteractionActive(bool isActive) {
     refresh();
 }
 
+// A frame of a swipe or settle: the drawn pages stay, only their places move.
 void LauncherPagedGrid::setRenderedOffset(double offset) {
     if (offset == m_renderedOffset)
         return;
     m_renderedOffset = offset;
-    refresh();
+    placeLivePage();
+    update();
 }
 
 void LauncherPagedGrid::catchUp() {
@@ -283,17 +285,8 @@ void LauncherPagedGrid::refresh() {
     if (m_layout.geometrySize.isEmpty())
         return;
     const QList<int> drawn = drawnPages();
-    const double top = m_layout.topInset + m_layout.centeringOffset;
-    const bool liveShown = drawn.contains(m_realPageIndex);
-    if (m_livePage) {
-        m_livePage->setVisible(liveShown);
-        if (liveShown) {
-            m_livePage->setGeometry(
-                QRectF(pageX(m_realPageIndex), top, m_layout.geometrySize.width(), pageHeight())
-                    .toAlignedRect());
-            m_livePage->setProps(pageProps(m_realPageIndex), interaction());
-        }
-    }
+    if (m_livePage && placeLivePage())
+        m_livePage->setProps(pageProps(m_realPageIndex), interaction());
     for (auto it = m_snapshots.begin(); it != m_snapshots.end();) {
         if (!drawn.contains(it.key()) || it.key() == m_realPageIndex)
             it = m_snapshots.erase(it);
@@ -357,6 +350,19 @@ QRegion LauncherPagedGrid::snapshotRegion() const {
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it)
         region |= QRectF(QPointF(pageX(it.key()), top), it->image.deviceIndependentSize()).toAlignedRect();
     return region & rect();
+}
+
+bool LauncherPagedGrid::placeLivePage() {
+    if (!m_livePage || m_layout.geometrySize.isEmpty())
+        return false;
+    const bool shown = drawnPages().contains(m_realPageIndex);
+    m_livePage->setVisible(shown);
+    if (shown) {
+        const double top = m_layout.topInset + m_layout.centeringOffset;
+        m_livePage->setGeometry(
+            QRectF(pageX(m_realPageIndex), top, m_layout.geometrySize.width(), pageHeight()).toAlignedRect());
+    }
+    return shown;
 }
 
 void LauncherPagedGrid::paintEvent(QPaintEvent*) {

@@ -95,6 +95,9 @@ private:
     void preloadIcons();
     void captureMetrics();
     void refresh();
+    // Shows the live page where the row puts it, or hides it outside the drawn window; answers
+    // whether it is shown.
+    bool placeLivePage();
     void catchUp();
     void onCurrentPageChanged();
 

@@ -213,9 +213,12 @@ private Q_SLOTS:
         QCOMPARE(cells.size(), std::min<qsizetype>(items.size(), perPage));
         const QRect view(QPoint(0, 0), size);
         for (qsizetype i = 0; i < cells.size(); ++i) {
-            const QRect frame(cells[i]->mapTo(v.view.get(), QPoint(0, 0)), cells[i]->size());
+            const auto* cell = qobject_cast<LauncherCellView*>(cells[i]);
+            QVERIFY(cell);
+            const QRect frame = cell->bounds().translated(cell->mapTo(v.view.get(), QPoint(0, 0)));
             QVERIFY2(view.contains(frame), qPrintable(QStringLiteral("cell %1 leaves the view").arg(i)));
             for (qsizetype j = 0; j < i; ++j)
+                // The views with what they draw past their frames, which would take each other's presses.
                 QVERIFY2(!cells[j]->geometry().intersects(cells[i]->geometry()),
                          qPrintable(QStringLiteral("cells %1 and %2 overlap").arg(j).arg(i)));
         }

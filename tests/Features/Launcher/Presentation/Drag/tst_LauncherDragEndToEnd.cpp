@@ -88,7 +88,7 @@ struct Screen {
     QPoint centre(const QString& name) const {
         const QString id = LauncherItem::app(hub.app(name)).id();
         LauncherCellView* cell = view->findChild<LauncherPagedGrid*>()->livePage()->cellView(id);
-        return cell ? cell->mapTo(view.get(), cell->rect().center()) : QPoint(-1, -1);
+        return cell ? cell->mapTo(view.get(), cell->bounds().center()) : QPoint(-1, -1);
     }
     // Inside the app's cell right of its centre, beyond its combine zone: the place after it.
     QPoint after(const QString& name) const {

@@ -129,7 +129,8 @@ private Q_SLOTS:
     }
 
     void iconsThenLabelsThenCompletionOnTheMainThread() {
-        const QList<LauncherItem> items{LauncherItem::app(app("Warm"))};
+        const QString longName = QStringLiteral("A name far wider than any cell of the grid");
+        const QList<LauncherItem> items{LauncherItem::app(app("Warm")), LauncherItem::app(app(longName))};
         const GridBitmapWarmup::Batch batch = GridBitmapWarmup::makeBatch(items, cells(), 1);
         bool done = false;
         GridBitmapWarmup::warm(batch, [&] {
@@ -141,6 +142,13 @@ private Q_SLOTS:
         const auto& label = batch.labels.front();
         QVERIFY(FolderLabelRasterizer::shared()
                     .cached(label.text, label.font, label.color, label.size, label.scale)
+                    .has_value());
+        // A long name is cut to the cell on the warm-up's queue; a cell asks for the same text.
+        const auto& cut = batch.labels.back();
+        const QString shown = GridBitmapWarmup::labelText(longName, cut.font, cut.size.width());
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QVERIFY(FolderLabelRasterizer::shared()
+                    .cached(shown, cut.font, cut.color, cut.size, cut.scale)
                     .has_value());
     }
 };

@@ -138,8 +138,8 @@ private Q_SLOTS:
         Grid live(store(), items, 1);
         QCOMPARE(live.grid->realPageIndex(), 1);
         const auto centre = [&](int index) {
-            const QWidget* cell = live.grid->livePage()->cellView(items[index].id());
-            return cell->mapTo(live.grid.get(), cell->rect().center());
+            const LauncherCellView* cell = live.grid->livePage()->cellView(items[index].id());
+            return cell->mapTo(live.grid.get(), cell->bounds().center());
         };
 
         Grid g(store(), items);
@@ -165,13 +165,33 @@ private Q_SLOTS:
         QCOMPARE(emptyTaps, 1);
     }
 
+    // The live cells draw what reaches past their frames (the names' descenders and shadows) just
+    // as the page's snapshot does.
+    void theLivePageLooksLikeItsSnapshot() {
+        QList<LauncherItem> items = apps(14, QStringLiteral("Typography"));
+        items.append(LauncherItem::empty(QStringLiteral("hole")));
+        Grid g(store(), items);
+        LauncherGridPage* page = g.grid->livePage();
+        QImage live(page->size(), QImage::Format_ARGB32_Premultiplied);
+        live.fill(Qt::transparent);
+        page->render(&live, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage snapshot = LauncherGridPage::snapshot(page->props(), g.drag, g.rename, 1);
+        QCOMPARE(live.size(), snapshot.size());
+        int differing = 0;
+        for (int y = 0; y < live.height(); ++y) {
+            for (int x = 0; x < live.width(); ++x)
+                differing += live.pixel(x, y) != snapshot.pixel(x, y);
+        }
+        QCOMPARE(differing, 0);
+    }
+
     void theHiddenItemKeepsItsSlot() {
         QList<LauncherItem> items = apps(3);
         Grid g(store(), items);
-        const QRect before = g.grid->livePage()->cellView(items[1].id())->geometry();
+        const QRect before = g.grid->livePage()->cellView(items[1].id())->cellFrame();
         g.grid->setFolderOpen(true, items[1].id());
         LauncherCellView* hidden = g.grid->livePage()->cellView(items[1].id());
-        QCOMPARE(hidden->geometry(), before);
+        QCOMPARE(hidden->cellFrame(), before);
         QVERIFY(hidden->content().isDimmed);
         QVERIFY(!hidden->content().isEnabled);
     }

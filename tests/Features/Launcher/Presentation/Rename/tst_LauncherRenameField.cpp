@@ -158,7 +158,7 @@ private Q_SLOTS:
 
         Page p(store());
         p.rename.beginRenaming(mail);
-        const QRect cellFrame = p.page->cellView(QStringLiteral("app_/Apps/Mail.app"))->geometry();
+        const QRect cellFrame = p.page->cellView(QStringLiteral("app_/Apps/Mail.app"))->cellFrame();
         const QRect field = p.field()->geometry();
         QVERIFY2(std::abs((cellFrame.y() + cellFrame.height()) - (field.y() + field.height()) - 10) <= 1,
                  qPrintable(QStringLiteral("cell %1, field %2").arg(cellFrame.bottom()).arg(field.bottom())));
