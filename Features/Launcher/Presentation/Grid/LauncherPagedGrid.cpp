@@ -125,13 +125,15 @@ void LauncherPagedGrid::setPagingInteractionActive(bool isActive) {
     refresh();
 }
 
-// A frame of a swipe or settle: the drawn pages stay, only their places move.
+// A frame of a swipe or settle moves the pages; the live cells keep what they show.
 void LauncherPagedGrid::setRenderedOffset(double offset) {
     if (offset == m_renderedOffset)
         return;
     m_renderedOffset = offset;
+    if (m_layout.geometrySize.isEmpty())
+        return;
     placeLivePage();
-    update();
+    refreshSnapshots();
 }
 
 void LauncherPagedGrid::catchUp() {
@@ -284,9 +286,13 @@ const QImage& LauncherPagedGrid::snapshot(int page) {
 void LauncherPagedGrid::refresh() {
     if (m_layout.geometrySize.isEmpty())
         return;
-    const QList<int> drawn = drawnPages();
     if (m_livePage && placeLivePage())
         m_livePage->setProps(pageProps(m_realPageIndex), interaction());
+    refreshSnapshots();
+}
+
+void LauncherPagedGrid::refreshSnapshots() {
+    const QList<int> drawn = drawnPages();
     for (auto it = m_snapshots.begin(); it != m_snapshots.end();) {
         if (!drawn.contains(it.key()) || it.key() == m_realPageIndex)
             it = m_snapshots.erase(it);

@@ -98,6 +98,9 @@ private:
     // Shows the live page where the row puts it, or hides it outside the drawn window; answers
     // whether it is shown.
     bool placeLivePage();
+    // Drops the snapshots outside the drawn window, brings those on screen up to date (the others
+    // right after the frame) and repaints where they are and were drawn.
+    void refreshSnapshots();
     void catchUp();
     void onCurrentPageChanged();
 
