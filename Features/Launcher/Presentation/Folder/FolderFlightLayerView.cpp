@@ -133,24 +133,31 @@ FolderFlightImages::FolderFlightImages(qsizetype count)
 // The copies' sides fall by this ratio from the full bitmap's. Drawn without filtering, an icon then
 // loses at most one line in seven, which does not show while it flies.
 static constexpr double levelRatio = 0.86;
+// The icons of a flight share one size: each series starts at its own fraction of a step, so that a
+// frame makes the copies of a few icons, not of all of them at once.
+static constexpr int levelPhases = 5;
 
 const QImage* FolderFlightImages::icon(qsizetype index, double pixels) {
     if (index < 0 || index >= icons.size() || !icons[index] || icons[index]->isNull())
         return nullptr;
     const QImage& full = *icons[index];
-    const int fullSide = full.width();
-    // The smallest side of the series at least `pixels` wide.
+    const double fullSide = full.width();
+    const double phase = double(index % levelPhases + 1) / levelPhases;
+    // Copy k (from 1) is fullSide * ratio^(k - 1 + phase) wide; the one to draw is the smallest at
+    // least `pixels` wide.
+    const auto side = [&](int k) { return int(std::round(fullSide * std::pow(levelRatio, k - 1 + phase))); };
     const double wanted = std::max(1.0, pixels - 0.5);
-    int level = wanted >= fullSide ? 0 : int(std::floor(std::log(wanted / fullSide) / std::log(levelRatio)));
-    while (level > 0 && std::round(fullSide * std::pow(levelRatio, level)) < wanted)
-        --level;
-    if (level == 0)
+    if (wanted >= side(1))
         return &full;
+    int level = int(std::floor(std::log(wanted / fullSide) / std::log(levelRatio) + 1 - phase));
+    while (level > 1 && side(level) < wanted)
+        --level;
+    level = std::max(1, level);
     QHash<int, QImage>& levels = m_levels[index];
     auto found = levels.find(level);
     if (found == levels.end()) {
-        const int side = std::max(1, int(std::round(fullSide * std::pow(levelRatio, level))));
-        QImage copy = full.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const int pixelsWide = std::max(1, side(level));
+        QImage copy = full.scaled(pixelsWide, pixelsWide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         copy.setDevicePixelRatio(full.devicePixelRatio());
         found = levels.insert(level, std::move(copy));
     }
