@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int appCount = 1000;
@@ -159,13 +161,16 @@ BENCHMARK(BM_LivePagePaint)->Unit(benchmark::kMicrosecond);
 // The main thread's part of warming 35 cells at 90 points, scale 2: the signature, the batch and the
 // hand-over in one slice, then each turn of the main queue until the warm-up's completion (the
 // hand-over from icons to labels and the completion run there). The iteration time is the longest
-// slice; "longest_ms" is the longest over all iterations.
+// slice. Over all iterations: "p99_ms" and "longest_ms" (on a shared machine the longest is mostly
+// the thread waiting for a core), and "first_longest_ms", the longest opening slice (signature and
+// batch), the one slice that does the warm-up's own main-thread work.
 void BM_WarmupMainThreadSlice(benchmark::State& state) {
     Grid& g = grid();
     LauncherLayoutCells cells = g.cells;
     cells.iconSize = 90;
     int round = 0;
-    double longest = 0;
+    double firstLongest = 0;
+    QList<double> slices;
     for (auto _ : state) {
         const QList<LauncherItem> cellsToWarm = g.all.mid(140 + (round++ % 20) * 35, 35);
         bool done = false;
@@ -173,7 +178,9 @@ void BM_WarmupMainThreadSlice(benchmark::State& state) {
         timer.start();
         benchmark::DoNotOptimize(GridBitmapWarmup::signature(cellsToWarm, {}, cells));
         GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(cellsToWarm, cells, 2), [&done] { done = true; });
-        double slice = timer.nsecsElapsed() / 1e9;
+        const double first = timer.nsecsElapsed() / 1e9;
+        firstLongest = std::max(firstLongest, first);
+        double slice = first;
         while (!done) {
             timer.restart();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -181,10 +188,15 @@ void BM_WarmupMainThreadSlice(benchmark::State& state) {
             if (!done)
                 QThread::usleep(200);
         }
-        longest = std::max(longest, slice);
+        slices.append(slice);
         state.SetIterationTime(slice);
     }
-    state.counters["longest_ms"] = longest * 1000;
+    std::sort(slices.begin(), slices.end());
+    if (!slices.isEmpty()) {
+        state.counters["p99_ms"] = slices[qsizetype(double(slices.size() - 1) * 0.99)] * 1000;
+        state.counters["longest_ms"] = slices.back() * 1000;
+    }
+    state.counters["first_longest_ms"] = firstLongest * 1000;
 }
 BENCHMARK(BM_WarmupMainThreadSlice)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
