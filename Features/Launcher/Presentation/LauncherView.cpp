@@ -68,11 +68,7 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     , m_gridSurface(new GridSurface([this](QWidget* parent) { return makePagedGrid(parent); },
                                     [this](QWidget* parent) { return makeScrollModeArea(parent); },
                                     m_contentLayer))
-    , m_library(new LibraryPagedHost(
-          hub, hub.preferences(),
-          [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); },
-          // An open card, or a drag in it, holds the scroll and pointer input: no page turns.
-          [this](bool claim) { m_paging->arbiter().setLibrary(claim); }, m_contentLayer))
+    , m_library(makeLibraryPage(m_contentLayer))
     , m_emptySearch(new LauncherEmptySearchView(m_contentLayer))
     , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer))
     , m_searchOverlay(new LauncherSearchOverlay(hub, m_contentLayer))
@@ -258,10 +254,20 @@ void LauncherView::updateGridSelection() {
 }
 
 // Each mode's grid is made afresh when the mode is chosen, wired to the paging engine.
+// The library page alone, or as the paged deck's last page.
+LibraryPagedHost* LauncherView::makeLibraryPage(QWidget* parent) {
+    return new LibraryPagedHost(
+        m_hub, m_hub.preferences(),
+        [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); },
+        // An open card, or a drag in it, holds the scroll and pointer input: no page turns.
+        [this](bool claim) { m_paging->arbiter().setLibrary(claim); }, parent);
+}
+
 QWidget* LauncherView::makePagedGrid(QWidget* parent) {
     auto* grid = new LauncherPagedGrid(m_hub, *m_drag, *m_rename, *m_metrics, parent);
     grid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
     grid->onEmptyTap = [this] { handleGridEmptyTap(); };
+    grid->setLibraryPage(makeLibraryPage(grid));
     new PointerPagingGesture(grid, *m_paging, [this] { return isFolderOpen(); });
     grid->setPagingInteractionActive(m_paging->isPagingInteractionActive());
     grid->setRenderedOffset(m_paging->scrollState().renderedOffset());

@@ -110,6 +110,7 @@ private:
     void animateToPage(int page, bool animated);
     void bindPaging();
     QWidget* makePagedGrid(QWidget* parent);
+    LibraryPagedHost* makeLibraryPage(QWidget* parent);
     QWidget* makeScrollModeArea(QWidget* parent);
     void chooseGridStrategy();
     void updateGridSelection();

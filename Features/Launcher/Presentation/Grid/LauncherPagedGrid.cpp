@@ -1,5 +1,7 @@
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
+
 #include "Features/Launcher/Application/Paging/LauncherRealPageSelection.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
@@ -133,6 +135,7 @@ void LauncherPagedGrid::setRenderedOffset(double offset) {
     if (m_layout.geometrySize.isEmpty())
         return;
     placeLivePage();
+    placeLibraryPage();
     refreshSnapshots();
 }
 
@@ -288,7 +291,37 @@ void LauncherPagedGrid::refresh() {
         return;
     if (m_livePage && placeLivePage())
         m_livePage->setProps(pageProps(m_realPageIndex), interaction());
+    placeLibraryPage();
     refreshSnapshots();
+}
+
+void LauncherPagedGrid::setLibraryPage(LibraryPageHost* page) {
+    m_libraryPage = page;
+    if (!page)
+        return;
+    page->setParent(this);
+    page->hide();
+    refresh();
+}
+
+// The library page covers its column of the row from the window's top to its bottom edge, with the
+// grid's insets, so its cards rest where the grid's cells do; it is shown only while the drawn
+// window reaches it (leaving closes an open card).
+void LauncherPagedGrid::placeLibraryPage() {
+    if (!m_libraryPage)
+        return;
+    const std::optional<int> page = libraryPageIndex();
+    const auto [lower, upper] = drawnWindow();
+    const bool shown = page && *page >= lower && *page <= upper && isOnScreen(*page);
+    if (shown) {
+        m_libraryPage->setContentInsets(m_layout.topInset, m_layout.bottomInset);
+        m_libraryPage->setIconSize(m_layout.cells.iconSize);
+        m_libraryPage->setGeometry(
+            QRectF(pageX(*page), 0, m_layout.geometrySize.width(), m_layout.geometrySize.height())
+                .toAlignedRect());
+    }
+    if (m_libraryPage->isVisible() != shown)
+        m_libraryPage->setVisible(shown);
 }
 
 void LauncherPagedGrid::refreshSnapshots() {

@@ -18,6 +18,7 @@
 
 class LauncherDragController;
 class LauncherGridMetrics;
+class LibraryPageHost;
 class LauncherRenameController;
 class LauncherViewModel;
 
@@ -58,6 +59,10 @@ public:
     // current page (negative towards the next page).
     void setPagingInteractionActive(bool isActive);
     void setRenderedOffset(double offset);
+    // The library's page, shown as the deck's last page when the preferences put it there; the grid
+    // takes it as a child and moves it with the row.
+    void setLibraryPage(LibraryPageHost* page);
+    LibraryPageHost* libraryPage() const { return m_libraryPage; }
 
     const QList<QList<LauncherItem>>& cachedPages() const { return m_cachedPages; }
     QList<QList<LauncherItem>> pages() const;
@@ -98,6 +103,7 @@ private:
     // Shows the live page where the row puts it, or hides it outside the drawn window; answers
     // whether it is shown.
     bool placeLivePage();
+    void placeLibraryPage();
     // Drops the snapshots outside the drawn window, brings those on screen up to date (the others
     // right after the frame) and repaints where they are and were drawn.
     void refreshSnapshots();
@@ -131,6 +137,7 @@ private:
     std::optional<int> m_selectedIndex;
     bool m_isPagingInteractionActive = false;
     double m_renderedOffset = 0;
+    QPointer<LibraryPageHost> m_libraryPage;
 
     QList<QList<LauncherItem>> m_cachedPages;
     bool m_pendingRebuild = false;

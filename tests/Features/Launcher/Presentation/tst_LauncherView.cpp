@@ -5,6 +5,7 @@
 #include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
+#include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 
 #include "Support/HubFixture.h"
 #include "Support/ManualFrameLink.h"
@@ -137,6 +138,43 @@ private Q_SLOTS:
         v.setItems({LauncherItem::app(app(1))});
         QVERIFY(!v.state().openFolder());
         QVERIFY(!v.state().isBackgroundDimmed());
+    }
+
+    // With the library after the grid's pages, the deck's last page is the library itself: shown
+    // where the row puts that page, with the cards between the grid's insets, and gone while the grid
+    // pages show.
+    void theLibraryIsTheDecksLastPage() {
+        ManualFrameLink link;
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        v.fixture.preferences.setShowsAppLibrary(true);
+        QList<AppInfo> apps;
+        QList<LauncherItem> items;
+        for (int i = 0; i < 10; ++i) {
+            apps.append(app(i));
+            items.append(LauncherItem::app(apps.last()));
+        }
+        v.state().setApps(apps);
+        v.setItems(items);
+        v.view->resize(1600, 900);
+        v.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
+        link.advance(0.06);
+        LibraryPageHost* library = v.view->pagedGrid().libraryPage();
+        QVERIFY(library);
+        QVERIFY(!library->isVisible());
+
+        v.state().setCurrentPage(1);
+        link.frames(60);
+        QVERIFY(library->isVisible());
+        QCOMPARE(library->geometry(), QRect(0, 0, 1600, 900));
+        const QRect cards = library->contentRect();
+        QVERIFY(cards.top() > 0 && cards.bottom() < 899);
+        const QImage shot = v.view->grab().toImage();
+        QVERIFY(shot.save(Screenshots::path(QStringLiteral("grid-deck-library.png"))));
+
+        v.state().setCurrentPage(0);
+        link.frames(60);
+        QVERIFY(!library->isVisible());
     }
 
     void anEmptyTapHidesOnlyInFullScreen_data() {
