@@ -295,6 +295,10 @@ void LauncherPagedGrid::refresh() {
     refreshSnapshots();
 }
 
+LibraryPageHost* LauncherPagedGrid::libraryPage() const {
+    return m_libraryPage;
+}
+
 void LauncherPagedGrid::setLibraryPage(LibraryPageHost* page) {
     m_libraryPage = page;
     if (!page)

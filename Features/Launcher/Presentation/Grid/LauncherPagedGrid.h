@@ -62,7 +62,7 @@ public:
     // The library's page, shown as the deck's last page when the preferences put it there; the grid
     // takes it as a child and moves it with the row.
     void setLibraryPage(LibraryPageHost* page);
-    LibraryPageHost* libraryPage() const { return m_libraryPage; }
+    LibraryPageHost* libraryPage() const;
 
     const QList<QList<LauncherItem>>& cachedPages() const { return m_cachedPages; }
     QList<QList<LauncherItem>> pages() const;
