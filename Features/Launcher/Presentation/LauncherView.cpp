@@ -267,7 +267,7 @@ QWidget* LauncherView::makePagedGrid(QWidget* parent) {
     auto* grid = new LauncherPagedGrid(m_hub, *m_drag, *m_rename, *m_metrics, parent);
     grid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
     grid->onEmptyTap = [this] { handleGridEmptyTap(); };
-    grid->setLibraryPage(makeLibraryPage(grid));
+    grid->setLibraryPageFactory([this](QWidget* parent) { return makeLibraryPage(parent); });
     new PointerPagingGesture(grid, *m_paging, [this] { return isFolderOpen(); });
     grid->setPagingInteractionActive(m_paging->isPagingInteractionActive());
     grid->setRenderedOffset(m_paging->scrollState().renderedOffset());

@@ -50,6 +50,7 @@ LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& hub, LauncherDragControl
     });
     connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
             &LauncherPagedGrid::refresh);
+    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, &LauncherPagedGrid::refresh);
     // The dragged cell, the armed target and the combine candidate look different.
     for (auto signal : {&LauncherDragController::draggingItemIDChanged,
                         &LauncherDragController::armedCombineTargetIDChanged,
@@ -299,12 +300,8 @@ LibraryPageHost* LauncherPagedGrid::libraryPage() const {
     return m_libraryPage;
 }
 
-void LauncherPagedGrid::setLibraryPage(LibraryPageHost* page) {
-    m_libraryPage = page;
-    if (!page)
-        return;
-    page->setParent(this);
-    page->hide();
+void LauncherPagedGrid::setLibraryPageFactory(std::function<LibraryPageHost*(QWidget*)> factory) {
+    m_libraryFactory = std::move(factory);
     refresh();
 }
 
@@ -312,9 +309,20 @@ void LauncherPagedGrid::setLibraryPage(LibraryPageHost* page) {
 // grid's insets, so its cards rest where the grid's cells do; it is shown only while the drawn
 // window reaches it (leaving closes an open card).
 void LauncherPagedGrid::placeLibraryPage() {
-    if (!m_libraryPage)
-        return;
     const std::optional<int> page = libraryPageIndex();
+    if (!m_libraryFactory || !m_hub.preferences().showsAppGrid() || !page) {
+        if (m_libraryPage) {
+            // Hidden first, so an open card closes and gives back its claim on the input.
+            m_libraryPage->hide();
+            m_libraryPage->deleteLater();
+            m_libraryPage = nullptr;
+        }
+        return;
+    }
+    if (!m_libraryPage) {
+        m_libraryPage = m_libraryFactory(this);
+        m_libraryPage->hide();
+    }
     const auto [lower, upper] = drawnWindow();
     const bool shown = page && *page >= lower && *page <= upper && isOnScreen(*page);
     if (shown) {

@@ -59,9 +59,10 @@ public:
     // current page (negative towards the next page).
     void setPagingInteractionActive(bool isActive);
     void setRenderedOffset(double offset);
-    // The library's page, shown as the deck's last page when the preferences put it there; the grid
-    // takes it as a child and moves it with the row.
-    void setLibraryPage(LibraryPageHost* page);
+    // Makes the library's page, the deck's last page when the preferences put it there. The grid
+    // makes it only while the deck has that page (a library page keeps its cards up to date), as its
+    // own child, and moves it with the row.
+    void setLibraryPageFactory(std::function<LibraryPageHost*(QWidget* parent)> factory);
     LibraryPageHost* libraryPage() const;
 
     const QList<QList<LauncherItem>>& cachedPages() const { return m_cachedPages; }
@@ -137,6 +138,7 @@ private:
     std::optional<int> m_selectedIndex;
     bool m_isPagingInteractionActive = false;
     double m_renderedOffset = 0;
+    std::function<LibraryPageHost*(QWidget*)> m_libraryFactory;
     QPointer<LibraryPageHost> m_libraryPage;
 
     QList<QList<LauncherItem>> m_cachedPages;
