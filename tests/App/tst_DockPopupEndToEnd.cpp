@@ -114,6 +114,15 @@ private:
         if (left > 0)
             QTest::qWait(int(left));
     }
+    void clickAt(const QPoint& point) const {
+        m_display.run(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+                       QStringLiteral("click"), QStringLiteral("1")});
+    }
+    // The header's button: 18 points square, 8 from the right edge and 7 from the top.
+    static QPoint quickMenuButton(const QRect& popupFrame) {
+        return popupFrame.topLeft() + QPoint(popupFrame.width() - 8 - 9, 7 + 9);
+    }
     QProcess& request(QProcess& process, const QString& url) {
         waitOutRepeatInterval();
         process.setProcessEnvironment(environment());
@@ -253,9 +262,7 @@ private Q_SLOTS:
         QProcess again;
         QVERIFY(request(again, QStringLiteral("korvel-dock:?x=900&y=800")).waitForFinished(waitMs));
         QVERIFY(waitForPopup());
-        m_display.run(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("200"),
-                       QStringLiteral("click"), QStringLiteral("1")});
+        clickAt({1500, 200});
         QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
     }
 
@@ -265,11 +272,7 @@ private Q_SLOTS:
         QVERIFY(waitForPopup());
         const QRect frame = m_display.windowGeometry(*popup());
         const int windows = visibleWindows();
-        // The header's button: 18 points square, 8 from the right edge and 7 from the top.
-        const QPoint button = frame.topLeft() + QPoint(frame.width() - 8 - 9, 7 + 9);
-        m_display.run(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
-                       QStringLiteral("click"), QStringLiteral("1")});
+        clickAt(quickMenuButton(frame));
         // The menu is a window of its own; the popup stays up under it.
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), windows + 1, waitMs);
         QVERIFY(popupShown());
@@ -296,22 +299,15 @@ private Q_SLOTS:
         QVERIFY(waitForPopup());
         const QRect frame = m_display.windowGeometry(*popup());
         const int windows = visibleWindows();
-        const QPoint button = frame.topLeft() + QPoint(frame.width() - 8 - 9, 7 + 9);
-        m_display.run(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
-                       QStringLiteral("click"), QStringLiteral("1")});
+        clickAt(quickMenuButton(frame));
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(), windows + 1, waitMs);
         QFETCH(bool, byClick);
         if (byClick)
-            m_display.run(QStringLiteral("xdotool"),
-                          {QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("200"),
-                           QStringLiteral("click"), QStringLiteral("1")});
+            clickAt({1500, 200});
         else
             m_display.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY_WITH_TIMEOUT(visibleWindows() <= windows, waitMs);
-        m_display.run(QStringLiteral("xdotool"),
-                      {QStringLiteral("mousemove"), QStringLiteral("1500"), QStringLiteral("200"),
-                       QStringLiteral("click"), QStringLiteral("1")});
+        clickAt({1500, 200});
         QTRY_VERIFY_WITH_TIMEOUT(!popupShown(), waitMs);
     }
 

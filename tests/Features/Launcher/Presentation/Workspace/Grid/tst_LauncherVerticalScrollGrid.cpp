@@ -7,6 +7,7 @@
 #include "Features/Launcher/Presentation/Workspace/Grid/LauncherVerticalScrollGrid.h"
 #include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridIndex.h"
 
+#include "Support/GridNotation.h"
 #include "Support/HubFixture.h"
 #include "Support/MainQueueTurns.h"
 
@@ -20,15 +21,7 @@ namespace {
 
 // "A . B" gives app A, an empty cell, app B.
 QList<LauncherItem> items(const QString& notation) {
-    QList<LauncherItem> result;
-    int token = 0;
-    for (const QString& name : notation.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (name == QLatin1String("."))
-            result << LauncherItem::empty(QStringLiteral("e%1").arg(token++));
-        else
-            result << LauncherItem::app({name, {}, QStringLiteral("/Apps/%1.app").arg(name), std::nullopt});
-    }
-    return result;
+    return GridNotation::grid(notation);
 }
 
 QString many(int count) {

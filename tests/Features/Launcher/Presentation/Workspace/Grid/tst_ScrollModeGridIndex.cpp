@@ -1,20 +1,14 @@
 #include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridIndex.h"
 
+#include "Support/GridNotation.h"
+
 #include <QTest>
 
 namespace {
 
 // "A . B" gives app A, an empty cell, app B.
 QList<LauncherItem> items(const QString& notation) {
-    QList<LauncherItem> result;
-    int token = 0;
-    for (const QString& name : notation.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (name == QLatin1String("."))
-            result << LauncherItem::empty(QStringLiteral("e%1").arg(token++));
-        else
-            result << LauncherItem::app({name, {}, QStringLiteral("/Apps/%1.app").arg(name), std::nullopt});
-    }
-    return result;
+    return GridNotation::grid(notation);
 }
 
 } // namespace
@@ -49,7 +43,7 @@ private Q_SLOTS:
     void emptyCellsAndUnknownIdsHaveNoIndex() {
         const QList<LauncherItem> list = items(". A");
         QVERIFY(!ScrollModeGridIndex::index(list, list.first().id()));
-        QVERIFY(!ScrollModeGridIndex::index(list, QStringLiteral("app_/Apps/Z.app")));
+        QVERIFY(!ScrollModeGridIndex::index(list, QStringLiteral("app_/Applications/Z.app")));
     }
 };
 
