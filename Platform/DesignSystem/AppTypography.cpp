@@ -7,16 +7,13 @@
 
 QFont AppTypography::label(double size, QFont::Weight weight) {
     QFont font = QGuiApplication::font();
-    if (size > 0)
-        font.setPointSizeF(size);
+    if (size > 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double dpi = screen ? screen->logicalDotsPerInchY() : 96;
+        font.setPointSizeF(std::max(size, 0.01) * 72 / dpi);
+    }
     font.setWeight(weight);
     return font;
-}
-
-QFont AppTypography::designSized(double size, QFont::Weight weight) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 96;
-    return label(std::max(size, 0.01) * 72 / dpi, weight);
 }
 
 QFont AppTypography::body() {

@@ -4,11 +4,11 @@
 #include "Features/Settings/Presentation/SettingsAppRow.h"
 #include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Features/Settings/Presentation/SourcePathLabel.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/FileDialogs.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -70,7 +70,7 @@ QWidget* emptyState(const QString& title, const QString& detail) {
     layout->setContentsMargins(0, 12, 0, 12);
     layout->setSpacing(4);
     QLabel* head = settingsNote(title);
-    head->setFont(SettingsTypography::body());
+    head->setFont(AppTypography::body());
     head->setAlignment(Qt::AlignCenter);
     layout->addWidget(head);
     if (!detail.isEmpty()) {
@@ -187,9 +187,8 @@ void AppsSettingsSections::buildSources(SettingsFormSection& section) {
         layout->addWidget(icon);
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
-        text->addWidget(
-            elidedLine(SourcePathLabel::label(item.path), SettingsTypography::body(), !available));
-        text->addWidget(elidedLine(item.path, SettingsTypography::caption(), true));
+        text->addWidget(elidedLine(SourcePathLabel::label(item.path), AppTypography::body(), !available));
+        text->addWidget(elidedLine(item.path, AppTypography::caption(), true));
         layout->addLayout(text, 1);
         auto* more = new QToolButton;
         more->setObjectName(QStringLiteral("more"));
@@ -291,7 +290,7 @@ void AppsSettingsSections::showAddHiddenApps() {
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
     auto* title = new QLabel(settingsText(QStringLiteral("AddHiddenApps")));
-    title->setFont(SettingsTypography::title());
+    title->setFont(AppTypography::title());
     layout->addWidget(title);
     m_sheetSearch = new QLineEdit;
     m_sheetSearch->setPlaceholderText(settingsText(QStringLiteral("Search")));

@@ -6,8 +6,8 @@
 #include "Features/Settings/Presentation/CollectionRowDropDelegate.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 #include "Features/Settings/Presentation/SettingsSymbol.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/DesignSystem/VerbatimControls.h"
 
 #include <QApplication>
@@ -242,8 +242,8 @@ void CollectionListSettings::rebuildRows() {
     m_unassignedRow = nullptr;
     m_empty = nullptr;
     if (m_collections.isEmpty()) {
-        m_empty = plainLabel(localizedTitle(QStringLiteral("ContainersEmpty")), SettingsTypography::caption(),
-                             this);
+        m_empty =
+            plainLabel(localizedTitle(QStringLiteral("ContainersEmpty")), AppTypography::caption(), this);
         m_empty->setAlignment(Qt::AlignCenter);
         m_empty->setContentsMargins(0, 8, 0, 8);
         fade(m_empty, 0.7);
@@ -307,7 +307,7 @@ QWidget* CollectionListSettings::makeRow(const AppCollection& collection) {
     column->setSpacing(4);
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(4);
-    auto* name = plainLabel(collection.displayName(), SettingsTypography::body(), row);
+    auto* name = plainLabel(collection.displayName(), AppTypography::body(), row);
     name->setObjectName(QStringLiteral("CollectionName"));
     name->setFixedHeight(20);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -366,7 +366,7 @@ QWidget* CollectionListSettings::makeUnassignedRow(const QList<IconImage>& icons
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* title =
-        plainLabel(localizedTitle(QStringLiteral("CollectionUnassigned")), SettingsTypography::body(), row);
+        plainLabel(localizedTitle(QStringLiteral("CollectionUnassigned")), AppTypography::body(), row);
     title->setFixedHeight(20);
     column->addWidget(title);
     column->addWidget(scrollingDeck(new CollectionIconDeck(icons, QStringLiteral("unassigned"), false), row));
@@ -403,10 +403,10 @@ void CollectionListSettings::beginRename(const AppCollection& collection) {
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
-    QFont titleFont = SettingsTypography::title();
+    QFont titleFont = AppTypography::title();
     layout->addWidget(plainLabel(localizedTitle(QStringLiteral("ContainersRename")), titleFont, dialog));
-    auto* hint = plainLabel(localizedTitle(QStringLiteral("ContainersRenameHint")),
-                            SettingsTypography::caption(), dialog);
+    auto* hint =
+        plainLabel(localizedTitle(QStringLiteral("ContainersRenameHint")), AppTypography::caption(), dialog);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     auto* field = new QLineEdit(dialog);

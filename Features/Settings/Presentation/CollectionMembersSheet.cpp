@@ -3,8 +3,8 @@
 #include "Features/Launcher/Public/LocalizedTitle.h"
 #include "Features/Settings/Presentation/SettingsAppPickerColumn.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ CollectionMembersSheet::CollectionMembersSheet(AppCollection collection,
     layout->setSpacing(12);
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(SettingsTypography::title());
+    m_title->setFont(AppTypography::title());
     layout->addWidget(m_title);
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(localizedTitle(QStringLiteral("ContainersAddAppsSearch")));
@@ -59,7 +59,7 @@ CollectionMembersSheet::CollectionMembersSheet(AppCollection collection,
     auto* hint = new QLabel(this);
     hint->setTextFormat(Qt::PlainText);
     hint->setText(localizedTitle(QStringLiteral("ContainersAddRemoveHint")));
-    hint->setFont(SettingsTypography::caption());
+    hint->setFont(AppTypography::caption());
     auto* hintOpacity = new QGraphicsOpacityEffect(hint);
     hintOpacity->setOpacity(0.6);
     hint->setGraphicsEffect(hintOpacity);

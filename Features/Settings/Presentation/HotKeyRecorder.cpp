@@ -1,9 +1,9 @@
 #include "Features/Settings/Presentation/HotKeyRecorder.h"
 
 #include "Features/Settings/Presentation/SettingsControls.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Host/KeyCodeMap.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/HotKey/HotKeyFormatting.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ HotKeyRecorder::HotKeyRecorder(qint64 keyCode, qint64 modifiers, Change onChange
     m_shortcut->setObjectName(QStringLiteral("shortcut"));
     m_shortcut->setFlat(true);
     m_shortcut->setMinimumWidth(96);
-    m_shortcut->setFont(SettingsTypography::label(12, QFont::Medium));
+    m_shortcut->setFont(AppTypography::label(12, QFont::Medium));
     const QPalette palette = m_shortcut->palette();
     m_shortcut->setStyleSheet(
         QStringLiteral("QPushButton { padding: 4px 10px; border-radius: 6px; background: %1; color: %2; }")

@@ -3,12 +3,12 @@
 #include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormRow.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Platform/AppIcon/AppIconComposer.h"
 #include "Platform/AppIcon/AppIconController.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppCornerShape.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +74,7 @@ IconSettingsView::IconSettingsView(const SettingsContext& context, QWidget* pare
         button->setObjectName(mode.rawValue());
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
-        button->setFont(SettingsTypography::caption());
+        button->setFont(AppTypography::caption());
         button->setText(mode.title());
         button->setIconSize(QSize(thumbnailSide, thumbnailSide));
         // Each thumbnail is made once for the life of the page.

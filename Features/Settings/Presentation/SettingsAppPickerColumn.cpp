@@ -2,8 +2,8 @@
 
 #include "Features/Settings/Presentation/SettingsAppRow.h"
 #include "Features/Settings/Presentation/SettingsSymbol.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,7 +19,7 @@ QLabel* fadedCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setFont(SettingsTypography::caption());
+    label->setFont(AppTypography::caption());
     label->setWordWrap(true);
     QPalette palette = label->palette();
     QColor color = AppColor::textPrimary(palette);

@@ -1,7 +1,7 @@
 #include "Features/Settings/Presentation/SettingsAppRow.h"
 
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
 
@@ -38,7 +38,7 @@ SettingsAppRow::SettingsAppRow(const AppInfo& app, bool showsPath, int iconSize,
     text->setSpacing(2);
     m_name = new QLabel(this);
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setFont(SettingsTypography::body());
+    m_name->setFont(AppTypography::body());
     m_name->setText(app.name);
     m_name->setMinimumWidth(0);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -46,7 +46,7 @@ SettingsAppRow::SettingsAppRow(const AppInfo& app, bool showsPath, int iconSize,
     if (showsPath) {
         m_path = new QLabel(this);
         m_path->setTextFormat(Qt::PlainText);
-        m_path->setFont(SettingsTypography::caption());
+        m_path->setFont(AppTypography::caption());
         m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_path->setToolTip(app.url);
         QPalette palette = m_path->palette();

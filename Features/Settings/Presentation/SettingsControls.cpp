@@ -1,8 +1,8 @@
 #include "Features/Settings/Presentation/SettingsControls.h"
 
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Host/Bundle.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ QLabel* settingsNote(const QString& text, bool destructive, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(true);
-    label->setFont(SettingsTypography::caption());
+    label->setFont(AppTypography::caption());
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText,
                      destructive ? AppColor::destructive(palette) : AppColor::textSecondary(palette));

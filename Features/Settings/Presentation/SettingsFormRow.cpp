@@ -1,7 +1,7 @@
 #include "Features/Settings/Presentation/SettingsFormRow.h"
 
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,13 +22,13 @@ SettingsFormRow::SettingsFormRow(const QString& title, const QString& subtitle, 
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(title);
-    m_title->setFont(SettingsTypography::body());
+    m_title->setFont(AppTypography::body());
     label->addWidget(m_title);
     if (!subtitle.isEmpty()) {
         m_subtitle = new QLabel(this);
         m_subtitle->setTextFormat(Qt::PlainText);
         m_subtitle->setText(subtitle);
-        m_subtitle->setFont(SettingsTypography::caption());
+        m_subtitle->setFont(AppTypography::caption());
         m_subtitle->setWordWrap(true);
         QPalette palette = m_subtitle->palette();
         palette.setColor(QPalette::WindowText, AppColor::textSecondary(palette));

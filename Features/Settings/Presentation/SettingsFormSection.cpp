@@ -1,7 +1,7 @@
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -53,7 +53,7 @@ SettingsFormSection::SettingsFormSection(const QString& header, QWidget* parent)
         m_header = new QLabel(this);
         m_header->setTextFormat(Qt::PlainText);
         m_header->setText(header);
-        QFont font = SettingsTypography::body();
+        QFont font = AppTypography::body();
         font.setWeight(QFont::DemiBold);
         m_header->setFont(font);
         m_header->setContentsMargins(4, 0, 0, 0);

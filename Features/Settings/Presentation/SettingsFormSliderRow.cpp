@@ -1,6 +1,6 @@
 #include "Features/Settings/Presentation/SettingsFormSliderRow.h"
 
-#include "Features/Settings/Presentation/SettingsTypography.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,7 @@ SettingsFormSliderRow::SettingsFormSliderRow(const QString& title, Range range, 
     m_title = new QLabel(this);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setText(title);
-    m_title->setFont(SettingsTypography::body());
+    m_title->setFont(AppTypography::body());
     layout->addWidget(m_title, 1);
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setRange(0, steps);

@@ -3,9 +3,9 @@
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 #include "Features/Settings/Presentation/SettingsPages.h"
 #include "Features/Settings/Presentation/SettingsSymbol.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Host/NotificationCenter.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -66,7 +66,7 @@ void SettingsView::build() {
     m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sidebar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sidebar->setIconSize(QSize(16, 16));
-    m_sidebar->setFont(SettingsTypography::body());
+    m_sidebar->setFont(AppTypography::body());
     m_sidebar->setSpacing(1);
     const QPalette colors = palette();
     m_sidebar->setStyleSheet(

@@ -2,8 +2,8 @@
 
 #include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
-#include "Features/Settings/Presentation/SettingsTypography.h"
 #include "Platform/DesignSystem/AppColor.h"
+#include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/DesignSystem/VerbatimControls.h"
 
 #include <QApplication>
@@ -98,17 +98,17 @@ SystemAboutSettings::SystemAboutSettings(const AppConfig& config, Opener open, Q
     icon->setPixmap(QApplication::windowIcon().pixmap(88, 88));
     icon->setFixedSize(88, 88);
     stack->addWidget(icon, 0, Qt::AlignHCenter);
-    stack->addWidget(coloured(QStringLiteral("Korvel"), SettingsTypography::label(20, QFont::DemiBold),
+    stack->addWidget(coloured(QStringLiteral("Korvel"), AppTypography::label(20, QFont::DemiBold),
                               &AppColor::textPrimary));
-    QLabel* version = coloured(versionText(config), SettingsTypography::label(12), &AppColor::textSecondary);
+    QLabel* version = coloured(versionText(config), AppTypography::label(12), &AppColor::textSecondary);
     version->setObjectName(QStringLiteral("aboutVersion"));
     version->setContentsMargins(8, 2, 8, 2);
     version->setAutoFillBackground(false);
     version->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 9px; }")
                                .arg(AppColor::subtleFill(version->palette()).name(QColor::HexArgb)));
     stack->addWidget(version, 0, Qt::AlignHCenter);
-    QLabel* description = coloured(settingsText(QStringLiteral("AboutDescription")),
-                                   SettingsTypography::body(), &AppColor::textSecondary);
+    QLabel* description = coloured(settingsText(QStringLiteral("AboutDescription")), AppTypography::body(),
+                                   &AppColor::textSecondary);
     description->setWordWrap(true);
     stack->addWidget(description);
     form->addWidget(identity);
@@ -121,7 +121,7 @@ SystemAboutSettings::SystemAboutSettings(const AppConfig& config, Opener open, Q
         for (const AboutLink& link : links) {
             auto* button = new QPushButton(QIcon::fromTheme(link.iconName),
                                            VerbatimControls::escapingMnemonics(link.title));
-            button->setFont(SettingsTypography::body());
+            button->setFont(AppTypography::body());
             button->setObjectName(link.id);
             button->setFlat(true);
             button->setCursor(Qt::PointingHandCursor);
@@ -137,7 +137,7 @@ SystemAboutSettings::SystemAboutSettings(const AppConfig& config, Opener open, Q
     addLinks(primaryLinks(config), QStringLiteral("primaryLinks"));
     addLinks(legalLinks(config), QStringLiteral("legalLinks"));
 
-    QLabel* copyright = coloured(settingsText(QStringLiteral("Copyright")), SettingsTypography::caption(),
+    QLabel* copyright = coloured(settingsText(QStringLiteral("Copyright")), AppTypography::caption(),
                                  &AppColor::textTertiary);
     copyright->setObjectName(QStringLiteral("copyright"));
     form->addWidget(copyright);

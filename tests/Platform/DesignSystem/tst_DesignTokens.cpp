@@ -8,6 +8,9 @@
 #include "Platform/DesignSystem/FolderCellSpec.h"
 #include "Platform/DesignSystem/SurfaceItem.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -199,10 +202,15 @@ private Q_SLOTS:
         qunsetenv("KORVEL_DEV");
     }
 
+    // The tokens are sized in logical pixels, whatever the logical DPI turns Qt's points into.
     void typography() {
-        QCOMPARE(AppTypography::body().pointSizeF(), 13.0);
-        QCOMPARE(AppTypography::caption().pointSizeF(), 11.0);
-        QCOMPARE(AppTypography::title().pointSizeF(), 15.0);
+        const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        const auto pixels = [dpi](const QFont& font) { return font.pointSizeF() * dpi / 72; };
+        QCOMPARE(pixels(AppTypography::body()), 13.0);
+        QCOMPARE(pixels(AppTypography::caption()), 11.0);
+        QCOMPARE(pixels(AppTypography::title()), 15.0);
+        QCOMPARE(pixels(AppTypography::label(9.5)), 9.5);
+        QCOMPARE(QFontInfo(AppTypography::body()).pixelSize(), 13);
         QCOMPARE(AppTypography::title().weight(), QFont::DemiBold);
         QCOMPARE(AppTypography::label(20, QFont::Bold).weight(), QFont::Bold);
     }

@@ -1,3 +1,4 @@
+#include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/IconRendering/FolderFlightAssetsBox.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
 #include "Platform/IconRendering/IconRasterizer.h"
@@ -18,12 +19,8 @@ class tst_FolderFlightAssets : public QObject {
         return spec;
     }
 
-    QFont labelFont() {
-        QFont font = QGuiApplication::font();
-        font.setPointSizeF(12);
-        font.setWeight(QFont::DemiBold);
-        return font;
-    }
+    // The font the folder's cells draw their names with, whose cached labels the flight reuses.
+    QFont labelFont() { return AppTypography::label(12, QFont::DemiBold); }
 
     // Folder items as the flight gets them; only the tiles matter here.
     static QList<SurfaceItem> items(const QList<std::pair<QString, QString>>& members) {

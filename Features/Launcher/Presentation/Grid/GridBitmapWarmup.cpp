@@ -14,7 +14,7 @@
 #include <mutex>
 
 QFont GridBitmapWarmup::labelFont(double pointSize) {
-    return AppTypography::designSized(pointSize > 0 ? pointSize : 1, QFont::DemiBold);
+    return AppTypography::label(pointSize > 0 ? pointSize : 1, QFont::DemiBold);
 }
 
 QColor GridBitmapWarmup::labelColor() {

@@ -26,7 +26,7 @@ LauncherEmptySearchView::LauncherEmptySearchView(QWidget* parent)
 }
 
 QSize LauncherEmptySearchView::sizeHint() const {
-    const QFontMetricsF metrics(AppTypography::designSized(titleSize));
+    const QFontMetricsF metrics(AppTypography::label(titleSize));
     const double width = std::max(metrics.horizontalAdvance(m_text), glyphSide) + 2 * margin;
     const double height = glyphSide + stackSpacing + metrics.height() + 2 * margin;
     return QSizeF(width, height).toSize() + QSize(1, 1);
@@ -35,7 +35,7 @@ QSize LauncherEmptySearchView::sizeHint() const {
 void LauncherEmptySearchView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = AppTypography::designSized(titleSize);
+    const QFont font = AppTypography::label(titleSize);
     const double textHeight = QFontMetricsF(font).height();
     const double top = (height() - glyphSide - stackSpacing - textHeight) * 0.5;
     const QColor colour = AppColor::textTertiary();
