@@ -232,7 +232,10 @@ void LauncherWindowController::finalizeShownState() {
     setWindowFrame(presentationRect(*screen));
     applyCornerRadius();
     m_gesturePreview.applyPreviewVisual(1);
-    showOnCurrentSpaceAndActivate(*m_window);
+    // The show closed the settings window that was open when it began; one open now was opened during
+    // the fade, and activating the launcher again would close it and take its focus.
+    if (!m_deps.appStore.state().isSettingsPresented())
+        showOnCurrentSpaceAndActivate(*m_window);
     refreshChrome();
     DispatchQueue::main().async(
         this, [] { NotificationCenter::defaultCenter().post(QLatin1String(shownNotification)); });

@@ -316,6 +316,31 @@ private Q_SLOTS:
         QVERIFY(!rig.panel().isVisible());
     }
 
+    // Settings opened while the show fades in stay open, and the launcher's end of the show leaves
+    // them in front; one already open when the show begins is closed by it.
+    void settingsOpenedDuringTheShowStayOpen() {
+        WindowRig rig;
+        int closed = 0;
+        rig.controller.closeSecondaryWindows = [&] { ++closed; };
+        rig.controller.start();
+        rig.controller.requestShowWindow();
+        rig.link.frames(5);
+        QCOMPARE(closed, 1);
+        QVERIFY(rig.controller.isWindowTransitioning());
+        rig.fixture.hub.state().setSettingsPresented(true);
+        const int activations = rig.windows.activations;
+        rig.settle();
+        QVERIFY(!rig.controller.isWindowTransitioning());
+        QVERIFY(rig.panel().isVisible());
+        QCOMPARE(closed, 1);
+        QCOMPARE(rig.windows.activations, activations);
+        QCOMPARE(rig.shown, 1);
+
+        rig.controller.handleWindowDidResignKey();
+        rig.settle();
+        QVERIFY(rig.panel().isVisible());
+    }
+
     void settingsLowerTheWindowOncePerChange() {
         WindowRig rig;
         rig.controller.start();
