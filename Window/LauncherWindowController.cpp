@@ -446,6 +446,10 @@ void LauncherWindowController::autoHideIfNeeded(bool ignoreSetting) {
 
 void LauncherWindowController::handleWindowDidBecomeKey() {
     m_isKey = true;
+    // Key again before the show ends: the focus left only for a moment (the window manager passes it
+    // on while the Dock popup closes, or while a full-screen frame is applied), and the launcher is
+    // in front, so the hide that loss put off is dropped.
+    m_autoHidePendingAfterTransition = false;
     refreshChrome();
 }
 

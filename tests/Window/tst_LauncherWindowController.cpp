@@ -295,6 +295,22 @@ private Q_SLOTS:
         QCOMPARE(rig.shown, 0);
     }
 
+    // A focus that leaves during the show and comes back before it ends is no reason to hide.
+    void aFocusRegainedDuringTheShowKeepsTheWindow() {
+        WindowRig rig;
+        rig.controller.start();
+        rig.controller.requestShowWindow();
+        rig.link.frames(5);
+        QTRY_VERIFY(rig.panel().isActiveWindow());
+        rig.controller.handleWindowDidResignKey();
+        rig.controller.handleWindowDidBecomeKey();
+        rig.settle();
+        rig.settle();
+        QVERIFY(rig.panel().isVisible());
+        QCOMPARE(rig.shown, 1);
+        QCOMPARE(rig.hidden, 0);
+    }
+
     void autoHideFollowsTheSettingsWindow() {
         WindowRig rig;
         rig.controller.start();
