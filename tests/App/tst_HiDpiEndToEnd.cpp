@@ -114,8 +114,9 @@ private Q_SLOTS:
         QVERIFY(shot.copy(frame.adjusted(-40, -40, 40, 40))
                     .save(Screenshots::path(QStringLiteral("hidpi-dock-popup.png"))));
         QVERIFY2(drawn, "no app icon at the popup's first cell");
-        QVERIFY2(edges->first <= 1 && edges->second <= 1,
-                 qPrintable(QStringLiteral("edge blends %1 and %2 pixels").arg(edges->first).arg(edges->second)));
+        QVERIFY2(
+            edges->first <= 1 && edges->second <= 1,
+            qPrintable(QStringLiteral("edge blends %1 and %2 pixels").arg(edges->first).arg(edges->second)));
     }
 
     // The shortcut brings the library in a window of the design's size in device pixels.

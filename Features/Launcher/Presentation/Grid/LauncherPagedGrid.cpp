@@ -440,6 +440,10 @@ std::optional<LauncherPagedGrid::SnapshotCell> LauncherPagedGrid::snapshotCellAt
 void LauncherPagedGrid::mousePressEvent(QMouseEvent* event) {
     const bool left = event->button() == Qt::LeftButton;
     m_pressedSnapshotCell = left ? snapshotCellAt(event->position()) : std::nullopt;
+    // The library page passes on presses between its cards (for the pointer paging); a click
+    // there is no tap on the grid's background.
+    m_pressedOnLibraryPage = left && m_libraryPage && m_libraryPage->isVisible() &&
+                             m_libraryPage->geometry().contains(event->position().toPoint());
     event->setAccepted(left);
 }
 
@@ -451,7 +455,7 @@ void LauncherPagedGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     const std::optional<SnapshotCell> pressed = std::exchange(m_pressedSnapshotCell, std::nullopt);
-    if (!rect().contains(event->position().toPoint()))
+    if (std::exchange(m_pressedOnLibraryPage, false) || !rect().contains(event->position().toPoint()))
         return;
     const std::optional<SnapshotCell> released = snapshotCellAt(event->position());
     if (!pressed && !released) {

@@ -140,6 +140,7 @@ private:
     double m_renderedOffset = 0;
     std::function<LibraryPageHost*(QWidget*)> m_libraryFactory;
     QPointer<LibraryPageHost> m_libraryPage;
+    bool m_pressedOnLibraryPage = false;
 
     QList<QList<LauncherItem>> m_cachedPages;
     bool m_pendingRebuild = false;

@@ -70,6 +70,23 @@ class tst_LauncherView : public QObject {
     QTemporaryDir root;
     QString store() const { return root.filePath(QStringLiteral("Data.store")); }
 
+    // Ten apps on one grid page with the library after it, shown 1600 × 900 on the first page.
+    static void showGridAndLibrary(View& v, ManualFrameLink& link) {
+        v.fixture.preferences.setShowsAppLibrary(true);
+        QList<AppInfo> apps;
+        QList<LauncherItem> items;
+        for (int i = 0; i < 10; ++i) {
+            apps.append(app(i));
+            items.append(LauncherItem::app(apps.last()));
+        }
+        v.state().setApps(apps);
+        v.setItems(items);
+        v.view->resize(1600, 900);
+        v.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
+        link.advance(0.06);
+    }
+
 private Q_SLOTS:
     // The grid warms its bitmaps on the rasterizers' serial queues: a small warm-up queued last
     // completes after every earlier one, so none is still drawing (with the fonts of an application
@@ -146,19 +163,7 @@ private Q_SLOTS:
     void theLibraryIsTheDecksLastPage() {
         ManualFrameLink link;
         View v(store(), DisplayTraits::Surface::fullscreen);
-        v.fixture.preferences.setShowsAppLibrary(true);
-        QList<AppInfo> apps;
-        QList<LauncherItem> items;
-        for (int i = 0; i < 10; ++i) {
-            apps.append(app(i));
-            items.append(LauncherItem::app(apps.last()));
-        }
-        v.state().setApps(apps);
-        v.setItems(items);
-        v.view->resize(1600, 900);
-        v.view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
-        link.advance(0.06);
+        showGridAndLibrary(v, link);
         LibraryPageHost* library = v.view->pagedGrid().libraryPage();
         QVERIFY(library);
         QVERIFY(!library->isVisible());
@@ -175,6 +180,35 @@ private Q_SLOTS:
         v.state().setCurrentPage(0);
         link.frames(60);
         QVERIFY(!library->isVisible());
+    }
+
+    // Between the library page's cards the pointer belongs to the paging, as on the grid's
+    // background: a drag turns back to the grid; a click there is no background tap (nothing hides,
+    // even in full screen).
+    void aDragBetweenTheLibrarysCardsTurnsThePage() {
+        ManualFrameLink link;
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        showGridAndLibrary(v, link);
+        v.state().setCurrentPage(1);
+        link.frames(60);
+        LibraryPageHost* library = v.view->pagedGrid().libraryPage();
+        QVERIFY(library && library->isVisible());
+        QWindow* window = v.view->windowHandle();
+        // Below the only card, near the page's bottom left corner.
+        const QPoint blank = library->mapTo(v.view.get(), QPoint(200, 820));
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, blank);
+        link.frames(30);
+        QVERIFY(v.events.isEmpty());
+        QCOMPARE(v.state().currentPage(), 1);
+
+        QTest::mousePress(window, Qt::LeftButton, {}, blank);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(window, blank + QPoint(60 * step, 0), 16);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, blank + QPoint(600, 0), 16);
+        link.frames(60);
+        QCOMPARE(v.state().currentPage(), 0);
+        QVERIFY(v.events.isEmpty());
     }
 
     void anEmptyTapHidesOnlyInFullScreen_data() {

@@ -379,13 +379,23 @@ void LibrarySurface::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_pressed = hitAt(event->position());
+    // A press between the cards is the page's, not a card's: it goes on to the view holding the
+    // page, so a drag there turns the launcher's pages like one on the grid's background (the moves
+    // go on by themselves: this view takes none).
+    if (m_pressed.kind == Hit::Kind::none)
+        event->ignore();
 }
 
 void LibrarySurface::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
-    const Hit released = hitAt(event->position());
     const Hit pressed = std::exchange(m_pressed, Hit{});
+    // The release of a press passed on goes the same way (Qt sends it to the widget pressed).
+    if (pressed.kind == Hit::Kind::none) {
+        event->ignore();
+        return;
+    }
+    const Hit released = hitAt(event->position());
     if (released.kind == pressed.kind && released.section == pressed.section && released.app == pressed.app)
         activate(released);
 }
