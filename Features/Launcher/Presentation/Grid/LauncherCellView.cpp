@@ -173,7 +173,8 @@ void LauncherCellView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_pressInWindow.reset();
-    if (!m_content.isEnabled || !m_content.canActivate)
+    // As with any button, a press taken off the cell before the release is no click.
+    if (!m_content.isEnabled || !m_content.canActivate || !bounds().contains(event->position().toPoint()))
         return;
     if (m_callbacks.shouldSuppressClick && m_callbacks.shouldSuppressClick())
         return;

@@ -116,6 +116,26 @@ private Q_SLOTS:
         QCOMPARE(drags, 0);
     }
 
+    // A cell that cannot be dragged keeps the pointer while it travels; let go off the cell, the
+    // press opens nothing.
+    void aReleaseOffTheCellOpensNothing() {
+        QWidget window;
+        auto* cell = new LauncherCellView(&window);
+        cell->setGeometry(0, 0, 100, 120);
+        int launches = 0;
+        cell->setCallbacks({[&](const QString&, QRectF) { ++launches; }, {}, {}, {}});
+        LauncherCellView::Content content = appContent();
+        content.canDrag = false;
+        cell->setContent(content);
+        send(*cell, QEvent::MouseButtonPress, {50, 50});
+        send(*cell, QEvent::MouseMove, {150, 50});
+        send(*cell, QEvent::MouseButtonRelease, {150, 50});
+        QCOMPARE(launches, 0);
+        send(*cell, QEvent::MouseButtonPress, {50, 50});
+        send(*cell, QEvent::MouseButtonRelease, {60, 55});
+        QCOMPARE(launches, 1);
+    }
+
     void aSuppressedClickOpensNothing() {
         QWidget window;
         auto* cell = new LauncherCellView(&window);
