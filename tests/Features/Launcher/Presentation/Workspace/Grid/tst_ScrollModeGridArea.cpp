@@ -68,7 +68,8 @@ struct ScrollView {
                                               [](const QString&) {});
         view->resize(1600, 900);
         view->show();
-        QTest::qWaitForWindowExposed(view.get());
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qFatal("the launcher view was never exposed");
         link.advance(0.06);
         link.frames(30);
     }
