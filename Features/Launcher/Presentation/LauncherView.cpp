@@ -351,14 +351,14 @@ void LauncherView::layoutLayers() {
     const std::optional<FolderInfo>& open = m_hub.state().openFolder();
     const std::optional<QString> hiddenItemID =
         open ? std::optional<QString>(QStringLiteral("folder_") + open->id) : std::nullopt;
+    const LauncherGridAreaLayout gridLayout{area.size(), spacing,   cells,        topInset,
+                                            bottomInset, centering, grid.columns, grid.itemsPerPage};
     if (m_pagedGrid) {
-        m_pagedGrid->setGridLayout(
-            {area.size(), spacing, cells, topInset, bottomInset, centering, grid.columns, grid.itemsPerPage});
+        m_pagedGrid->setGridLayout(gridLayout);
         m_pagedGrid->setFolderOpen(open.has_value(), hiddenItemID);
     }
     if (m_scrollModeArea) {
-        m_scrollModeArea->setGridLayout(
-            {area.size(), spacing, cells, topInset, bottomInset, centering, grid.columns});
+        m_scrollModeArea->setGridLayout(gridLayout);
         m_scrollModeArea->setFolderOpen(open.has_value(), hiddenItemID);
     }
     // The library rests between the insets but is not cut at their lines: its cards scroll on

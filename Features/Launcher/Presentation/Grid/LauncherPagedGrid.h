@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridAreaLayout.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
 #include "Features/Launcher/Public/LauncherItem.h"
 
@@ -31,19 +32,7 @@ class LauncherPagedGrid : public QWidget {
     Q_OBJECT
 
 public:
-    // What the grid area lays out for it.
-    struct Layout {
-        QSizeF geometrySize;
-        LauncherLayoutSpacing spacing;
-        LauncherLayoutCells cells;
-        double topInset = 0;
-        double bottomInset = 0;
-        double centeringOffset = 0;
-        int columns = 1;
-        int itemsPerPage = 1;
-
-        friend bool operator==(const Layout&, const Layout&) = default;
-    };
+    using Layout = LauncherGridAreaLayout;
 
     LauncherPagedGrid(LauncherViewModel& hub, LauncherDragController& drag, LauncherRenameController& rename,
                       LauncherGridMetrics& metrics, QWidget* parent = nullptr);

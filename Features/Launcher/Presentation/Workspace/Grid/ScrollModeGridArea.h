@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherGridAreaLayout.h"
 #include "Features/Launcher/Public/AppInfo.h"
 #include "Features/Launcher/Public/LauncherItem.h"
 
@@ -39,18 +40,7 @@ public:
         LauncherRenameController& rename;
         LauncherGridMetrics& metrics;
     };
-    // What the grid area lays out for it.
-    struct Layout {
-        QSizeF geometrySize;
-        LauncherLayoutSpacing spacing;
-        LauncherLayoutCells cells;
-        double topInset = 0;
-        double bottomInset = 0;
-        double centeringOffset = 0;
-        int columns = 1;
-
-        friend bool operator==(const Layout&, const Layout&) = default;
-    };
+    using Layout = LauncherGridAreaLayout;
 
     ScrollModeGridArea(Parts parts, std::function<void(const LauncherItem&, QRectF sourceFrame)> onItemTap,
                        QWidget* parent = nullptr);
