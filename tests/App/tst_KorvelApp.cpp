@@ -157,8 +157,12 @@ private Q_SLOTS:
         QVERIFY(launched(start()));
         QVERIFY(logged(QStringLiteral("hotkey: register status=0 keyCode=49 modifiers=2304")));
         // The launch popup comes up once the first scan is in; a press before it has the keyboard
-        // would race its activation against the window's.
+        // would race its activation against the window's. It is dismissed first: while it closes, the
+        // window manager passes its focus on, which on a loaded machine can take the focus from the
+        // launcher window just after it got it; the toggling is the subject here.
         QTRY_VERIFY_WITH_TIMEOUT(isPopupFocused(), XvfbDisplay::timeoutMs);
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(!isPopupShown(), XvfbDisplay::timeoutMs);
         xdotool({QStringLiteral("key"), QStringLiteral("super+alt+space")});
         QVERIFY(logged(QStringLiteral("window.show: complete mode=window")));
         xdotool({QStringLiteral("key"), QStringLiteral("super+alt+space")});

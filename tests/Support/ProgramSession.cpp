@@ -205,8 +205,12 @@ void ProgramSession::pressShortcut() const {
 
 bool ProgramSession::showMainWindow() {
     // A press before the launch popup has the keyboard would race its activation against the
-    // window's.
+    // window's. The popup is dismissed first: while it closes, the window manager passes its focus
+    // on, which on a loaded machine can take the focus from the launcher window just after it got it.
     if (!QTest::qWaitFor([this] { return isFocused(dockPopup); }, timeoutMs))
+        return false;
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    if (!QTest::qWaitFor([this] { return !isShown(dockPopup); }, timeoutMs))
         return false;
     const int shown = count(QStringLiteral("window.show: complete"));
     pressShortcut();

@@ -85,8 +85,8 @@ public:
     bool isFocused(const QString& identifier) const;
 
     // Brings up the launcher window with the shortcut (stored with shortcutSettings()) once the
-    // launch popup, which comes up when the first scan is in, has the keyboard; waits until it is
-    // shown and its content revealed.
+    // launch popup, which comes up when the first scan is in, has the keyboard and was dismissed;
+    // waits until it is shown and its content revealed.
     bool showMainWindow();
     void pressShortcut() const;
 
