@@ -103,8 +103,9 @@ bool isFilePackage(const QString& path) {
 }
 
 IconImage iconForBundle(const Bundle& bundle) {
+    // An icon file that is empty, cut off or corrupt shows the generic icon, as no icon file does.
     if (const std::optional<QString> file = iconFilePath(bundle))
-        return IconImage::fromFile(*file);
+        return IconImage::fromFile(*file, genericApplicationIcon());
     return genericApplicationIcon();
 }
 

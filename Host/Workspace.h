@@ -17,8 +17,8 @@ bool isFilePackage(const QString& path);
 bool hasPackageExtension(const QString& path);
 
 // An application bundle's icon: its CFBundleIconFile (.icns or .png in the resources); a desktop
-// entry's: its Icon; the generic application icon for anything else or when the bundle or entry
-// names no usable icon file.
+// entry's: its Icon; the generic application icon for anything else, when the bundle or entry names
+// no icon file, and in place of one that is empty, cut off or does not decode.
 IconImage iconForFile(const QString& path);
 IconImage iconForBundle(const Bundle& bundle);
 // The icon a desktop entry's Icon value names: a file by its absolute path, or a theme icon by its
