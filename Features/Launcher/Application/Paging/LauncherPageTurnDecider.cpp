@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double flickVelocity = 360;
-constexpr double flickProjection = 0.08;
 constexpr double pointerFraction = 0.16;
 
 int lastPage(int pageCount) {
@@ -25,15 +23,15 @@ int turned(int current, int pageCount, double distance, double threshold) {
 } // namespace
 
 int LauncherPageTurnDecider::targetPage(int currentPage, int pageCount, double translation, double velocity,
-                                        double pageWidth, double sensitivity) {
+                                        double pageWidth, double sensitivity, Flick flick) {
     const int current = std::clamp(currentPage, 0, lastPage(pageCount));
     if (pageWidth <= 0 || pageCount <= 1)
         return current;
-    const bool flick = std::abs(velocity) >= flickVelocity;
-    const double threshold = (flick ? LauncherPagingTuning::flickDistance(pageWidth)
-                                    : LauncherPagingTuning::commitDistance(pageWidth)) /
+    const bool flicked = std::abs(velocity) >= flick.velocity;
+    const double threshold = (flicked ? LauncherPagingTuning::flickDistance(pageWidth)
+                                      : LauncherPagingTuning::commitDistance(pageWidth)) /
                              (sensitivity > 0 ? sensitivity : 1);
-    const double projected = flick ? translation + velocity * flickProjection : translation;
+    const double projected = flicked ? translation + velocity * flick.projection : translation;
     return turned(current, pageCount, projected, threshold);
 }
 

@@ -13,9 +13,6 @@ namespace {
 using Axis = LauncherScrollAxisLatch::Axis;
 using Phase = LauncherScrollAxisLatch::Phase;
 
-// Wheel travel below this is kept for the next notch.
-constexpr double wheelThreshold = 0.3;
-
 } // namespace
 
 double LauncherPagingController::wallClockSeconds() const {
@@ -54,15 +51,14 @@ void LauncherPagingController::handleTrackpad(const ScrollEvent& event, double d
         return;
     switch (event.phase) {
     case Phase::began:
-        m_velocityTracker.reset();
-        m_velocityTracker.record(d, event.timestamp);
+        m_accumulator.resetSwipe();
+        m_accumulator.recordSpeed(d, event.timestamp);
         beginInteractivePagingSession();
         break;
     case Phase::changed:
         setIsUserSwiping(true);
-        m_velocityTracker.record(d, event.timestamp);
-        m_scrollState.setAccumulatedScrollX(m_scrollState.accumulatedScrollX() + d);
-        m_scrollState.updateInteractiveOffset(rubberBand(m_scrollState.accumulatedScrollX()));
+        m_accumulator.add(d, event.timestamp);
+        m_scrollState.updateInteractiveOffset(rubberBand(m_accumulator.travel()));
         break;
     case Phase::ended:
         finishInteractivePaging(true, event.timestamp);
@@ -76,23 +72,8 @@ void LauncherPagingController::handleTrackpad(const ScrollEvent& event, double d
 }
 
 void LauncherPagingController::handleWheel(double d) {
-    if (d == 0)
-        return;
-    const int direction = d > 0 ? 1 : -1;
-    if (direction != m_wheelLastDirection) {
-        m_wheelAccumulatedSinceFlip = 0;
-        m_wheelLastDirection = direction;
-    }
-    m_wheelAccumulatedSinceFlip += std::abs(d);
-    const double now = wallClockSeconds();
-    if (m_wheelAccumulatedSinceFlip < wheelThreshold)
-        return;
-    // The travel stays through the cooldown, so the first notch after it turns at once.
-    if (m_wheelLastFlipAt && now - *m_wheelLastFlipAt < wheelFlipCooldown && now >= *m_wheelLastFlipAt)
-        return;
-    setPage(currentPage() + direction);
-    m_wheelLastFlipAt = now;
-    m_wheelAccumulatedSinceFlip = 0;
+    if (const int direction = m_accumulator.wheelTurn(d, wallClockSeconds()))
+        setPage(currentPage() + direction);
 }
 
 void LauncherPagingController::beginInteractivePagingSession() {
@@ -127,11 +108,11 @@ double LauncherPagingController::rubberBand(double offset) const {
 
 void LauncherPagingController::finishInteractivePaging(bool applyVelocity, double timestamp) {
     const QUuid token = m_activeScrollSettleToken;
-    const double velocity = applyVelocity ? m_velocityTracker.velocity(timestamp) : 0;
-    const double translation = applyVelocity ? m_scrollState.accumulatedScrollX() : 0;
-    const int target = LauncherPageTurnDecider::targetPage(
-        currentPage(), pageCount(), translation, std::isfinite(velocity) ? velocity : 0, m_pageWidth);
-    m_velocityTracker.reset();
+    // A cancelled swipe stays on its page.
+    if (!applyVelocity)
+        m_accumulator.resetSwipe();
+    const int target = m_accumulator.landingPage(currentPage(), pageCount(), m_pageWidth, timestamp);
+    m_accumulator.resetSwipe();
     setIsUserSwiping(false);
     setIsSwipeSettling(true);
     m_scrollState.finishInteractiveGesture();
@@ -146,14 +127,13 @@ void LauncherPagingController::beginPointerPagingIfNeeded() {
         m_appStore.preferences().navigationModeValue() == LauncherNavigationMode::scroll)
         return;
     m_pointerDragActive = true;
-    m_velocityTracker.reset();
+    m_accumulator.resetSwipe();
     beginInteractivePagingSession();
 }
 
 void LauncherPagingController::updatePointerPaging(double translationX) {
     if (!m_pointerDragActive || !std::isfinite(translationX))
         return;
-    m_scrollState.setAccumulatedScrollX(translationX);
     m_scrollState.updateInteractiveOffset(rubberBand(translationX));
 }
 

@@ -139,6 +139,7 @@ void LauncherPagingController::cancelInteractive() {
     setIsSwipeSettling(false);
     setIsPageTransitioning(false);
     m_pointerDragActive = false;
+    m_accumulator.resetSwipe();
     m_scrollState.cancelInteractiveGesture();
 }
 
@@ -187,6 +188,7 @@ bool LauncherPagingController::performSmoothPageFlipDuringDrag(int page) {
     m_activeScrollSettleToken = QUuid::createUuid();
     setIsUserSwiping(false);
     setIsSwipeSettling(true);
+    m_accumulator.resetSwipe();
     m_scrollState.finishInteractiveGesture();
     commitPageChange(target, m_activeScrollSettleToken, [self = QPointer(this), target] {
         // A page changed by someone else since keeps the flag until the next gesture clears it.

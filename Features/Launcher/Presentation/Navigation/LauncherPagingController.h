@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Features/Launcher/Application/Paging/LauncherPagingAccumulator.h"
 #include "Features/Launcher/Application/Paging/LauncherScrollAxisLatch.h"
-#include "Features/Launcher/Application/Paging/LauncherScrollVelocityTracker.h"
 #include "Features/Launcher/Application/Paging/WorkspaceDeck.h"
 #include "Features/Launcher/Presentation/Navigation/InteractionArbiter.h"
 #include "Features/Launcher/Presentation/Navigation/ScrollEvent.h"
@@ -29,19 +29,20 @@ class LauncherPagingController : public QObject {
 public:
     explicit LauncherPagingController(LauncherViewModel& appStore, QObject* parent = nullptr);
 
-    static constexpr double wheelFlipCooldown = 0.15; // seconds between two wheel page turns
-    static constexpr double gesturePause = 0.25;      // seconds of silence that end a scroll gesture
+    // The grid's flick, a wheel turn per 0.3 of travel and at most one per 0.15 s.
+    static constexpr LauncherPagingAccumulator::Thresholds pagingThresholds{};
+    static constexpr double gesturePause = 0.25; // seconds of silence that end a scroll gesture
 
     bool isUserSwiping() const { return m_isUserSwiping; }
     bool isSwipeSettling() const { return m_isSwipeSettling; }
     bool isPageTransitioning() const { return m_isPageTransitioning; }
     const QUuid& activeScrollSettleToken() const { return m_activeScrollSettleToken; }
-    double wheelAccumulatedSinceFlip() const { return m_wheelAccumulatedSinceFlip; }
-    int wheelLastDirection() const { return m_wheelLastDirection; }
+    double wheelAccumulatedSinceFlip() const { return m_accumulator.wheelTravel(); }
+    int wheelLastDirection() const { return m_accumulator.wheelDirection(); }
     double pageWidth() const { return m_pageWidth; }
     bool pointerDragActive() const { return m_pointerDragActive; }
     const LauncherScrollAxisLatch& scrollAxisLatch() const { return m_scrollAxisLatch; }
-    const LauncherScrollVelocityTracker& velocityTracker() const { return m_velocityTracker; }
+    const LauncherScrollVelocityTracker& velocityTracker() const { return m_accumulator.velocity(); }
     ScrollInteractionState& scrollState() { return m_scrollState; }
     const ScrollInteractionState& scrollState() const { return m_scrollState; }
     InteractionArbiter& arbiter() { return m_arbiter; }
@@ -108,12 +109,9 @@ private:
     bool m_isSwipeSettling = false;
     bool m_isPageTransitioning = false;
     QUuid m_activeScrollSettleToken = QUuid::createUuid();
-    double m_wheelAccumulatedSinceFlip = 0;
-    int m_wheelLastDirection = 0;
-    std::optional<double> m_wheelLastFlipAt;
     ScrollInteractionState m_scrollState;
     double m_pageWidth = 0;
-    LauncherScrollVelocityTracker m_velocityTracker;
+    LauncherPagingAccumulator m_accumulator{pagingThresholds};
     bool m_pointerDragActive = false;
     LauncherScrollAxisLatch m_scrollAxisLatch;
     QPointer<ScrollModeLibraryPagerModel> m_scrollModeLibrary;

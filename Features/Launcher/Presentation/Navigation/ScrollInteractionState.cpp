@@ -21,16 +21,8 @@ ScrollInteractionState::ScrollInteractionState(QObject* parent)
     m_ticker.onTick = [this](double timestamp) { tick(timestamp); };
 }
 
-void ScrollInteractionState::setAccumulatedScrollX(double value) {
-    if (!isFinite(value) || value == m_accumulatedScrollX)
-        return;
-    m_accumulatedScrollX = value;
-    Q_EMIT accumulatedScrollXChanged(value);
-}
-
 void ScrollInteractionState::beginInteractiveGesture() {
     flushPendingSettle();
-    setAccumulatedScrollX(0);
     m_isInteractive = true;
     m_targetOffset = m_renderedOffset;
     startTicker();
@@ -42,12 +34,10 @@ void ScrollInteractionState::updateInteractiveOffset(double offset) {
 }
 
 void ScrollInteractionState::finishInteractiveGesture() {
-    setAccumulatedScrollX(0);
     m_isInteractive = false;
 }
 
 void ScrollInteractionState::cancelInteractiveGesture() {
-    setAccumulatedScrollX(0);
     m_isInteractive = false;
     m_settleCompletion = nullptr;
     m_targetOffset = m_renderedOffset;

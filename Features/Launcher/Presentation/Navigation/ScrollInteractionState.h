@@ -20,8 +20,6 @@ public:
     double pageBase() const { return m_pageBase; }
     double presentedOffset() const { return m_pageBase + m_renderedOffset; }
     double targetOffset() const { return m_targetOffset; }
-    double accumulatedScrollX() const { return m_accumulatedScrollX; }
-    void setAccumulatedScrollX(double value);
     bool isInteractive() const { return m_isInteractive; }
     bool hasPendingSettle() const { return bool(m_settleCompletion); }
     bool isTicking() const { return m_ticker.isRunning(); }
@@ -53,7 +51,6 @@ public:
 Q_SIGNALS:
     void renderedOffsetChanged(double offset);
     void pageBaseChanged(double base);
-    void accumulatedScrollXChanged(double value);
     // Once per change of the presented offset (base plus rendered offset).
     void presentedOffsetChanged(double offset);
 
@@ -67,7 +64,6 @@ private:
 
     double m_renderedOffset = 0;
     double m_pageBase = 0;
-    double m_accumulatedScrollX = 0;
     double m_targetOffset = 0;
     bool m_isInteractive = false;
     double m_lastTickAt = 0;

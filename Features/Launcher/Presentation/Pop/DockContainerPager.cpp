@@ -1,7 +1,6 @@
 #include "Features/Launcher/Presentation/Pop/DockContainerPager.h"
 
 #include "Features/Launcher/Application/Paging/LauncherPageTurnDecider.h"
-#include "Features/Launcher/Application/Paging/LauncherPagingTuning.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerDragGrid.h"
@@ -35,7 +34,6 @@ constexpr double pointerSlop = 2;
 constexpr double axisSlop = 1;
 // How far past the release a pointer drag is taken to coast, in seconds at its release speed.
 constexpr double pointerCoast = 0.2;
-constexpr double flickVelocity = 500;
 
 int clampedGrid(qint64 value) {
     return int(std::clamp<qint64>(value, 2, 10));
@@ -215,11 +213,10 @@ void DockContainerPager::scrollHorizontally(double dx, bool isPrecise, bool phas
             m_horizontalSettle->cancel();
         m_horizontalSettle.reset();
         const double t = now();
-        if (m_wheelAccumulatedX == 0)
-            m_scrollVelocity.reset();
-        m_scrollVelocity.record(dx, t);
-        m_wheelAccumulatedX += dx;
-        updateInteractiveOffset(clampedPageOffset(m_wheelAccumulatedX));
+        if (m_accumulator.travel() == 0)
+            m_accumulator.resetSwipe();
+        m_accumulator.add(dx, t);
+        updateInteractiveOffset(clampedPageOffset(m_accumulator.travel()));
         if (phaseEnded) {
             finishHorizontalScroll(t);
             return;
@@ -228,27 +225,15 @@ void DockContainerPager::scrollHorizontally(double dx, bool isPrecise, bool phas
         DispatchQueue::main().asyncAfter(settleDelay, this, m_horizontalSettle);
         return;
     }
-    const int direction = dx > 0 ? 1 : -1;
-    if (direction != m_wheelLastDirection)
-        m_wheelAccumulatedSinceFlip = 0;
-    m_wheelLastDirection = direction;
-    m_wheelAccumulatedSinceFlip += std::abs(dx);
-    if (m_wheelAccumulatedSinceFlip < wheelStepDistance)
-        return;
-    const double t = now();
-    if (m_wheelLastFlipAt && t - *m_wheelLastFlipAt < wheelFlipCooldown)
-        return;
-    animateStep(direction);
-    m_wheelLastFlipAt = t;
-    m_wheelAccumulatedSinceFlip = 0;
+    if (const int direction = m_accumulator.wheelTurn(dx, now()))
+        animateStep(direction);
 }
 
 void DockContainerPager::resetHorizontalGesture() {
     if (m_horizontalSettle)
         m_horizontalSettle->cancel();
     m_horizontalSettle.reset();
-    m_wheelAccumulatedX = 0;
-    m_scrollVelocity.reset();
+    m_accumulator.resetSwipe();
     m_horizontalGestureConsumed = false;
 }
 
@@ -256,20 +241,11 @@ void DockContainerPager::finishHorizontalScroll(double time) {
     if (m_horizontalSettle)
         m_horizontalSettle->cancel();
     m_horizontalSettle.reset();
-    if (m_wheelAccumulatedX == 0 || m_horizontalGestureConsumed)
+    if (m_accumulator.travel() == 0 || m_horizontalGestureConsumed)
         return;
     m_horizontalGestureConsumed = true;
-    const double distance = m_wheelAccumulatedX;
-    const double velocity = m_scrollVelocity.velocity(time);
-    m_scrollVelocity.reset();
-    m_wheelAccumulatedX = 0;
-    const double width = pageWidth();
-    const bool flick = std::abs(velocity) >= flickVelocity &&
-                       std::abs(distance) >= LauncherPagingTuning::flickDistance(width);
-    const bool commit = std::abs(distance) >= LauncherPagingTuning::commitDistance(width) || flick;
-    const int direction = distance < 0 ? 1 : -1;
-    const int target = commit ? std::clamp(m_model.index() + direction, 0, std::max(0, m_model.count() - 1))
-                              : m_model.index();
+    const int target = m_accumulator.landingPage(m_model.index(), m_model.count(), pageWidth(), time);
+    m_accumulator.resetSwipe();
     settleOnPage(target);
     if (target != m_model.index() && m_callbacks.onSelect)
         m_callbacks.onSelect(target);

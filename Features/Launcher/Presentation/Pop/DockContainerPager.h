@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Launcher/Application/Paging/LauncherPagingAccumulator.h"
 #include "Features/Launcher/Application/Paging/LauncherScrollVelocityTracker.h"
 #include "Host/Dispatch.h"
 #include "Platform/Animation/AnimatedValue.h"
@@ -38,8 +39,9 @@ public:
     static constexpr double rowSpacing = 6;
     static constexpr double columnSpacing = 4;
     static constexpr double headerBand = 24;
-    static constexpr double wheelFlipCooldown = 0.15;
-    static constexpr double wheelStepDistance = 0.3;
+    // A flick ends at 500 points per second or faster and is not carried on; a wheel turns a page
+    // per 0.3 of travel, at most once per 0.15 s.
+    static constexpr LauncherPagingAccumulator::Thresholds pagingThresholds{{500, 0}, 0.3, 0.15};
     static constexpr auto settleDelay = std::chrono::milliseconds(70);
     static constexpr double dragThreshold = 4;
     static constexpr double pickupScale = 1.08;
@@ -154,13 +156,9 @@ private:
     double m_lastDragX = 0;
 
     // Trackpad and horizontal wheel.
-    double m_wheelAccumulatedX = 0;
+    LauncherPagingAccumulator m_accumulator{pagingThresholds};
     bool m_horizontalGestureConsumed = false;
     DispatchWorkItemRef m_horizontalSettle;
-    LauncherScrollVelocityTracker m_scrollVelocity;
-    int m_wheelLastDirection = 0;
-    double m_wheelAccumulatedSinceFlip = 0;
-    std::optional<double> m_wheelLastFlipAt;
     QList<quint64> m_observations;
 
     // Dragging icons.

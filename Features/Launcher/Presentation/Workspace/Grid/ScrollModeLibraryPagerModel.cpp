@@ -1,6 +1,5 @@
 #include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeLibraryPagerModel.h"
 
-#include "Features/Launcher/Application/Paging/LauncherPagingTuning.h"
 #include "Features/Launcher/Presentation/Navigation/InteractionArbiter.h"
 #include "Host/FrameClock.h"
 
@@ -81,7 +80,7 @@ void ScrollModeLibraryPagerModel::resetGesture() {
         m_settleTask->cancel();
         m_settleTask.reset();
     }
-    m_accumulated = 0;
+    m_accumulator.resetSwipe();
     m_consumed = false;
     m_scrollActive = false;
     m_axisLatch.reset();
@@ -106,14 +105,10 @@ void ScrollModeLibraryPagerModel::commit(double translation) {
         m_scrollState.settle(0);
         return;
     }
-    const double distance = LauncherPagingTuning::commitDistance(m_pageWidth);
-    int target = m_page;
-    if (translation <= -distance && m_page < pageCount() - 1)
-        target = m_page + 1;
-    else if (translation >= distance && m_page > 0)
-        target = m_page - 1;
+    const int target = LauncherPageTurnDecider::targetPage(m_page, pageCount(), translation, 0, m_pageWidth,
+                                                           1, pagingThresholds.flick);
     m_consumed = true;
-    m_accumulated = 0;
+    m_accumulator.resetSwipe();
     m_scrollState.finishInteractiveGesture();
     applyPage(target);
 }
@@ -157,8 +152,8 @@ bool ScrollModeLibraryPagerModel::handleScroll(const ScrollEvent& event) {
     if (event.isMomentum && m_consumed)
         return true;
 
-    m_accumulated += event.deltaX;
-    const double offset = clampedOffset(m_accumulated);
+    m_accumulator.add(event.deltaX, event.timestamp);
+    const double offset = clampedOffset(m_accumulator.travel());
     if (!m_scrollActive) {
         m_scrollActive = true;
         m_scrollState.beginInteractiveGesture();
@@ -171,7 +166,7 @@ bool ScrollModeLibraryPagerModel::handleScroll(const ScrollEvent& event) {
             if (!self)
                 return;
             self->m_scrollActive = false;
-            self->commit(self->m_accumulated);
+            self->commit(self->m_accumulator.travel());
         });
         DispatchQueue::main().asyncAfter(
             std::chrono::duration_cast<DispatchQueue::Duration>(std::chrono::duration<double>(settleDelay)),
@@ -180,7 +175,7 @@ bool ScrollModeLibraryPagerModel::handleScroll(const ScrollEvent& event) {
     }
     m_settleTask.reset();
     m_scrollActive = false;
-    commit(m_accumulated);
+    commit(m_accumulator.travel());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Launcher/Application/Paging/LauncherPagingAccumulator.h"
 #include "Features/Launcher/Application/Paging/LauncherScrollAxisLatch.h"
 #include "Features/Launcher/Presentation/Navigation/ScrollEvent.h"
 #include "Features/Launcher/Presentation/Navigation/ScrollInteractionState.h"
@@ -28,6 +29,9 @@ public:
     static constexpr double settleDelay = 0.07;  // seconds without scroll events that commit
     static constexpr double gesturePause = 0.25; // seconds without scroll events that start afresh
     static constexpr double autoScrollStep = 14; // points per auto-scroll step of the grid
+    // No flicks: the travel alone decides.
+    static constexpr LauncherPagingAccumulator::Thresholds pagingThresholds{
+        {LauncherPageTurnDecider::Flick::never, 0}};
 
     ScrollInteractionState& scrollState() { return m_scrollState; }
     const ScrollInteractionState& scrollState() const { return m_scrollState; }
@@ -84,7 +88,7 @@ private:
     ScrollViewScroller m_scroller;
     LauncherScrollAxisLatch m_axisLatch;
     std::optional<double> m_lastEventAt;
-    double m_accumulated = 0;
+    LauncherPagingAccumulator m_accumulator{pagingThresholds};
     bool m_consumed = false;
     bool m_scrollActive = false;
     DispatchWorkItemRef m_settleTask;

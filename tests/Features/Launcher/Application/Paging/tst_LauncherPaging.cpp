@@ -1,4 +1,5 @@
 #include "Features/Launcher/Application/Paging/LauncherPageTurnDecider.h"
+#include "Features/Launcher/Application/Paging/LauncherPagingAccumulator.h"
 #include "Features/Launcher/Application/Paging/LauncherPagingTuning.h"
 #include "Features/Launcher/Application/Paging/LauncherRealPageSelection.h"
 #include "Features/Launcher/Application/Paging/LauncherScrollAxisLatch.h"
@@ -63,6 +64,54 @@ private Q_SLOTS:
         QFETCH(double, translation);
         QFETCH(double, predicted);
         QTEST(LauncherPageTurnDecider::pointerTargetPage(1, 3, translation, predicted, 800), "target");
+    }
+
+    // Two events 10 ms or 60 ms apart on a 242-point page, ending at the second.
+    void accumulatedSwipesLandByEachPagersRule_data() {
+        QTest::addColumn<double>("flickVelocity");
+        QTest::addColumn<double>("projection");
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<int>("target");
+        const double never = LauncherPageTurnDecider::Flick::never;
+        QTest::newRow("30 points commit") << 500.0 << 0.0 << -15.0 << 0.06 << 2;
+        QTest::newRow("10 points at 1000 points per second flick") << 500.0 << 0.0 << -5.0 << 0.01 << 2;
+        QTest::newRow("10 points slowly stay") << 500.0 << 0.0 << -5.0 << 0.06 << 1;
+        QTest::newRow("below the flick speed stays") << 2000.0 << 0.0 << -5.0 << 0.01 << 1;
+        QTest::newRow("no flicks: the travel alone") << never << 0.0 << -5.0 << 0.01 << 1;
+        QTest::newRow("rightward goes back") << never << 0.0 << 12.0 << 0.06 << 0;
+        QTest::newRow("a projected flick") << 360.0 << 0.08 << -2.0 << 0.01 << 2;
+    }
+    void accumulatedSwipesLandByEachPagersRule() {
+        QFETCH(double, flickVelocity);
+        QFETCH(double, projection);
+        QFETCH(double, delta);
+        QFETCH(double, gap);
+        LauncherPagingAccumulator accumulator(
+            LauncherPagingAccumulator::Thresholds{{flickVelocity, projection}});
+        accumulator.add(delta, 1.0);
+        accumulator.add(delta, 1.0 + gap);
+        QCOMPARE(accumulator.travel(), 2 * delta);
+        QTEST(accumulator.landingPage(1, 3, 242, 1.0 + gap), "target");
+        accumulator.resetSwipe();
+        QCOMPARE(accumulator.landingPage(1, 3, 242, 1.0 + gap), 1);
+        QVERIFY(accumulator.velocity().samples.isEmpty());
+    }
+
+    void wheelTurnsPerStepAndCooldown() {
+        LauncherPagingAccumulator accumulator(LauncherPagingAccumulator::Thresholds{{}, 0.3, 0.15});
+        QCOMPARE(accumulator.wheelTurn(0.2, 1.0), 0);
+        QCOMPARE(accumulator.wheelTurn(0.1, 1.0), 1);
+        QCOMPARE(accumulator.wheelTurn(1, 1.1), 0); // within the cooldown: the travel stays
+        QCOMPARE(accumulator.wheelTravel(), 1.0);
+        QCOMPARE(accumulator.wheelTurn(0.1, 1.25), 1);
+        // A change of direction starts counting again.
+        QCOMPARE(accumulator.wheelTurn(0.2, 2.0), 0);
+        QCOMPARE(accumulator.wheelTurn(-0.2, 2.0), 0);
+        QCOMPARE(accumulator.wheelTravel(), 0.2);
+        QCOMPARE(accumulator.wheelDirection(), -1);
+        QCOMPARE(accumulator.wheelTurn(-0.1, 2.0), -1);
+        QCOMPARE(accumulator.wheelTurn(0, 3.0), 0);
     }
 
     void velocity() {
