@@ -43,6 +43,7 @@ public:
             return false;
         m_nodes.assign(m_objectCount, 0);
         m_height.assign(m_objectCount, 0);
+        m_goodKeys.assign(m_objectCount, false);
         Extent top;
         return visit(m_top, 0, top);
     }
@@ -75,14 +76,19 @@ private:
         return m_objectCount <= (quint64(at) - m_tableAt) / m_offsetWidth;
     }
 
+    enum Marker { asciiString = 0x5, utf16String = 0x6, array = 0xA, dictionary = 0xD };
+
     struct Object {
-        bool isContainer = false;
-        qsizetype refsAt = 0;
-        quint64 refCount = 0;
+        int type = 0;      // the marker's high four bits
+        qsizetype at = 0;  // where its references (keys, then values, for a dictionary) or characters start
+        quint64 count = 0; // references or characters; 0 for other kinds
     };
 
-    // An object's kind and references (keys, then values, for a dictionary). None when the object
-    // lies outside the object area or its references run past it.
+    // Arrays, ordered and unordered sets, dictionaries.
+    static bool isContainer(int type) { return type >= array && type <= dictionary; }
+
+    // An object's kind and extent. None when the object lies outside the object area, or its
+    // references or characters run past it.
     std::optional<Object> object(quint64 index) const {
         const quint64 offset =
             bigEndian(m_bytes, qsizetype(m_tableAt + index * m_offsetWidth), m_offsetWidth);
@@ -90,9 +96,8 @@ private:
             return std::nullopt;
         const quint8 marker = quint8(m_bytes.at(qsizetype(offset)));
         const int type = marker >> 4;
-        // Arrays, ordered and unordered sets, dictionaries.
-        if (type < 0xA || type > 0xD)
-            return Object{};
+        if (!isContainer(type) && type != asciiString && type != utf16String)
+            return Object{type};
         quint64 count = marker & 0x0F;
         quint64 at = offset + 1;
         if (count == 0x0F) {
@@ -106,10 +111,41 @@ private:
             count = bigEndian(m_bytes, qsizetype(at + 1), width);
             at += 1 + quint64(width);
         }
-        const quint64 perEntry = type == 0xD ? 2 : 1;
-        if (count > (m_tableAt - at) / m_refWidth / perEntry)
+        const quint64 unitWidth = type == asciiString ? 1 : type == utf16String ? 2 : m_refWidth;
+        const quint64 perEntry = type == dictionary ? 2 : 1;
+        if (count > (m_tableAt - at) / unitWidth / perEntry)
             return std::nullopt;
-        return Object{true, qsizetype(at), count * perEntry};
+        return Object{type, qsizetype(at), count * perEntry};
+    }
+
+    quint64 reference(const Object& container, quint64 i) const {
+        return bigEndian(m_bytes, container.at + qsizetype(i * m_refWidth), m_refWidth);
+    }
+
+    // libplist reads a dictionary key as a C string and asserts that it holds no NUL: a key must be
+    // a string object without one.
+    bool isKey(quint64 index) {
+        if (index >= m_objectCount)
+            return false;
+        // Checked once: a file may refer to one long key from every dictionary.
+        if (!m_goodKeys[index])
+            m_goodKeys[index] = isKeyString(index);
+        return m_goodKeys[index];
+    }
+
+    bool isKeyString(quint64 index) const {
+        const std::optional<Object> key = object(index);
+        if (!key || (key->type != asciiString && key->type != utf16String))
+            return false;
+        const QByteArrayView characters =
+            m_bytes.sliced(key->at, qsizetype(key->count) * (key->type == utf16String ? 2 : 1));
+        if (key->type == asciiString)
+            return !characters.contains('\0');
+        for (qsizetype i = 0; i < characters.size(); i += 2) {
+            if (characters.at(i) == 0 && characters.at(i + 1) == 0)
+                return false;
+        }
+        return true;
     }
 
     bool visit(quint64 index, int depth, Extent& extent) {
@@ -123,13 +159,15 @@ private:
         if (!found)
             return false;
         extent = {1, 0};
-        if (found->isContainer) {
+        if (isContainer(found->type)) {
             if (depth + 1 > m_maxDepth)
                 return false;
+            const quint64 keys = found->type == dictionary ? found->count / 2 : 0;
             m_height[index] = visiting;
-            for (quint64 i = 0; i < found->refCount; ++i) {
-                const quint64 child =
-                    bigEndian(m_bytes, found->refsAt + qsizetype(i * m_refWidth), m_refWidth);
+            for (quint64 i = 0; i < found->count; ++i) {
+                const quint64 child = reference(*found, i);
+                if (i < keys && !isKey(child))
+                    return false;
                 Extent childExtent;
                 if (!visit(child, depth + 1, childExtent))
                     return false;
@@ -155,6 +193,7 @@ private:
     quint64 m_tableAt = 0;
     std::vector<quint32> m_nodes; // expanded size of each finished object, 0 before
     std::vector<quint16> m_height;
+    std::vector<bool> m_goodKeys;
 };
 
 } // namespace

@@ -5,8 +5,9 @@
 // Checks made on a property list's bytes before libplist parses them, so that a hostile file costs
 // time and memory in proportion to its size. libplist parses a binary list by copying an object each
 // time it is referenced (a small file of shared references expands without end), it checks the
-// nesting of binary objects in quadratic time, and it frees nodes recursively (a deep enough file of
-// either form overflows the stack).
+// nesting of binary objects in quadratic time, it frees nodes recursively (a deep enough file of
+// either form overflows the stack), and it aborts the process on a binary dictionary key that holds a
+// NUL character.
 namespace PropertyListBounds {
 
 // Deeper than any real property list; shallow enough that recursion over it is safe on any thread.
@@ -19,7 +20,8 @@ bool xmlWithin(QByteArrayView xml, int maxDepth);
 
 // True when the binary property list is well formed enough to walk and the tree libplist builds from
 // it nests at most `maxDepth` containers deep and holds at most `maxNodes` nodes (dictionary keys
-// count as nodes). False for a reference cycle or a reference or offset out of range.
+// count as nodes), and every dictionary key is a string object without a NUL character. False for a
+// reference cycle or a reference or offset out of range.
 bool binaryWithin(QByteArrayView binary, int maxDepth, qint64 maxNodes);
 
 } // namespace PropertyListBounds

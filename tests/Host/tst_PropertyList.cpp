@@ -57,7 +57,26 @@ class tst_PropertyList : public QObject {
     }
 
     // An ASCII string object of fewer than 15 characters.
-    static QByteArray asciiString(const char* text) { return char(0x50 | qstrlen(text)) + QByteArray(text); }
+    static QByteArray asciiString(const QByteArray& text) { return char(0x50 | text.size()) + text; }
+
+    // A UTF-16 string object of fewer than 15 code units.
+    static QByteArray utf16String(const QString& text) {
+        QByteArray object(1, char(0x60 | text.size()));
+        for (const QChar c : text)
+            object += bigEndian(c.unicode(), 2);
+        return object;
+    }
+
+    // A dictionary object of fewer than 15 entries: key references, then value references.
+    static QByteArray dictionaryOf(const QList<std::pair<int, int>>& entries) {
+        QByteArray keys;
+        QByteArray values;
+        for (const auto& [key, value] : entries) {
+            keys += bigEndian(quint64(key), 2);
+            values += bigEndian(quint64(value), 2);
+        }
+        return char(0xd0 | entries.size()) + keys + values;
+    }
 
     // Each object an array of `width` references to the next, down to `depth`, then a string.
     static QByteArray chainedArrays(int depth, int width) {
@@ -155,6 +174,46 @@ private Q_SLOTS:
         const std::optional<QVariant> parsed = PropertyList::parse(bytes);
         QVERIFY(parsed);
         QCOMPARE(parsed->toMap(), QVariantMap({{QStringLiteral("k"), QStringLiteral("b")}}));
+    }
+
+    // libplist reads a dictionary key as a C string and aborts the process on one holding a NUL; a
+    // key that is no string object is just as foreign. The whole list is refused.
+    void dictionaryKeysMustBeStringsWithoutNul_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QVariant>("parsed");
+        const QByteArray value = asciiString("v");
+        const QVariant keyToV = QVariantMap{{QStringLiteral("k"), QStringLiteral("v")}};
+        QTest::newRow("ascii key") << binaryPlist({dictionaryOf({{1, 2}}), asciiString("k"), value})
+                                   << keyToV;
+        QTest::newRow("utf-16 key") << binaryPlist({dictionaryOf({{1, 2}}),
+                                                    utf16String(QStringLiteral("é中")), value})
+                                    << QVariant(QVariantMap{{QStringLiteral("é中"), QStringLiteral("v")}});
+        QTest::newRow("utf-16 string value holding NUL")
+            << binaryPlist({dictionaryOf({{1, 2}}), asciiString("k"),
+                            utf16String(QStringView(u"a\0b", 3).toString())})
+            << QVariant(QVariantMap{{QStringLiteral("k"), QStringView(u"a\0b", 3).toString()}});
+        QTest::newRow("utf-16 key holding NUL")
+            << binaryPlist(
+                   {dictionaryOf({{1, 2}}), utf16String(QStringView(u"CF+\x01\0\0", 6).toString()), value})
+            << QVariant();
+        QTest::newRow("ascii key holding NUL")
+            << binaryPlist({dictionaryOf({{1, 2}}), asciiString(QByteArray("a\0b", 3)), value}) << QVariant();
+        QTest::newRow("integer key") << binaryPlist(
+                                            {dictionaryOf({{1, 2}}), QByteArray("\x10\x07", 2), value})
+                                     << QVariant();
+        QTest::newRow("key holding NUL in a nested dictionary")
+            << binaryPlist({arrayOf({1}), dictionaryOf({{2, 3}}), utf16String(QString(QChar(0))), value})
+            << QVariant();
+        QTest::newRow("key past the object area")
+            << binaryPlist({dictionaryOf({{1, 2}}), "\x5e" + QByteArray("k"), value}) << QVariant();
+    }
+
+    void dictionaryKeysMustBeStringsWithoutNul() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QVariant, parsed);
+        QCOMPARE(PropertyList::parse(bytes).value_or(QVariant()), parsed);
+        const std::optional<QVariantMap> some = PropertyList::parseDictionary(bytes, {QStringLiteral("k")});
+        QCOMPARE(some.has_value(), parsed.isValid());
     }
 
     void largeContainersConvertWhole_data() {

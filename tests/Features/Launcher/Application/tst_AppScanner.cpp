@@ -1,5 +1,8 @@
 #include "Features/Launcher/Application/Scanning/AppScanner.h"
+#include "Host/Bundle.h"
+#include "Host/PropertyList.h"
 #include "Host/Workspace.h"
+#include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include "Support/BundleWriter.h"
@@ -175,6 +178,29 @@ private Q_SLOTS:
         QCOMPARE(names(), QStringList({"Plain", "Strings", "Wide"}));
         QCOMPARE(logLines(QStringLiteral("INFO  scan: skipped a name that is not UTF-8 path=")).size(), 2);
         QCOMPARE(::rename(badName.constData(), QFile::encodeName(dir.filePath("Bad.app")).constData()), 0);
+    }
+
+    // libplist aborts the process on a binary dictionary key holding NUL bytes. Such an Info.plist is
+    // unreadable: at the scan, which skips the bundle, and when an app stored by an earlier start is
+    // described again.
+    void aBinaryInfoPlistWithNulInAKeyIsUnreadable() {
+        QTemporaryDir dir;
+        QVERIFY(!BundleWriter(dir.path(), "Plain").write().isEmpty());
+        // A key with a character beyond ASCII is written in UTF-16; its last two are then made NUL.
+        QByteArray info = PropertyList::serialize(
+            QVariantMap{{"CFBundleExecutable", "Nul"}, {QStringLiteral("CF+\x01é~~"), "x"}},
+            PropertyList::Format::Binary);
+        const QByteArray key = QByteArray::fromHex("00430046002b000100e9007e007e");
+        QVERIFY(info.contains(key));
+        info.replace(key, QByteArray::fromHex("00430046002b000100e900000000"));
+        const QString bundle = BundleWriter(dir.path(), "Nul").rawInfoPlist(info).write();
+        QVERIFY(!bundle.isEmpty());
+        QStringList names;
+        for (const AppInfo& app : AppScanner::scan({dir.path()}))
+            names << app.name;
+        QCOMPARE(names, QStringList{"Plain"});
+        QVERIFY(!Bundle(bundle).hasInfoDictionary());
+        QCOMPARE(AppFileWatcher::descriptor(bundle).name, "Nul");
     }
 
     void nestingIsCountedByComponents_data() {
