@@ -2,9 +2,9 @@
 
 #include "Features/Launcher/Presentation/Pop/DockContainerNotifications.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPager.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPagerGeometry.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanel.h"
-#include "Features/Launcher/Public/DockContainerMetrics.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
 #include "Host/NotificationCenter.h"
@@ -24,13 +24,8 @@
 
 namespace {
 
-constexpr double headerBand = 24;
 constexpr double fallbackWidth = 1440;
 constexpr double fallbackHeight = 900;
-
-int clampedGrid(qint64 value) {
-    return int(std::clamp<qint64>(value, 2, 10));
-}
 
 QList<QList<AppInfo>> paddedMembers(const QList<AppCollection>& collections, QList<QList<AppInfo>> members) {
     members.resize(collections.size());
@@ -62,10 +57,7 @@ DockContainerPager* DockContainerPanelController::pager() const {
 }
 
 QSizeF DockContainerPanelController::panelSize(const LauncherPreferences* preferences) {
-    const int columns = preferences ? clampedGrid(preferences->popColumns()) : 4;
-    const int rows = preferences ? clampedGrid(preferences->popRows()) : 2;
-    return {DockContainerMetrics::pageWidth(columns),
-            rows * cellHeight + (rows - 1) * rowSpacing + headerBand};
+    return DockContainerPagerGeometry::from(preferences).size();
 }
 
 QRectF DockContainerPanelController::frame(const QSizeF& size, const QPointF& anchor, const QRectF& area) {
@@ -271,7 +263,11 @@ bool DockContainerPanelController::routeScroll(const ScrollInput& input) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (m_scrollAxisLatch == ScrollAxis::vertical) {
         // The pager scrolls by half the delta: a mouse wheel's notch moves one row.
-        const double delta = input.isPrecise ? input.dy : input.dy * 2 * (cellHeight + rowSpacing);
+        const double delta =
+            input.isPrecise
+                ? input.dy
+                : input.dy * 2 *
+                      (DockContainerPagerGeometry::cellHeight + DockContainerPagerGeometry::rowSpacing);
         center.post(DockContainerNotifications::scroll, nullptr,
                     {{QStringLiteral("delta"), delta}, {QStringLiteral("ending"), ending}});
         return true;

@@ -31,8 +31,6 @@ class DockContainerPanelController : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr double cellHeight = 80;
-    static constexpr double rowSpacing = 6;
     static constexpr double edgeInset = 4;
     static constexpr double anchorGap = 10;
     static constexpr auto repeatInterval = std::chrono::milliseconds(350);
