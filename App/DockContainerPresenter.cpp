@@ -138,10 +138,14 @@ void DockContainerPresenter::presentDockContainer(const DockContainerURL::Reques
             if (self)
                 self->reorder(id, paths);
         });
-    const double end = now();
-    AppLog::info(QStringLiteral("dock: panel shown, %1 ms since click (resolve %2 ms)")
-                     .arg((end - request.issuedAt.value_or(start)) * 1000, 0, 'f', 0)
-                     .arg((end - start) * 1000, 0, 'f', 1));
+    const double resolved = now();
+    // Timed at the popup's first frame, or at once when the request shows no new one.
+    m_dependencies.panel().whenFirstFrameDrawn(
+        [issuedAt = request.issuedAt.value_or(start), start, resolved] {
+            AppLog::info(QStringLiteral("dock: panel shown, %1 ms since click (resolve %2 ms)")
+                             .arg((now() - issuedAt) * 1000, 0, 'f', 0)
+                             .arg((resolved - start) * 1000, 0, 'f', 1));
+        });
 }
 
 void DockContainerPresenter::select(const QString& id) {

@@ -1,5 +1,6 @@
 #include "App/DockContainerPresenter.h"
 #include "Features/Launcher/Data/AppCollectionStore.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPager.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Support/HubFixture.h"
@@ -94,6 +95,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(d.store.fileURL()));
         QVERIFY(d.presenter.didOpenDockContainer());
         QCOMPARE(d.prepared, 1);
+        // Logged at the popup's first frame, not when the show returns.
+        QVERIFY(!d.panel.pager()->hasPainted());
+        QCOMPARE(logLines(QStringLiteral("dock: panel shown, ")).size(), 0);
+        QTRY_COMPARE(logLines(QStringLiteral("dock: panel shown, ")).size(), 1);
+        QVERIFY(d.panel.pager()->hasPainted());
         d.panel.hideImmediately();
 
         d.setApps(catalog);
@@ -112,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(d.panel.model()->index(), 0);
         QCOMPARE(d.followed.last(), QStringLiteral("system-apps"));
         QCOMPARE(d.fixture.hub.state().libraryCollections().size(), 1);
-        QCOMPARE(logLines(QStringLiteral("dock: panel shown, ")).size(), 2);
+        QTRY_COMPARE(logLines(QStringLiteral("dock: panel shown, ")).size(), 2);
         QVERIFY(QRegularExpression(
                     QStringLiteral("dock: panel shown, \\d+ ms since click \\(resolve \\d+\\.\\d ms\\)"))
                     .match(logLines(QStringLiteral("dock: panel shown")).last())
@@ -182,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(d.prepared, 2);
         QCOMPARE(d.state().value(QStringLiteral("activeContainerID")).toString(),
                  QStringLiteral("unassigned"));
-        QCOMPARE(logLines(QStringLiteral("dock: panel shown, ")).size(), logged + 2);
+        QTRY_COMPARE(logLines(QStringLiteral("dock: panel shown, ")).size(), logged + 2);
         // A request while visible hides it.
         clock.advance(1s);
         d.present();

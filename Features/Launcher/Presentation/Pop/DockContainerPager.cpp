@@ -18,6 +18,7 @@ DockContainerPager::DockContainerPager(DockContainerPagerModel& model, LauncherP
     , m_preferences(preferences)
     , m_callbacks(std::move(callbacks))
     , m_headerMenu(headerMenu)
+    , m_painter(this)
     , m_input(*this) {
     setObjectName(QStringLiteral("DockContainerPager"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -55,7 +56,6 @@ DockContainerPager::DockContainerPager(DockContainerPagerModel& model, LauncherP
         registerFrames();
     });
     connect(&m_model, &DockContainerPagerModel::entriesChanged, this, [this](int page) {
-        m_painter.invalidatePage(page);
         if (page == m_model.index()) {
             slideToNewOrder();
             registerFrames();
@@ -200,8 +200,12 @@ void DockContainerPager::paintEvent(QPaintEvent*) {
     scene.isLifted = [this](const DockContainerEntry& entry) {
         return m_drag && m_drag->isDraggingItem(LauncherItem::app(entry.app).id());
     };
-    QPainter painter(this);
-    m_painter.paint(painter, scene);
+    {
+        QPainter painter(this);
+        m_painter.paint(painter, scene);
+    }
+    m_hasPainted = true;
+    Q_EMIT painted();
 }
 
 // ---- Dragging icons

@@ -67,6 +67,7 @@ public:
     // The horizontal position of the page strip: 0 shows the first page, -pageWidth the second.
     double stripOffset() const { return m_strip.value(); }
     double revealProgress() const { return m_reveal.value(); }
+    const DockContainerPagerPainter& painter() const { return m_painter; }
     // The top-left corner of a slot inside its page, below the header band and the scroll.
     QPointF position(int slot) const;
     // The bundle path of the icon under a point of the widget, on the selected page.
@@ -81,6 +82,13 @@ public:
     // Scrolls the rows while a dragged icon is held near the top or bottom of the page (window
     // coordinates): up to 12 points a call, then the engine's hover step runs again.
     void autoScroll(QPointF windowPoint);
+
+    // Whether a frame was drawn since the pager was made.
+    bool hasPainted() const { return m_hasPainted; }
+
+Q_SIGNALS:
+    // After each frame drawn.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -121,6 +129,7 @@ private:
     AnimatedValue<double> m_reveal;
     double m_scrollOffset = 0;
     bool m_opaqueGlass = false;
+    bool m_hasPainted = false;
     std::optional<QString> m_hovered;
     DockContainerPagerPainter m_painter;
     DockContainerPagerInput m_input;

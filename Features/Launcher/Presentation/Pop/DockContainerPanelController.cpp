@@ -230,6 +230,15 @@ void DockContainerPanelController::hideImmediately() {
     orderOut();
 }
 
+void DockContainerPanelController::whenFirstFrameDrawn(std::function<void()> action) {
+    DockContainerPager* shown = pager();
+    if (!isVisible() || !shown || shown->hasPainted()) {
+        action();
+        return;
+    }
+    connect(shown, &DockContainerPager::painted, this, std::move(action), Qt::SingleShotConnection);
+}
+
 bool DockContainerPanelController::isVisible() const {
     return m_panel && m_panel->isVisible();
 }

@@ -79,6 +79,9 @@ public:
     void hide();
     void hideImmediately();
     bool isVisible() const;
+    // Runs `action` once the popup has drawn its first frame since it was shown; at once when there is
+    // no such frame to wait for (hidden, hiding, or already drawn).
+    void whenFirstFrameDrawn(std::function<void()> action);
 
     // Routes one scroll event to the pager's notifications; answers whether it was taken.
     bool routeScroll(const ScrollInput& input);

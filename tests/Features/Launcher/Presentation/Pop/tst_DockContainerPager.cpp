@@ -2,6 +2,7 @@
 #include "Features/Launcher/Presentation/Pop/DockContainerPager.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 #include "Host/NotificationCenter.h"
+#include "Platform/IconRendering/IconRasterizer.h"
 #include "Support/ManualClock.h"
 #include "Support/ManualFrameLink.h"
 #include "Support/Screenshots.h"
@@ -225,6 +226,35 @@ private Q_SLOTS:
         QCOMPARE(small.opened, QStringList{QStringLiteral("/Apps/P1-1.app")});
     }
 
+    // 600 apps in one section, 9 of them in view: the first paint rasterizes nothing itself, and the
+    // warm-up draws the visible icons and the rows a viewport above and below, never the rest.
+    void aFirstPaintDrawsOnlyTheCellsInView() {
+        IconRasterizer::shared().clear();
+        PopupFixture fixture;
+        DockContainerPagerModel model(
+            {PopupFixture::collection(QStringLiteral("all"), QStringLiteral("All"))},
+            {PopupFixture::apps(QStringLiteral("Many"), 600)}, 0);
+        DockContainerPager view(model, fixture.preferences, {});
+        fixture.preferences.setPopRows(3);
+        const auto key = [&](int slot) { return model.entries().at(0).at(slot).id(); };
+        const auto cached = [&](int slot) {
+            return IconRasterizer::shared().cached(key(slot), view.iconSize(), 1);
+        };
+        QImage page(view.size(), QImage::Format_ARGB32_Premultiplied);
+        view.render(&page);
+        QVERIFY(view.painter().cellImageCount() <= 9);
+        // Rows 0 to 5 are asked for (three rows in view, three below), not row 6.
+        QTRY_VERIFY(cached(17).has_value());
+        for (int slot = 0; slot < 18; ++slot)
+            QVERIFY2(cached(slot), qPrintable(QString::number(slot)));
+        QCoreApplication::processEvents();
+        QVERIFY(!cached(18));
+        QVERIFY(!cached(599));
+        view.render(&page);
+        QCOMPARE(view.painter().cellImageCount(), 9);
+        QVERIFY(IconRasterizer::shared().cachedCount() <= 18);
+    }
+
     void paintsTheNameTheIconsAndTheHints() {
         ManualFrameLink link;
         Pager pager({5, 0});
@@ -233,12 +263,14 @@ private Q_SLOTS:
         pager.view.show();
         QImage page(pager.view.size() * 2, QImage::Format_ARGB32_Premultiplied);
         page.setDevicePixelRatio(2);
-        page.fill(Qt::darkGray);
-        pager.view.render(&page);
+        const auto render = [&] {
+            page.fill(Qt::darkGray);
+            pager.view.render(&page);
+            return page;
+        };
+        // The first icon's centre is the icon's colour, not the glass, once the warm-up drew it.
+        QTRY_COMPARE(render().pixelColor(2 * 39, 2 * (24 + 4 + 26)).hue(), 47);
         QVERIFY(page.save(Screenshots::path(QStringLiteral("dock-pager.png"))));
-        // The first icon's centre is the icon's colour, not the glass.
-        const QColor icon = page.pixelColor(2 * 39, 2 * (24 + 4 + 26));
-        QCOMPARE(icon.hue(), 47);
         QCOMPARE(pager.view.accessibleName(), QStringLiteral("Page 1"));
     }
 };
