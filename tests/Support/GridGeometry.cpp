@@ -40,10 +40,11 @@ QPoint GridGeometry::between(int slot) const {
 }
 
 double GridGeometry::dotRowY() const {
-    return size.height() - spacing.pageDotsBottomPadding - spacing.pageDotSize * 0.5;
+    // Each dot is centred in a square of 1.5 times its size standing on the bottom padding.
+    return size.height() - spacing.pageDotsBottomPadding - spacing.pageDotSize * 0.75;
 }
 
 QPoint GridGeometry::dotCentre(int page, int pageCount) const {
-    const double pitch = spacing.pageDotSize + spacing.pageDotGap;
+    const double pitch = spacing.pageDotSize * 1.5 + spacing.pageDotGap;
     return QPointF(size.width() * 0.5 + (page - (pageCount - 1) * 0.5) * pitch, dotRowY()).toPoint();
 }

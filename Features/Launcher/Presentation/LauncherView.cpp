@@ -103,11 +103,22 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
             presentation->close();
     };
     m_drag->performPageFlip = [this](int page) { turnPageDuringDrag(page); };
-    m_pageDots->onSelect = [this](int page) { m_paging->animateToPage(page, true); };
+    // A dot turns the page as the keyboard does, so a selection keeps its row and column; the
+    // library's dot, past the grid's pages, turns the row there directly.
+    m_pageDots->onSelect = [this](int page) {
+        if (LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size())
+                .isLibraryPage(page))
+            m_paging->animateToPage(page, true);
+        else
+            m_keyboard->navigateToPage(page, true);
+    };
     // The content fades in once per process: a view made after that shows it at once.
     if (hub.state().contentRevealed())
         m_reveal.set(1);
     m_reveal.onChange = [this](const double&) { updateContentOpacity(); };
+    if (hub.state().isBackgroundDimmed())
+        m_dimming.set(1);
+    m_dimming.onChange = [this](const double&) { updateContentOpacity(); };
     observeState();
     observeKeyboard();
     bindPaging();
@@ -160,7 +171,14 @@ void LauncherView::observeState() {
     });
     for (auto signal : {&LauncherState::filteredItemsChanged, &LauncherState::searchTextChanged})
         connect(&state, signal, this, &LauncherView::chooseContent);
-    connect(&state, &LauncherState::backgroundDimmedChanged, this, &LauncherView::updateContentOpacity);
+    // Dimming through setBackgroundDimmed() animates; any other change of the flag (a window show,
+    // a folder gone) takes effect at once.
+    connect(&state, &LauncherState::backgroundDimmedChanged, this, [this] {
+        const double dimming = m_hub.state().isBackgroundDimmed() ? 1 : 0;
+        if (m_dimming.target() != dimming)
+            m_dimming.set(dimming);
+        updateContentOpacity();
+    });
     connect(&state, &LauncherState::contentRevealedChanged, this, &LauncherView::updateContentOpacity);
     // The preferences announce a value before they store it: read it on the next turn.
     connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, &LauncherView::chooseContent,
@@ -275,6 +293,10 @@ QWidget* LauncherView::makePagedGrid(QWidget* parent) {
             &LauncherPagedGrid::setPagingInteractionActive);
     connect(&m_paging->scrollState(), &ScrollInteractionState::renderedOffsetChanged, grid,
             &LauncherPagedGrid::setRenderedOffset);
+    // The dots' highlight slides with the row.
+    m_pageDots->setRenderedOffset(m_paging->scrollState().renderedOffset());
+    connect(&m_paging->scrollState(), &ScrollInteractionState::renderedOffsetChanged, grid,
+            [this](double offset) { m_pageDots->setRenderedOffset(offset); });
     m_pagedGrid = grid;
     return grid;
 }
@@ -444,7 +466,7 @@ void LauncherView::updateContentOpacity() {
     const LauncherState& state = m_hub.state();
     const double opacity =
         FolderContentTransition::gridOpacity(state.contentRevealed(), isFolderOpen(),
-                                             m_drag->isExitingFolder(), state.isBackgroundDimmed()) *
+                                             m_drag->isExitingFolder(), m_dimming.value()) *
         (state.contentRevealed() ? std::clamp(m_reveal.value(), 0.0, 1.0) : 0);
     m_contentOpacity = opacity;
     // Behind an open folder the grid is not painted at all; only the hand-off out of a folder and the
@@ -539,6 +561,9 @@ void LauncherView::closeOpenFolderIfMissing() {
 }
 
 void LauncherView::setBackgroundDimmed(bool dimmed) {
+    if (m_hub.state().isBackgroundDimmed() == dimmed)
+        return;
+    m_dimming.animate(dimmed ? 1 : 0, AppMotion::dim);
     m_hub.state().setBackgroundDimmed(dimmed);
 }
 

@@ -143,6 +143,8 @@ private:
     FolderOverlayView* m_folderOverlay = nullptr;
     double m_contentOpacity = 0;
     AnimatedValue<double> m_reveal{0};
+    // How far the grid has faded behind an open folder: 0 shown, 1 dimmed.
+    AnimatedValue<double> m_dimming{0};
     Content m_content = Content::grid;
 
     bool m_hasAppeared = false;

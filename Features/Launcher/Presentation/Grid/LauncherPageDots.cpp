@@ -58,22 +58,37 @@ void LauncherPageDots::setRenderedOffset(double offset) {
     update();
 }
 
+// The row of click targets stands on the bottom padding, centred across the area.
 void LauncherPageDots::relayout() {
     const int count = pageCount();
     const double width = (count - 1) * pitch() + hitSide();
     const double height = hitSide();
     const QRectF row(m_area.center().x() - width * 0.5,
-                     m_area.bottom() - m_spacing.pageDotsBottomPadding - m_spacing.pageDotSize * 0.5 -
-                         height * 0.5,
-                     width, height);
+                     m_area.bottom() - m_spacing.pageDotsBottomPadding - height, width, height);
     setGeometry(row.toAlignedRect());
     setVisible(isShown() && m_spacing.pageDotSize > 0);
     update();
 }
 
+LauncherPageDotsModel::Row LauncherPageDots::row() const {
+    return LauncherPageDotsModel::row(m_hub.state().currentPage(), pageCount(), m_renderedOffset,
+                                      m_metrics.pageStride());
+}
+
+// The widget covers whole pixels around the row: the dots are placed from the row's exact place.
+QPointF LauncherPageDots::firstCentre() const {
+    const double width = (pageCount() - 1) * pitch() + hitSide();
+    const QPointF rowOrigin(m_area.center().x() - width * 0.5,
+                            m_area.bottom() - m_spacing.pageDotsBottomPadding - hitSide());
+    return rowOrigin - QPointF(pos()) + QPointF(hitSide() * 0.5, hitSide() * 0.5);
+}
+
+QPointF LauncherPageDots::dotCentre(int page) const {
+    return QPointF(pos()) + firstCentre() + QPointF(page * pitch(), 0);
+}
+
 void LauncherPageDots::paintEvent(QPaintEvent*) {
-    const LauncherPageDotsModel::Row row = LauncherPageDotsModel::row(
-        m_hub.state().currentPage(), pageCount(), m_renderedOffset, m_metrics.pageStride());
+    const LauncherPageDotsModel::Row row = this->row();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -81,10 +96,10 @@ void LauncherPageDots::paintEvent(QPaintEvent*) {
     const QColor inactive = AppColor::indicatorInactive();
     QColor active = AppColor::indicatorActive();
     const double size = m_spacing.pageDotSize;
-    const double originX = (width() - ((row.dots.size() - 1) * pitch() + hitSide())) * 0.5 + hitSide() * 0.5;
+    const QPointF first = firstCentre();
     for (int i = 0; i < row.dots.size(); ++i) {
         const auto& dot = row.dots[i];
-        const QPointF centre(originX + i * pitch(), height() * 0.5);
+        const QPointF centre = first + QPointF(i * pitch(), 0);
         const double radius = size * dot.scale * 0.5;
         painter.setBrush(inactive);
         painter.drawEllipse(centre, radius, radius);
@@ -101,8 +116,7 @@ void LauncherPageDots::mousePressEvent(QMouseEvent* event) {
 void LauncherPageDots::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || m_hub.state().openFolder())
         return;
-    const double originX = (width() - ((pageCount() - 1) * pitch() + hitSide())) * 0.5;
-    const double x = event->position().x() - originX;
+    const double x = event->position().x() - (firstCentre().x() - hitSide() * 0.5);
     const int page = int(std::floor(x / pitch()));
     if (page >= 0 && page < pageCount() && x - page * pitch() <= hitSide())
         onSelect(page);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageDotsModel.h"
 
 #include <QWidget>
 
@@ -26,6 +27,11 @@ public:
 
     int pageCount() const;
     bool isShown() const;
+    // What the row shows now: the highlight's position, each dot's weight and scale, the row's
+    // opacity.
+    LauncherPageDotsModel::Row row() const;
+    // The centre of page `page`'s dot, in the coordinates of the area given to setArea().
+    QPointF dotCentre(int page) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,8 +40,12 @@ protected:
 
 private:
     void relayout();
+    // Each dot stands centred in a square click target of 1.5 times its size; the targets are
+    // `pageDotGap` apart.
     double hitSide() const { return m_spacing.pageDotSize * 1.5; }
-    double pitch() const { return m_spacing.pageDotSize + m_spacing.pageDotGap; }
+    double pitch() const { return hitSide() + m_spacing.pageDotGap; }
+    // The first dot's centre inside the widget.
+    QPointF firstCentre() const;
 
     LauncherViewModel& m_hub;
     LauncherGridMetrics& m_metrics;

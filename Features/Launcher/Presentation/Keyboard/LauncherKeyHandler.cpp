@@ -114,9 +114,10 @@ bool LauncherKeyHandler::handleKey(int qtKey, Qt::KeyboardModifiers modifiers, c
     }
     if (isNavigationKey && !preferences.showsAppGrid())
         return true;
-    // With navigation off the keys still move the caret of the focused search field.
+    // With navigation off the keys do nothing, but an input method composing in the search field
+    // gets them.
     if (isNavigationKey && !preferences.isKeyboardNavigationEnabled())
-        return !m_access.isSearchFieldFocused();
+        return !isComposingInSearchField();
     if (is(KeyCodeMap::tab)) {
         if (!apply)
             return true;

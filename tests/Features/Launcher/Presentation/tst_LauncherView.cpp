@@ -4,9 +4,13 @@
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPageDots.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
+#include "Features/Launcher/Presentation/Keyboard/KeyboardNavigationController.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
+#include "Features/Launcher/Presentation/Navigation/LauncherPagingController.h"
+#include "Features/Launcher/Presentation/Navigation/ScrollInteractionState.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 
+#include "Support/GridGeometry.h"
 #include "Support/HubFixture.h"
 #include "Support/ManualFrameLink.h"
 #include "Support/Screenshots.h"
@@ -14,6 +18,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,6 +92,25 @@ class tst_LauncherView : public QObject {
         v.view->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
         link.advance(0.06);
+    }
+
+    // 80 apps on three pages of the 7 x 5 grid, full screen at 1920 x 1080, revealed and at rest.
+    static void showThreePages(View& v, ManualFrameLink& link) {
+        v.fixture.preferences.setGridColumns(7);
+        v.fixture.preferences.setGridRows(5);
+        QList<AppInfo> apps;
+        QList<LauncherItem> items;
+        for (int i = 0; i < 80; ++i) {
+            apps.append(app(i));
+            items.append(LauncherItem::app(apps.last()));
+        }
+        v.state().setApps(apps);
+        v.setItems(items);
+        v.view->resize(1920, 1080);
+        v.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
+        link.advance(0.06);
+        link.frames(60);
     }
 
 private Q_SLOTS:
@@ -209,6 +235,102 @@ private Q_SLOTS:
         link.frames(60);
         QCOMPARE(v.state().currentPage(), 0);
         QVERIFY(v.events.isEmpty());
+    }
+
+    // The dots follow the row while a drag on the grid's background holds it 300 points towards
+    // the next page: the highlight has slid that far towards the second dot and the row has dimmed.
+    // Each dot stands centred in a click target of 1.5 times its size, the targets the gap apart.
+    void thePageDotsFollowAHeldDragOnTheGrid() {
+        ManualFrameLink link;
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        showThreePages(v, link);
+        const GridGeometry grid(QSizeF(1920, 1080), true);
+        const LauncherPageDots& dots = v.view->pageDots();
+        QVERIFY(dots.isVisible());
+        const double size = grid.spacing.pageDotSize;
+        QCOMPARE(dots.dotCentre(1).x() - dots.dotCentre(0).x(), size * 1.5 + grid.spacing.pageDotGap);
+        QCOMPARE(dots.dotCentre(1), QPointF(960, 1080 - grid.spacing.pageDotsBottomPadding - size * 0.75));
+        QCOMPARE(dots.row().position, 0.0);
+        QCOMPARE(dots.row().opacity, 1.0);
+
+        QWindow* window = v.view->windowHandle();
+        const QPoint from = grid.between(12);
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(window, from - QPoint(30 * step, 0), 16);
+            link.frame();
+        }
+        link.frames(30);
+        const double offset = v.view->paging().scrollState().renderedOffset();
+        QVERIFY2(offset < -250, qPrintable(QString::number(offset)));
+        const double drift = -offset / grid.pageWidth();
+        const LauncherPageDotsModel::Row row = dots.row();
+        QCOMPARE(row.position, drift);
+        QCOMPARE(row.opacity, 0.82 + 0.18 * (1 - drift));
+        QVERIFY(row.dots[0].weight < 1 && row.dots[1].weight > 0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(300, 0), 16);
+        link.frames(90);
+        QCOMPARE(dots.row().position, double(v.state().currentPage()));
+        QCOMPARE(dots.row().opacity, 1.0);
+    }
+
+    // A click on a dot turns the page as the keyboard does: the selection keeps its row and column.
+    void aClickOnADotKeepsTheSelectionsPlace() {
+        ManualFrameLink link;
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        v.fixture.preferences.setIsKeyboardNavigationEnabled(true);
+        showThreePages(v, link);
+        KeyboardNavigationController& keyboard = v.view->keyboard();
+        keyboard.beginNavigationIfNeeded();
+        keyboard.setSelectedIndex(9);
+        const QPointF dot = v.view->pageDots().dotCentre(2);
+        QTest::mouseClick(v.view->windowHandle(), Qt::LeftButton, {}, dot.toPoint());
+        QCOMPARE(v.state().currentPage(), 2);
+        // Row 1, column 2 of page 2 is item 79 (2 x 35 + 9): the last one.
+        QCOMPARE(keyboard.selectedIndex(), std::optional<int>(79));
+        link.frames(90);
+        QTRY_COMPARE(v.view->pagedGrid().realPageIndex(), 2);
+    }
+
+    // Opening a folder fades the grid out over the dimming's 0.28 s, closing fades it back in; a
+    // window show undims at once.
+    void theGridDimsBehindAnOpenFolderInStepsAndAShowUndimsAtOnce() {
+        ManualFrameLink link;
+        View v(store(), DisplayTraits::Surface::fullscreen);
+        const FolderInfo folder{QStringLiteral("F"), QStringLiteral("Work"), {app(1)}, {}};
+        v.state().setFolders({folder});
+        v.setItems({LauncherItem::folder(folder), LauncherItem::app(app(2))});
+        v.view->resize(1200, 800);
+        v.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
+        link.advance(0.06);
+        link.frames(60);
+        QCOMPARE(v.view->contentOpacity(), 1.0);
+
+        v.view->handleItemTap(LauncherItem::folder(folder), QRectF(10, 20, 90, 90));
+        QVERIFY(v.state().isBackgroundDimmed());
+        QList<double> opacities;
+        for (int frame = 0; frame < 18; ++frame) {
+            link.frame();
+            opacities.append(v.view->contentOpacity());
+        }
+        QVERIFY2(opacities[4] > 0.2 && opacities[4] < 0.95, qPrintable(QString::number(opacities[4])));
+        QVERIFY(std::is_sorted(opacities.crbegin(), opacities.crend()));
+        QCOMPARE(opacities.last(), 0.0);
+
+        v.view->closeOpenFolder();
+        QVERIFY(!v.state().isBackgroundDimmed());
+        link.frames(4);
+        const double midway = v.view->contentOpacity();
+        QVERIFY2(midway > 0.05 && midway < 0.8, qPrintable(QString::number(midway)));
+        link.frames(30);
+        QCOMPARE(v.view->contentOpacity(), 1.0);
+
+        v.view->handleItemTap(LauncherItem::folder(folder), QRectF(10, 20, 90, 90));
+        link.frames(2);
+        NotificationCenter::defaultCenter().post(QStringLiteral("LauncherWindowShown"));
+        QVERIFY(!v.state().isBackgroundDimmed());
+        QCOMPARE(v.view->contentOpacity(), 1.0);
     }
 
     void anEmptyTapHidesOnlyInFullScreen_data() {

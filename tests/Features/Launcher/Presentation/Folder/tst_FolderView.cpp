@@ -77,10 +77,11 @@ private Q_SLOTS:
         screen.view->handleItemTap(item, *cell);
         FolderOverlayView* overlay = screen.view->folderOverlay();
         QVERIFY(overlay);
-        // The glass starts on the folder icon's glass inside the cell and the grid is hidden.
+        // The glass starts on the folder icon's glass inside the cell; the grid starts fading out
+        // along the dimming.
         QVERIFY(cell->contains(overlay->collapsedGlassRect()));
         QCOMPARE(overlay->flightLayer().currentFrame().glass, overlay->collapsedGlassRect());
-        QCOMPARE(screen.view->contentOpacity(), 0.0);
+        QCOMPARE(screen.view->contentOpacity(), 1.0);
         QVERIFY(!screen.panel());
         // Six apps in four columns: two rows, the panel centred.
         QCOMPARE(overlay->layout().columns, 4);
@@ -89,6 +90,8 @@ private Q_SLOTS:
         QCOMPARE(overlay->layout().rows, 2);
         QCOMPARE(overlay->panelRect().center(), QPointF(500, 350));
         screen.finishOpen();
+        link.frames(20);
+        QCOMPARE(screen.view->contentOpacity(), 0.0);
         QVERIFY(screen.panel() && screen.panel()->isGridMounted());
         QCOMPARE(screen.panel()->geometry(), overlay->panelRect().toAlignedRect());
         // Each tile's icon is where the flight put it.

@@ -164,10 +164,16 @@ private Q_SLOTS:
             << QStringList{"field got Return"} << "";
         QTest::newRow("Down while composing passes") << "nav,active,focused,composing" << int(Qt::Key_Down)
                                                      << none << "" << QStringList{"field got Down"} << "";
-        QTest::newRow("navigation off: Left moves the focused field's caret")
-            << "focused" << int(Qt::Key_Left) << none << "" << QStringList{"field got Left"} << "";
-        QTest::newRow("navigation off: Return goes to the focused field")
-            << "focused" << int(Qt::Key_Return) << none << "\r" << QStringList{"field got Return"} << "";
+        // With navigation off the navigation keys reach the focused field only for an input method.
+        QTest::newRow("navigation off: Left in the focused field does nothing")
+            << "focused" << int(Qt::Key_Left) << none << "" << nothing << "";
+        QTest::newRow("navigation off: Return in the focused field does nothing")
+            << "focused" << int(Qt::Key_Return) << none << "\r" << nothing << "";
+        QTest::newRow("navigation off: Left while composing goes to the field")
+            << "focused,composing" << int(Qt::Key_Left) << none << "" << QStringList{"field got Left"} << "";
+        QTest::newRow("navigation off: Return while composing goes to the field")
+            << "focused,composing" << int(Qt::Key_Return) << none << "\r" << QStringList{"field got Return"}
+            << "";
         QTest::newRow("a letter goes to the focused field itself")
             << "focused" << int(Qt::Key_C) << none << "c" << QStringList{"field got C"} << "c";
         QTest::newRow("settings presented: Escape passes")
