@@ -1,11 +1,14 @@
 // The launcher grid at 2560 x 1440 (scale 1.5 of the full-screen design) over 1,000 apps on pages of
 // 35 cells, with the icon and label caches warmed: the first paint of the whole launcher view once
 // shown, building one page snapshot, one frame of a swipe (blitting a snapshot page) against painting
-// the live page's cells, and the main thread's share of warming 35 cells at 90 points and scale 2.
+// the live page's cells, the main thread's share of warming 35 cells at 90 points and scale 2, and
+// one live reorder step of a drag (the drag engine moves the app, the paged grid brings its pages up
+// to date).
 #include "benchmarks/Support/BenchHub.h"
 #include "benchmarks/Support/BenchIcons.h"
 
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -199,5 +203,52 @@ void BM_WarmupMainThreadSlice(benchmark::State& state) {
     state.counters["first_longest_ms"] = firstLongest * 1000;
 }
 BENCHMARK(BM_WarmupMainThreadSlice)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A drag on page 2 of the paged grid over the 1,000 apps (29 pages), each step moving the dragged app
+// before a neighbour on the same row and back: the drag engine writes the items, and the grid brings
+// its page cache, its live page and its snapshots up to date. "p95_us" is the step's 95th percentile.
+void BM_LiveReorderStep(benchmark::State& state) {
+    Grid& g = grid();
+    g.hub.state().setItems(g.all);
+    g.hub.state().setFilteredItems(g.all);
+    g.hub.state().setCurrentPage(2);
+    LauncherDragController drag(g.hub);
+    LauncherRenameController rename;
+    LauncherGridMetrics metrics;
+    LauncherPagedGrid paged(g.hub, drag, rename, metrics);
+    paged.resize(screen.toSize());
+    paged.setAttribute(Qt::WA_DontShowOnScreen);
+    paged.show();
+    const double gridHeight = screen.height() - g.spacing.gridTopInset() - g.spacing.bottomPadding;
+    paged.setGridLayout({screen, g.spacing, g.cells, g.spacing.gridTopInset(), g.spacing.bottomPadding,
+                         LauncherLayout::centeringOffset(gridHeight, 5, g.cells), 7, 35});
+    QCoreApplication::processEvents();
+    const auto frameOf = [&](int index) { return drag.frame(g.all[index].id()).value_or(QRectF()); };
+    const QRectF dragged = frameOf(72);
+    drag.startDrag(g.all[72], dragged.center(), dragged);
+    // Just inside the left edge of a cell, outside its combine zone: the app moves before it.
+    const auto before = [&](int index) {
+        const QRectF frame = frameOf(index);
+        return QPointF(frame.left() + 4, frame.center().y());
+    };
+    const QPointF there = before(75);
+    const QPointF back = before(71);
+    std::vector<double> samples;
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        drag.handleMouseDragged(round++ % 2 ? back : there);
+        drag.flushPendingMouse();
+        samples.push_back(timer.nsecsElapsed() / 1e3);
+        state.SetIterationTime(samples.back() / 1e6);
+    }
+    drag.cancelDrag();
+    g.hub.state().setCurrentPage(0);
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty())
+        state.counters["p95_us"] = samples[size_t(double(samples.size() - 1) * 0.95)];
+}
+BENCHMARK(BM_LiveReorderStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

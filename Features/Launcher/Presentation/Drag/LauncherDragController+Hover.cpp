@@ -195,12 +195,13 @@ void LauncherDragController::applyTopLevelReorder(const QString& draggingItemID,
     if (!result)
         return;
     m_layoutChangedDuringDrag = true;
+    // Noted first: the grid that redraws for the new items rebuilds only the pages it touched.
+    noteReorder(result->from, result->to);
     {
         const AnimationTransaction animated(AppMotion::reorder);
         m_grid->setItems(result->items);
         m_grid->refreshAfterMutation();
     }
-    noteReorder(result->from, result->to);
 }
 
 void LauncherDragController::applyFolderReorder(const QString& draggingItemID, const QString& targetID,

@@ -1,7 +1,9 @@
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 
 #include "Features/Launcher/Domain/LauncherCellLayout.h"
+#include "Features/Launcher/Presentation/Folder/FolderContainerView.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
+#include "Platform/DesignSystem/AppMotion.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -24,6 +26,7 @@ bool operator==(const LauncherCellView::Content& a, const LauncherCellView::Cont
            a.reservesLabelSpace == b.reservesLabelSpace && a.iconSize == b.iconSize &&
            a.labelWidth == b.labelWidth && a.labelHeight == b.labelHeight &&
            a.labelFontSize == b.labelFontSize && a.labelGap == b.labelGap && a.isSelected == b.isSelected &&
+           a.isDropTarget == b.isDropTarget && a.materialOpacity == b.materialOpacity &&
            a.isDimmed == b.isDimmed && a.isEnabled == b.isEnabled && a.canActivate == b.canActivate &&
            a.canDrag == b.canDrag && a.frameEpoch == b.frameEpoch;
 }
@@ -31,6 +34,8 @@ bool operator==(const LauncherCellView::Content& a, const LauncherCellView::Cont
 LauncherCellView::LauncherCellView(QWidget* parent)
     : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_iconScale.onChange = [this](const double&) { update(); };
+    m_dropGlass.onChange = [this](const double&) { update(); };
 }
 
 bool LauncherCellView::setContent(const Content& content, double hoverScale) {
@@ -47,12 +52,30 @@ bool LauncherCellView::apply(const Content& content, double hoverScale) {
     const double scale = devicePixelRatioF();
     if (scale == m_appliedScale && content == m_content && hoverScale == m_hoverScale)
         return false;
+    animateMotion(content, hoverScale, m_appliedScale == 0);
     m_appliedScale = scale;
     m_content = content;
     m_hoverScale = hoverScale;
     setAttribute(Qt::WA_TransparentForMouseEvents, !content.isEnabled);
     update();
     return true;
+}
+
+void LauncherCellView::animateMotion(const Content& content, double hoverScale, bool isFirst) {
+    const Motion target = restingMotion(content, hoverScale);
+    if (isFirst) {
+        m_iconScale.set(target.iconScale);
+        m_dropGlass.set(target.dropGlass);
+        return;
+    }
+    if (target.iconScale != m_iconScale.target())
+        m_iconScale.animate(target.iconScale, AppMotion::selection);
+    if (target.dropGlass != m_dropGlass.target())
+        m_dropGlass.animate(target.dropGlass, AppMotion::reorder);
+}
+
+LauncherCellView::Motion LauncherCellView::restingMotion(const Content& content, double hoverScale) {
+    return {content.isSelected ? hoverScale : 1, content.isDropTarget ? 1.0 : 0.0};
 }
 
 void LauncherCellView::setOverflow(const QMargins& overflow) {
@@ -69,8 +92,10 @@ QMarginsF LauncherCellView::overflow(const Content& content, QSizeF size, double
                                                          content.labelHeight, content.reservesLabelSpace);
     const double top = (size.height() - block) * 0.5;
     QMarginsF result;
-    if (content.isSelected && hoverScale > 1) {
-        const double growth = content.iconSize * (hoverScale - 1) * 0.5;
+    const double grown =
+        std::max(content.isSelected ? hoverScale : 1, content.isDropTarget ? dropGlassScale : 1);
+    if (grown > 1) {
+        const double growth = content.iconSize * (grown - 1) * 0.5;
         result.setTop(std::max(0.0, growth - top));
         const double side = std::max(0.0, growth + (content.iconSize - size.width()) * 0.5);
         result.setLeft(side);
@@ -92,15 +117,27 @@ double LauncherCellView::textLabelHeight(const Content& content) {
     return content.labelHeight > 0 ? content.labelHeight : std::ceil(content.labelFontSize * 1.4);
 }
 
-void LauncherCellView::paint(QPainter& painter, const QRectF& bounds, const Content& content,
-                             double iconScale) {
+void LauncherCellView::paint(QPainter& painter, const QRectF& bounds, const Content& content, Motion motion) {
     if (content.isDimmed)
         return;
     const double block = LauncherCellLayout::blockHeight(content.iconSize, content.labelGap,
                                                          content.labelHeight, content.reservesLabelSpace);
     const double top = bounds.top() + (bounds.height() - block) * 0.5;
     const double midX = bounds.center().x();
+    if (motion.dropGlass > 0) {
+        // Centred on the icon; it fades in while growing from 0.85 of its size.
+        const double appear = dropGlassAppearScale + (1 - dropGlassAppearScale) * motion.dropGlass;
+        const double side = content.iconSize * dropGlassScale * appear;
+        const QPointF centre(midX, top + content.iconSize * 0.5);
+        painter.save();
+        painter.setOpacity(painter.opacity() * std::clamp(motion.dropGlass, 0.0, 1.0));
+        FolderContainerView::paint(painter, QRectF(centre - QPointF(side, side) * 0.5, QSizeF(side, side)),
+                                   {}, side, FolderContainerView::cornerRadiusRatio, false, 1,
+                                   content.materialOpacity, painter.device()->devicePixelRatioF());
+        painter.restore();
+    }
     if (content.icon && !content.icon->isNull()) {
+        const double iconScale = motion.iconScale;
         const double side = content.iconSize * iconScale;
         const QRectF iconRect(midX - side * 0.5, top + (content.iconSize - side) * 0.5, side, side);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, iconScale != 1);
@@ -129,7 +166,7 @@ void LauncherCellView::paint(QPainter& painter, const QRectF& bounds, const Cont
 
 void LauncherCellView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, bounds(), m_content, m_content.isSelected ? m_hoverScale : 1);
+    paint(painter, bounds(), m_content, motion());
 }
 
 QRectF LauncherCellView::frameInWindow() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Animation/AnimatedValue.h"
+
 #include <QImage>
 #include <QMargins>
 #include <QPointF>
@@ -14,9 +16,10 @@
 class QPainter;
 
 // One application cell of an icon grid (also an empty cell): it blits the cached icon bitmap and the
-// label bitmap (or, failing that, draws the name), scales the icon while selected, turns a click
-// into an activation and a press-and-move of 4 points into a drag start, and reports its frame in
-// window coordinates. Everything it shows comes in one `Content`; applying an equal one does nothing.
+// label bitmap (or, failing that, draws the name), springs the icon larger while selected, grows a
+// folder's glass behind the icon while a drop on it would make a folder, turns a click into an
+// activation and a press-and-move of 4 points into a drag start, and reports its frame in window
+// coordinates. Everything it shows comes in one `Content`; applying an equal one does nothing.
 class LauncherCellView : public QWidget {
     Q_OBJECT
 
@@ -34,7 +37,10 @@ public:
         double labelFontSize = 13;
         double labelGap = 8;
         bool isSelected = false;
-        bool isDimmed = false; // dragged elsewhere: invisible, ignores presses
+        // The drag engine armed this cell as the target of a folder-making drop.
+        bool isDropTarget = false;
+        double materialOpacity = 0.72; // of the drop-target glass
+        bool isDimmed = false;         // dragged elsewhere: invisible, ignores presses
         bool isEnabled = false;
         bool canActivate = false;
         bool canDrag = false;
@@ -53,6 +59,16 @@ public:
 
     static constexpr double dragThreshold = 4;
     static constexpr double defaultHoverScale = 1.25;
+    // The drop-target glass's side, in icon sizes, and the scale it grows from as it appears.
+    static constexpr double dropGlassScale = 1.25;
+    static constexpr double dropGlassAppearScale = 0.85;
+
+    // The animated part of what a cell shows: the icon's scale and how far the drop-target glass has
+    // appeared (0 gone, 1 shown).
+    struct Motion {
+        double iconScale = 1;
+        double dropGlass = 0;
+    };
 
     explicit LauncherCellView(QWidget* parent = nullptr);
 
@@ -72,8 +88,13 @@ public:
     // That frame in the parent's coordinates.
     QRect cellFrame() const { return bounds().translated(pos()); }
 
-    // Draws `content` into `bounds`: the grid's snapshot pages draw their cells with this too.
-    static void paint(QPainter& painter, const QRectF& bounds, const Content& content, double iconScale);
+    // The icon's scale and the glass at rest for `content`.
+    static Motion restingMotion(const Content& content, double hoverScale = defaultHoverScale);
+    // Draws `content` into `bounds` as `motion` has it: the grid's snapshot pages draw their cells
+    // with this too.
+    static void paint(QPainter& painter, const QRectF& bounds, const Content& content, Motion motion);
+    // What the view presents now, mid-animation included.
+    Motion motion() const { return {m_iconScale.value(), m_dropGlass.value()}; }
     // Height of the text label when no label band height is given.
     static double textLabelHeight(const Content& content);
 
@@ -89,6 +110,8 @@ protected:
 
 private:
     bool apply(const Content& content, double hoverScale);
+    // Springs the icon's scale and the glass towards what `content` asks for; a new view starts there.
+    void animateMotion(const Content& content, double hoverScale, bool isFirst);
     QRectF frameInWindow() const;
     void reportFrame();
 
@@ -100,4 +123,6 @@ private:
     std::optional<QPointF> m_pressInWindow;
     std::optional<QRectF> m_lastReportedFrame;
     QMargins m_overflow;
+    AnimatedValue<double> m_iconScale{1};
+    AnimatedValue<double> m_dropGlass{0};
 };

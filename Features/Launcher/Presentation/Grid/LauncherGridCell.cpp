@@ -22,9 +22,22 @@ std::optional<QImage> LauncherGridCell::rasterizedLabel(double scale) const {
         return std::nullopt;
     // A name wider than the cell is cut to fit with an ellipsis, as the warm-up drew it.
     const QFont font = GridBitmapWarmup::labelFont(cells.labelFontSize);
-    return FolderLabelRasterizer::shared().label(GridBitmapWarmup::labelText(name, font, cells.cellWidth),
-                                                 font, GridBitmapWarmup::labelColor(),
-                                                 QSizeF(cells.cellWidth, cells.labelHeight), scale);
+    const QString text = GridBitmapWarmup::labelText(name, font, cells.cellWidth);
+    const QSizeF size(cells.cellWidth, cells.labelHeight);
+    FolderLabelRasterizer& labels = FolderLabelRasterizer::shared();
+    return drawsBitmaps ? labels.label(text, font, GridBitmapWarmup::labelColor(), size, scale)
+                        : labels.cached(text, font, GridBitmapWarmup::labelColor(), size, scale);
+}
+
+std::optional<QImage> LauncherGridCell::rasterizedIcon(const AppInfo& app, double scale) const {
+    IconRasterizer& icons = IconRasterizer::shared();
+    const IconImage source = IconSourceResolver::shared().displayIcon(app);
+    if (drawsBitmaps)
+        return icons.rasterized(source, app.id(), cells.iconSize, scale);
+    // An app without an icon has nothing to wait for.
+    if (source.isNull())
+        return QImage();
+    return icons.cached(app.id(), cells.iconSize, scale);
 }
 
 LauncherCellView::Content LauncherGridCell::content(const LauncherDragController& drag,
@@ -37,8 +50,7 @@ LauncherCellView::Content LauncherGridCell::content(const LauncherDragController
     content.itemID = id;
     content.itemName = name;
     if (const AppInfo* app = item.appInfo())
-        content.icon = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(*app),
-                                                           app->id(), cells.iconSize, scale);
+        content.icon = rasterizedIcon(*app, scale);
     content.label = rasterizedLabel(scale);
     content.showsLabel = LauncherCellLayout::showsLabel(showsNames, name, isRenaming && isInteractive);
     content.reservesLabelSpace = reservesLabel();
@@ -48,6 +60,8 @@ LauncherCellView::Content LauncherGridCell::content(const LauncherDragController
     content.labelFontSize = cells.labelFontSize;
     content.labelGap = cells.iconLabelGap;
     content.isSelected = isSelected;
+    content.isDropTarget = isInteractive && !isHidden && drag.isDropTarget(id);
+    content.materialOpacity = materialOpacity;
     content.isDimmed = isHidden || (isInteractive && drag.isDraggingItem(id));
     content.isEnabled = isInteractive && !isHidden;
     content.canActivate = content.isEnabled && !isRenaming;

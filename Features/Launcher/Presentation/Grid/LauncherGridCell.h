@@ -23,6 +23,9 @@ struct LauncherGridCell {
     bool isInteractive = false;
 
     double materialOpacity = 0.72;
+    // False for a cell off screen: its icon and label come only from the rasterizers' caches (the
+    // background warm-up fills them), none is drawn for it here.
+    bool drawsBitmaps = true;
 
     // Apps and empty cells.
     LauncherCellView::Content content(const LauncherDragController& drag,
@@ -43,4 +46,5 @@ struct LauncherGridCell {
 private:
     bool reservesLabel() const;
     std::optional<QImage> rasterizedLabel(double scale) const;
+    std::optional<QImage> rasterizedIcon(const AppInfo& app, double scale) const;
 };

@@ -34,7 +34,9 @@ void forEachCell(const LauncherGridPage::Props& props, int frameEpoch,
                               props.hiddenItemID && item.hasId(*props.hiddenItemID),
                               interactive,
                               props.materialOpacity};
-        visit(i, cell, cell.frame(layout.position(i) + QPointF(originX, 0)));
+        const QRectF frame = cell.frame(layout.position(props.firstSlot + i) + QPointF(originX, 0));
+        cell.drawsBitmaps = !props.onScreen || props.onScreen->intersects(frame);
+        visit(i, cell, frame);
     }
 }
 
@@ -229,7 +231,8 @@ std::optional<std::pair<LauncherItem, QRectF>> LauncherGridPage::cellAt(const Pr
 }
 
 QImage LauncherGridPage::snapshot(const Props& props, const LauncherDragController& drag,
-                                  const LauncherRenameController& rename, double scale) {
+                                  const LauncherRenameController& rename, double scale, bool* isComplete) {
+    bool complete = true;
     const QSize pixels(std::max(1, int(std::lround(props.containerSize.width() * scale))),
                        std::max(1, int(std::lround(props.containerSize.height() * scale))));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -238,11 +241,18 @@ QImage LauncherGridPage::snapshot(const Props& props, const LauncherDragControll
     QPainter painter(&image);
     painter.setClipRect(QRectF(QPointF(0, 0), props.containerSize));
     forEachCell(props, 0, std::nullopt, false, [&](int, const LauncherGridCell& cell, const QRectF& frame) {
-        if (cell.item.isFolder())
-            LauncherItemButton::paint(painter, frame.toAlignedRect(), cell.buttonProps(drag, rename, scale),
-                                      scale);
-        else
-            LauncherCellView::paint(painter, frame.toAlignedRect(), cell.content(drag, rename, scale), 1);
+        if (cell.item.isFolder()) {
+            const LauncherItemButton::Props button = cell.buttonProps(drag, rename, scale);
+            LauncherItemButton::paint(painter, frame.toAlignedRect(), button, scale,
+                                      LauncherItemButton::restingMotion(button));
+        } else {
+            const LauncherCellView::Content content = cell.content(drag, rename, scale);
+            complete =
+                complete && (!cell.item.appInfo() || content.icon) && (!content.showsLabel || content.label);
+            LauncherCellView::paint(painter, frame.toAlignedRect(), content, {});
+        }
     });
+    if (isComplete)
+        *isComplete = complete;
     return image;
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QRectF>
 #include <QSizeF>
 #include <QWidget>
 
@@ -41,6 +42,12 @@ public:
     struct Props {
         QList<LauncherItem> items;
         int firstGlobalIndex = 0;
+        // The layout slot of the first item: a page that holds a window of a longer list (the
+        // scroll mode's rows in view) puts each item where it stands in the whole list.
+        int firstSlot = 0;
+        // The part of the page on screen, in page coordinates; none: all of it. The cells outside
+        // take their bitmaps only from the caches that the background warm-up fills.
+        std::optional<QRectF> onScreen;
         int columns = 1;
         LauncherLayoutCells cells;
         int bitmapEpoch = 0;
@@ -67,9 +74,10 @@ public:
     // The shown item whose cell holds `point` (page coordinates) and that cell's frame in page
     // coordinates; nothing between cells or over a hidden item.
     static std::optional<std::pair<LauncherItem, QRectF>> cellAt(const Props& props, QPointF point);
-    // The page as one image of `containerSize` points at `scale`.
+    // The page as one image of `containerSize` points at `scale`. `isComplete` tells whether every
+    // cell had its bitmaps (off screen, a cell not warmed yet has none).
     static QImage snapshot(const Props& props, const LauncherDragController& drag,
-                           const LauncherRenameController& rename, double scale);
+                           const LauncherRenameController& rename, double scale, bool* isComplete = nullptr);
 
 protected:
     // The cells do not move inside a page that slides: the page reports their frames again.

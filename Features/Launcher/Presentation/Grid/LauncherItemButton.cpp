@@ -3,6 +3,7 @@
 #include "Features/Launcher/Domain/LauncherCellLayout.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+#include "Platform/DesignSystem/AppMotion.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,16 +57,37 @@ bool operator==(const LauncherItemButton::Props& a, const LauncherItemButton::Pr
 }
 
 LauncherItemButton::LauncherItemButton(QWidget* parent)
-    : QWidget(parent) {}
+    : QWidget(parent) {
+    m_slotScale.onChange = [this](const double&) { update(); };
+    m_dropTarget.onChange = [this](const double&) { update(); };
+}
 
 bool LauncherItemButton::setProps(const Props& props) {
     const double scale = devicePixelRatioF();
     if (props == m_props && scale == m_appliedScale)
         return false;
+    animateMotion(props, m_appliedScale == 0);
     m_props = props;
     m_appliedScale = scale;
     update();
     return true;
+}
+
+LauncherItemButton::Motion LauncherItemButton::restingMotion(const Props& props) {
+    return {props.isSelected ? selectedScale : 1, props.isDropTarget ? 1.0 : 0.0};
+}
+
+void LauncherItemButton::animateMotion(const Props& props, bool isFirst) {
+    const Motion target = restingMotion(props);
+    if (isFirst) {
+        m_slotScale.set(target.slotScale);
+        m_dropTarget.set(target.dropTarget);
+        return;
+    }
+    if (target.slotScale != m_slotScale.target())
+        m_slotScale.animate(target.slotScale, AppMotion::selection);
+    if (target.dropTarget != m_dropTarget.target())
+        m_dropTarget.animate(target.dropTarget, AppMotion::reorder);
 }
 
 void LauncherItemButton::setOverflow(const QMargins& overflow) {
@@ -83,7 +106,8 @@ QMarginsF LauncherItemButton::overflow(const Props& props, QSizeF size) {
         LauncherCellLayout::blockHeight(props.iconSize, props.labelGap, props.labelHeight, reservesLabel);
     const double top = props.contentPadding + (size.height() - 2 * props.contentPadding - block) * 0.5;
     QMarginsF result;
-    const double grown = (props.isSelected ? selectedScale : 1) * (props.isDropTarget ? 1.25 : 1);
+    const double grown =
+        (props.isSelected ? selectedScale : 1) * (props.isDropTarget ? dropTargetGlassScale : 1);
     if (grown > 1) {
         const double growth = props.iconSize * (grown - 1) * 0.5;
         result.setTop(std::max(0.0, growth - top));
@@ -114,7 +138,8 @@ QList<FolderContainerView::FolderTile> LauncherItemButton::folderTiles(const Lau
     return tiles;
 }
 
-void LauncherItemButton::paint(QPainter& painter, const QRectF& bounds, const Props& props, double scale) {
+void LauncherItemButton::paint(QPainter& painter, const QRectF& bounds, const Props& props, double scale,
+                               Motion motion) {
     if (props.isDragging)
         return;
     const QString name = props.item.name();
@@ -128,19 +153,28 @@ void LauncherItemButton::paint(QPainter& painter, const QRectF& bounds, const Pr
     const double top = inner.top() + (inner.height() - block) * 0.5;
     const double midX = inner.center().x();
     const QRectF slot(midX - props.iconSize * 0.5, top, props.iconSize, props.iconSize);
-    const double slotScale = props.isSelected ? selectedScale : 1;
+    const double slotScale = motion.slotScale;
     const QRectF scaledSlot(slot.center().x() - slot.width() * slotScale * 0.5,
                             slot.center().y() - slot.height() * slotScale * 0.5, slot.width() * slotScale,
                             slot.height() * slotScale);
+    const double dropTarget = std::clamp(motion.dropTarget, 0.0, 1.0);
     if (props.item.isFolder()) {
+        const double glassScale = 1 + (dropTargetGlassScale - 1) * motion.dropTarget;
         FolderContainerView::paint(painter, scaledSlot, folderTiles(props.item), props.iconSize * slotScale,
-                                   FolderContainerView::cornerRadiusRatio, false,
-                                   props.isDropTarget ? 1.25 : 1, props.materialOpacity, scale);
+                                   FolderContainerView::cornerRadiusRatio, false, glassScale,
+                                   props.materialOpacity, scale);
     } else {
-        if (props.isDropTarget)
-            FolderContainerView::paint(painter, scaledSlot, {}, props.iconSize * 1.25 * slotScale,
-                                       FolderContainerView::cornerRadiusRatio, false, 1,
-                                       props.materialOpacity, scale);
+        if (dropTarget > 0) {
+            // Behind an app the glass fades in while growing from 0.85 of its size.
+            const double appear = LauncherCellView::dropGlassAppearScale +
+                                  (1 - LauncherCellView::dropGlassAppearScale) * motion.dropTarget;
+            painter.save();
+            painter.setOpacity(painter.opacity() * dropTarget);
+            FolderContainerView::paint(
+                painter, scaledSlot, {}, props.iconSize * dropTargetGlassScale * appear * slotScale,
+                FolderContainerView::cornerRadiusRatio, false, 1, props.materialOpacity, scale);
+            painter.restore();
+        }
         QImage icon;
         if (props.rasterizedIcon)
             icon = *props.rasterizedIcon;
@@ -171,7 +205,7 @@ void LauncherItemButton::paint(QPainter& painter, const QRectF& bounds, const Pr
 
 void LauncherItemButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, bounds(), m_props, devicePixelRatioF());
+    paint(painter, bounds(), m_props, devicePixelRatioF(), motion());
 }
 
 void LauncherItemButton::mousePressEvent(QMouseEvent* event) {

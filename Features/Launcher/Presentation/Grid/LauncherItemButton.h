@@ -2,6 +2,7 @@
 
 #include "Features/Launcher/Presentation/Folder/FolderContainerView.h"
 #include "Features/Launcher/Public/LauncherItem.h"
+#include "Platform/Animation/AnimatedValue.h"
 
 #include <QImage>
 #include <QMargins>
@@ -12,8 +13,10 @@
 #include <optional>
 
 // The tile of one grid item drawn as a button: the icon slot (an app's icon, or a folder's glass with
-// up to nine mini icons), the label under it, and the states a drag gives a tile. A click reports the
-// tile's frame in window coordinates. Equal props leave the tile alone.
+// up to nine mini icons), the label under it, and the states a drag gives a tile: the slot springs
+// larger while selected, and the glass (a folder's own, or one behind an app) grows while a drop
+// would add to it. A click reports the tile's frame in window coordinates. Equal props leave the
+// tile alone.
 class LauncherItemButton : public QWidget {
     Q_OBJECT
 
@@ -42,7 +45,16 @@ public:
     };
 
     static constexpr double selectedScale = 1.25;
+    static constexpr double dropTargetGlassScale = 1.25;
     static constexpr int maximumTiles = 9;
+
+    // The animated part of the tile: the icon slot's scale and how far the drop-target state has
+    // come in (0 not a target, 1 the target).
+    struct Motion {
+        double slotScale = 1;
+        double dropTarget = 0;
+    };
+    static Motion restingMotion(const Props& props);
 
     explicit LauncherItemButton(QWidget* parent = nullptr);
 
@@ -65,7 +77,10 @@ public:
 
     static bool isVisuallySameItem(const LauncherItem& a, const LauncherItem& b);
     static QList<FolderContainerView::FolderTile> folderTiles(const LauncherItem& item);
-    static void paint(QPainter& painter, const QRectF& bounds, const Props& props, double scale);
+    static void paint(QPainter& painter, const QRectF& bounds, const Props& props, double scale,
+                      Motion motion);
+    // What the tile presents now, mid-animation included.
+    Motion motion() const { return {m_slotScale.value(), m_dropTarget.value()}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,10 +90,14 @@ protected:
 
 private:
     QRectF frameInWindow() const;
+    // Selection springs the slot; the drop-target state moves as a reorder does.
+    void animateMotion(const Props& props, bool isFirst);
 
     Props m_props;
     double m_appliedScale = 0;
     bool m_pressed = false;
     std::optional<QPointF> m_pressInWindow;
     QMargins m_overflow;
+    AnimatedValue<double> m_slotScale{1};
+    AnimatedValue<double> m_dropTarget{0};
 };

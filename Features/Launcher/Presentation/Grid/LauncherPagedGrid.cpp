@@ -33,6 +33,8 @@ LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& hub, LauncherDragControl
     LauncherState& state = hub.state();
     LauncherPreferences& preferences = hub.preferences();
     m_livePage = new LauncherGridPage(drag, rename, this);
+    m_dragPage = new LauncherGridPage(drag, rename, this);
+    m_dragPage->hide();
     connect(&state, &LauncherState::filteredItemsChanged, this, &LauncherPagedGrid::rebuildOrDefer);
     connect(&state, &LauncherState::foldersChanged, this, &LauncherPagedGrid::rebuildOrDefer);
     connect(&state, &LauncherState::gridRefreshTriggerChanged, this, [this] {
@@ -76,6 +78,12 @@ int LauncherPagedGrid::pageCount() const {
 std::optional<int> LauncherPagedGrid::libraryPageIndex() const {
     return LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size())
         .libraryPageIndex();
+}
+
+// On a whole point, where a live page's widget stands: a page drawn from its snapshot shows its cells
+// exactly where its live cells will be.
+double LauncherPagedGrid::pageTop() const {
+    return std::floor(m_layout.topInset + m_layout.centeringOffset);
 }
 
 double LauncherPagedGrid::pageHeight() const {
@@ -135,7 +143,7 @@ void LauncherPagedGrid::setRenderedOffset(double offset) {
     m_renderedOffset = offset;
     if (m_layout.geometrySize.isEmpty())
         return;
-    placeLivePage();
+    placeLivePages();
     placeLibraryPage();
     refreshSnapshots();
 }
@@ -160,14 +168,52 @@ void LauncherPagedGrid::onCurrentPageChanged() {
 
 void LauncherPagedGrid::rebuildPages() {
     m_cachedPages = LauncherPageSlicer::pages(m_hub.state().filteredItems(), m_layout.itemsPerPage);
+    m_slicedPages += int(m_cachedPages.size());
     m_realPageIndex = LauncherRealPageSelection::clampedRealPage(m_realPageIndex, m_hub.state().currentPage(),
                                                                  int(m_cachedPages.size()));
+    refresh();
+}
+
+void LauncherPagedGrid::rebuildPages(const LauncherDragController::ReorderDelta& delta) {
+    const QList<LauncherItem>& items = m_hub.state().filteredItems();
+    const int count = int(items.size());
+    qsizetype cached = 0;
+    for (const QList<LauncherItem>& page : std::as_const(m_cachedPages))
+        cached += page.size();
+    if (m_cachedPages.isEmpty() || cached != count || delta.firstIndex < 0 || delta.lastIndex >= count ||
+        delta.lastIndex < delta.firstIndex) {
+        rebuildPages();
+        return;
+    }
+    const int per = std::max(m_layout.itemsPerPage, 1);
+    const int firstPage = delta.firstIndex / per;
+    const int lastPage = std::min(delta.lastIndex / per, int(m_cachedPages.size()) - 1);
+    if (lastPage < firstPage)
+        return;
+    if (lastPage - firstPage > 2) {
+        rebuildPages();
+        return;
+    }
+    for (int page = firstPage; page <= lastPage; ++page) {
+        const int start = page * per;
+        const int end = std::min(start + per, count);
+        if (start >= end)
+            break;
+        m_cachedPages[page] = items.mid(start, end - start);
+        ++m_slicedPages;
+    }
     refresh();
 }
 
 void LauncherPagedGrid::rebuildOrDefer() {
     if (m_isPagingInteractionActive || m_isFolderOpen) {
         m_pendingRebuild = true;
+        return;
+    }
+    if (m_drag.isDragging() && m_drag.reorderDelta()) {
+        const LauncherDragController::ReorderDelta delta = *m_drag.reorderDelta();
+        m_drag.consumeReorderDelta();
+        rebuildPages(delta);
         return;
     }
     rebuildPages();
@@ -225,6 +271,29 @@ std::pair<int, int> LauncherPagedGrid::drawnWindow() const {
     return {std::max(std::min(g, h) - 1, 0), std::min(std::max(g, h) + 1, last)};
 }
 
+QSet<int> LauncherPagedGrid::realPages() const {
+    QSet<int> pages = LauncherRealPageSelection::realPages(m_realPageIndex, m_hub.state().currentPage(),
+                                                           m_drag.isDragging());
+    if (const std::optional<int> library = libraryPageIndex())
+        pages.remove(*library);
+    return pages;
+}
+
+std::optional<int> LauncherPagedGrid::dragPageIndex() const {
+    const QSet<int> pages = realPages();
+    for (int page : pages) {
+        if (page != m_realPageIndex && page >= 0 && page < pageCount())
+            return page;
+    }
+    return std::nullopt;
+}
+
+LauncherGridPage* LauncherPagedGrid::livePage(int page) const {
+    if (page == m_realPageIndex)
+        return m_livePage;
+    return dragPageIndex() == page ? m_dragPage : nullptr;
+}
+
 QList<int> LauncherPagedGrid::drawnPages() const {
     QList<int> result;
     const auto [lower, upper] = drawnWindow();
@@ -279,19 +348,41 @@ const QImage& LauncherPagedGrid::snapshot(int page) {
                       entry.props.containerSize == props.containerSize &&
                       entry.props.showsNames == props.showsNames && entry.props.columns == props.columns &&
                       entry.props.materialOpacity == props.materialOpacity;
-    if (!same) {
-        entry = {props, scale, LauncherGridPage::snapshot(props, m_drag, m_rename, scale)};
+    const bool onScreen = isOnScreen(page);
+    if (!same || (onScreen && !entry.isComplete)) {
+        // Off screen the cells take only the bitmaps the background warm-up has drawn: a page
+        // beside the one shown costs no drawing of icons on this thread.
+        LauncherGridPage::Props drawn = props;
+        if (!onScreen)
+            drawn.onScreen = QRectF();
+        bool complete = true;
+        entry = {props, scale, LauncherGridPage::snapshot(drawn, m_drag, m_rename, scale, &complete),
+                 complete};
         ++m_snapshotBuilds;
     }
     return entry.image;
+}
+
+bool LauncherPagedGrid::isSnapshotComplete(int page) const {
+    const auto it = m_snapshots.constFind(page);
+    return it != m_snapshots.cend() && it->isComplete;
 }
 
 // Lays the live page out and brings the drawn window's snapshots up to date; paint only blits.
 void LauncherPagedGrid::refresh() {
     if (m_layout.geometrySize.isEmpty())
         return;
-    if (m_livePage && placeLivePage())
+    // A drag page no longer needed gives up its cells first: their frames are the live page's now.
+    const std::optional<int> dragPage = dragPageIndex();
+    const bool showsDragPage = m_dragPage && dragPage && placeLivePage(m_dragPage, *dragPage);
+    if (m_dragPage && !showsDragPage && !m_dragPage->props().items.isEmpty()) {
+        m_dragPage->hide();
+        m_dragPage->setProps({}, std::nullopt);
+    }
+    if (m_livePage && placeLivePage(m_livePage, m_realPageIndex))
         m_livePage->setProps(pageProps(m_realPageIndex), interaction());
+    if (showsDragPage)
+        m_dragPage->setProps(pageProps(*dragPage), interaction());
     placeLibraryPage();
     refreshSnapshots();
 }
@@ -338,15 +429,16 @@ void LauncherPagedGrid::placeLibraryPage() {
 
 void LauncherPagedGrid::refreshSnapshots() {
     const QList<int> drawn = drawnPages();
+    const QSet<int> live = realPages();
     for (auto it = m_snapshots.begin(); it != m_snapshots.end();) {
-        if (!drawn.contains(it.key()) || it.key() == m_realPageIndex)
+        if (!drawn.contains(it.key()) || live.contains(it.key()))
             it = m_snapshots.erase(it);
         else
             ++it;
     }
     bool hiddenSnapshot = false;
     for (int page : drawn) {
-        if (page == m_realPageIndex)
+        if (live.contains(page))
             continue;
         if (isOnScreen(page))
             snapshot(page);
@@ -387,8 +479,9 @@ bool LauncherPagedGrid::event(QEvent* event) {
         return QWidget::event(event);
     m_hiddenSnapshotsPending = false;
     if (!m_layout.geometrySize.isEmpty()) {
+        const QSet<int> live = realPages();
         for (int page : drawnPages()) {
-            if (page != m_realPageIndex)
+            if (!live.contains(page))
                 snapshot(page);
         }
     }
@@ -396,29 +489,34 @@ bool LauncherPagedGrid::event(QEvent* event) {
 }
 
 QRegion LauncherPagedGrid::snapshotRegion() const {
-    const double top = m_layout.topInset + m_layout.centeringOffset;
+    const double top = pageTop();
     QRegion region;
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it)
         region |= QRectF(QPointF(pageX(it.key()), top), it->image.deviceIndependentSize()).toAlignedRect();
     return region & rect();
 }
 
-bool LauncherPagedGrid::placeLivePage() {
-    if (!m_livePage || m_layout.geometrySize.isEmpty())
+bool LauncherPagedGrid::placeLivePage(LauncherGridPage* page, int index) {
+    if (!page || m_layout.geometrySize.isEmpty())
         return false;
-    const bool shown = drawnPages().contains(m_realPageIndex);
-    m_livePage->setVisible(shown);
+    const bool shown = drawnPages().contains(index);
+    page->setVisible(shown);
     if (shown) {
-        const double top = m_layout.topInset + m_layout.centeringOffset;
-        m_livePage->setGeometry(
-            QRectF(pageX(m_realPageIndex), top, m_layout.geometrySize.width(), pageHeight()).toAlignedRect());
+        page->setGeometry(
+            QRectF(pageX(index), pageTop(), m_layout.geometrySize.width(), pageHeight()).toAlignedRect());
     }
     return shown;
 }
 
+void LauncherPagedGrid::placeLivePages() {
+    placeLivePage(m_livePage, m_realPageIndex);
+    if (const std::optional<int> dragPage = dragPageIndex())
+        placeLivePage(m_dragPage, *dragPage);
+}
+
 void LauncherPagedGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const double top = m_layout.topInset + m_layout.centeringOffset;
+    const double top = pageTop();
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it)
         painter.drawImage(QPointF(pageX(it.key()), top), it->image);
 }
@@ -428,7 +526,7 @@ void LauncherPagedGrid::resizeEvent(QResizeEvent*) {
 }
 
 std::optional<LauncherPagedGrid::SnapshotCell> LauncherPagedGrid::snapshotCellAt(QPointF point) const {
-    const double top = m_layout.topInset + m_layout.centeringOffset;
+    const double top = pageTop();
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
         const QPointF origin(pageX(it.key()), top);
         if (const auto hit = LauncherGridPage::cellAt(it->props, point - origin))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Launcher/Domain/LauncherLayout.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridAreaLayout.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
 #include "Features/Launcher/Public/LauncherItem.h"
@@ -11,13 +12,13 @@
 #include <QList>
 #include <QPointer>
 #include <QRegion>
+#include <QSet>
 #include <QSizeF>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class LauncherDragController;
 class LauncherGridMetrics;
 class LibraryPageHost;
 class LauncherRenameController;
@@ -63,7 +64,15 @@ public:
     // Pages drawn now (the real page and the snapshots), and how many snapshots were ever drawn.
     QList<int> drawnPages() const;
     int snapshotBuildCount() const { return m_snapshotBuilds; }
+    // Whether the snapshot of `page` has every cell's bitmaps (false too when there is none).
+    bool isSnapshotComplete(int page) const;
     LauncherGridPage* livePage() const { return m_livePage; }
+    // The pages drawn with live cells: the real page, and during an item drag the current page too.
+    QSet<int> realPages() const;
+    // The live cells of `page`, one of realPages(); none for any other page.
+    LauncherGridPage* livePage(int page) const;
+    // How many pages the page cache re-sliced or replaced since the grid was made.
+    int slicedPageCount() const { return m_slicedPages; }
 
 protected:
     bool event(QEvent* event) override;
@@ -82,17 +91,25 @@ private:
         LauncherGridPage::Props props;
         double scale = 0;
         QImage image;
+        // Made off screen before every bitmap was warmed: made again when it comes on screen.
+        bool isComplete = true;
     };
 
     void rebuildPages();
+    // After a live reorder step: replaces only the pages the reordered range touched, at most
+    // three; any other change re-slices the whole list.
+    void rebuildPages(const LauncherDragController::ReorderDelta& delta);
     void rebuildOrDefer();
     void syncRealPage();
     void preloadIcons();
     void captureMetrics();
     void refresh();
-    // Shows the live page where the row puts it, or hides it outside the drawn window; answers
-    // whether it is shown.
-    bool placeLivePage();
+    // Shows a live page where the row puts page `index`, or hides it outside the drawn window;
+    // answers whether it is shown.
+    bool placeLivePage(LauncherGridPage* page, int index);
+    void placeLivePages();
+    // The page the drag's current page is drawn with, while it is not the real page.
+    std::optional<int> dragPageIndex() const;
     void placeLibraryPage();
     // Drops the snapshots outside the drawn window, brings those on screen up to date (the others
     // right after the frame) and repaints where they are and were drawn.
@@ -104,6 +121,7 @@ private:
     std::optional<int> libraryPageIndex() const;
     std::pair<int, int> drawnWindow() const;
     double pageX(int page) const;
+    double pageTop() const;
     double pageHeight() const;
     LauncherGridPage::Props pageProps(int page) const;
     std::optional<LauncherGridPageInteraction> interaction() const;
@@ -143,5 +161,7 @@ private:
     bool m_hiddenSnapshotsPending = false;
     int m_snapshotBuilds = 0;
     QPointer<LauncherGridPage> m_livePage;
+    QPointer<LauncherGridPage> m_dragPage;
+    int m_slicedPages = 0;
     std::optional<SnapshotCell> m_pressedSnapshotCell;
 };

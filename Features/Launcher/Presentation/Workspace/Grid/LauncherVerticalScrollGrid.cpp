@@ -24,13 +24,16 @@ LauncherVerticalScrollGrid::LauncherVerticalScrollGrid(LauncherViewModel& hub, L
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    m_page = new LauncherGridPage(drag, rename, m_holder);
+    setWidget(m_holder);
+    // Over the backdrop: setWidget() turns the holder's background fill on, so it is turned off
+    // after.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     m_holder->setAutoFillBackground(false);
-    m_page = new LauncherGridPage(drag, rename, m_holder);
-    setWidget(m_holder);
     // The cells stay where they are inside the moving holder: they report their frames again.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_page, &LauncherGridPage::reportFrames);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LauncherVerticalScrollGrid::followScroll);
 
     LauncherState& state = hub.state();
     connect(&state, &LauncherState::filteredItemsChanged, this, &LauncherVerticalScrollGrid::refresh);
@@ -110,6 +113,25 @@ void LauncherVerticalScrollGrid::resizeEvent(QResizeEvent* event) {
     refresh();
 }
 
+// The rows of the grid that reach into [top, bottom), in the page's coordinates.
+LauncherVerticalScrollGrid::Rows LauncherVerticalScrollGrid::rowsWithin(double top, double bottom) const {
+    const int columns = std::max(1, m_layout.columns);
+    const int rows = int((m_visible.size() + columns - 1) / columns);
+    const double pitch = m_layout.cells.cellHeight + m_layout.cells.rowSpacing;
+    if (rows == 0 || pitch <= 0)
+        return {};
+    const int first = std::clamp(int(std::floor(top / pitch)), 0, rows - 1);
+    const int last = std::clamp(int(std::ceil(bottom / pitch)) - 1, 0, rows - 1);
+    return last < first ? Rows{} : Rows{first, last};
+}
+
+void LauncherVerticalScrollGrid::followScroll() {
+    const double viewTop = verticalScrollBar()->value() - m_page->y();
+    const double viewHeight = std::max(1, viewport()->height());
+    if (rowsWithin(viewTop, viewTop + viewHeight) != m_rowsOnScreen)
+        refresh();
+}
+
 void LauncherVerticalScrollGrid::refresh() {
     m_visible = ScrollModeGridIndex::visibleItems(m_hub.state().filteredItems());
     const LauncherLayoutCells& cells = m_layout.cells;
@@ -124,8 +146,19 @@ void LauncherVerticalScrollGrid::refresh() {
     m_holder->resize(int(width), int(std::ceil(top + gridHeight + bottom)));
     m_page->setGeometry(0, int(std::lround(top)), int(width), int(std::ceil(gridHeight)));
 
+    // The rows in view, and a view's height of rows above and below them.
+    const double viewTop = verticalScrollBar()->value() - m_page->y();
+    const double viewHeight = std::max(1, viewport()->height());
+    m_rowsOnScreen = rowsWithin(viewTop, viewTop + viewHeight);
+    m_cellRows = rowsWithin(viewTop - viewHeight, viewTop + 2 * viewHeight);
+    const int firstSlot = m_cellRows.first * columns;
+    const int slotCount = (m_cellRows.last - m_cellRows.first + 1) * columns;
+
     LauncherGridPage::Props props;
-    props.items = m_visible;
+    props.items = m_visible.mid(firstSlot, slotCount);
+    props.firstGlobalIndex = firstSlot;
+    props.firstSlot = firstSlot;
+    props.onScreen = QRectF(0, viewTop, width, viewHeight);
     props.columns = columns;
     props.cells = cells;
     props.cells.cellWidth = std::max(cells.cellWidth, 1.0);

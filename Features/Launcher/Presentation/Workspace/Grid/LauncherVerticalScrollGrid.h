@@ -17,7 +17,9 @@ class LauncherViewModel;
 // The grid of the scroll navigation mode: every filtered item except the empty cells in one tall grid
 // of `columns` columns, centred, scrolling vertically with no scroll bars over a transparent
 // background. Positions are those of the visible list (ScrollModeGridIndex): the keyboard selection
-// highlights the cell at its position, and a tap opens that cell's item.
+// highlights the cell at its position, and a tap opens that cell's item. Only the rows in view and a
+// view's height above and below have cells; those off screen show the bitmaps the background
+// warm-up has drawn, and the rows come and go as the grid scrolls.
 class LauncherVerticalScrollGrid : public QScrollArea {
     Q_OBJECT
 
@@ -49,6 +51,15 @@ public:
 
     LauncherGridPage& page() const { return *m_page; }
     const QList<LauncherItem>& visibleItems() const { return m_visible; }
+    // The rows that have cells, and those on screen, first and last included (empty when none).
+    struct Rows {
+        int first = 0;
+        int last = -1;
+
+        friend bool operator==(const Rows&, const Rows&) = default;
+    };
+    Rows cellRows() const { return m_cellRows; }
+    Rows rowsOnScreen() const { return m_rowsOnScreen; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -57,6 +68,9 @@ protected:
 private:
     void refresh();
     void revealSelection();
+    // Refreshes when a scroll moved other rows into view.
+    void followScroll();
+    Rows rowsWithin(double top, double bottom) const;
 
     LauncherViewModel& m_hub;
     LauncherGridPage* m_page;
@@ -68,4 +82,6 @@ private:
     std::optional<int> m_selectedIndex;
     int m_bitmapEpoch = 0;
     QList<LauncherItem> m_visible;
+    Rows m_cellRows;
+    Rows m_rowsOnScreen;
 };

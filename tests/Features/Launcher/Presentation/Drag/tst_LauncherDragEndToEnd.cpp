@@ -3,6 +3,7 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/Grid/LauncherPageSlicer.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Host/NotificationCenter.h"
@@ -189,6 +190,51 @@ private Q_SLOTS:
             !logLines(QStringLiteral("drag.finish: item=app_~/Applications/Alpha.app folder=-")).isEmpty());
     }
 
+    // Held over an app for the combine dwell, the target cell grows in the glass that a drop would
+    // make a folder of, along the reorder motion; moving on takes it away again.
+    void holdingOverAnAppShowsTheFolderGlassBehindIt() {
+        Hub hub(store());
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        const QString beta = LauncherItem::app(hub.app(QStringLiteral("Beta"))).id();
+        LauncherCellView* target = screen.view->findChild<LauncherPagedGrid*>()->livePage()->cellView(beta);
+        QVERIFY(target);
+        screen.dragTo(QStringLiteral("Alpha"), screen.centre(QStringLiteral("Beta")));
+        QVERIFY(!target->content().isDropTarget);
+        link.advance(0.3);
+        QVERIFY(target->content().isDropTarget);
+        link.frame(0.01);
+        QVERIFY(target->motion().dropGlass > 0 && target->motion().dropGlass < 0.9);
+        link.frames(90);
+        QCOMPARE(target->motion().dropGlass, 1.0);
+
+        QTest::mouseMove(screen.window(), screen.after(QStringLiteral("Gamma")));
+        link.frame();
+        QVERIFY(!target->content().isDropTarget);
+        link.frames(90);
+        QCOMPARE(target->motion().dropGlass, 0.0);
+        screen.release(screen.after(QStringLiteral("Gamma")));
+    }
+
+    // A live reorder step within the first page re-slices that page alone, not the whole list.
+    void aLiveReorderRebuildsOnlyTheTouchedPage() {
+        Hub hub(store(), 40);
+        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), 45);
+        ManualFrameLink link;
+        Screen screen(hub, link);
+        LauncherPagedGrid& grid = *screen.view->findChild<LauncherPagedGrid*>();
+        QVERIFY(grid.cachedPages().size() > 1);
+        const int sliced = grid.slicedPageCount();
+        screen.dragTo(QStringLiteral("Alpha"), screen.after(QStringLiteral("Delta")));
+        QCOMPARE(topLevelNames(hub.state().items()).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
+        QCOMPARE(grid.slicedPageCount(), sliced + 1);
+        QCOMPARE(topLevelNames(grid.cachedPages()[0]).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
+        QCOMPARE(grid.pages(),
+                 LauncherPageSlicer::pages(hub.state().filteredItems(), screen.view->config().itemsPerPage));
+        screen.release(screen.after(QStringLiteral("Delta")));
+    }
+
     void aMoveAcrossTwoCellsReordersLiveAndSavesAtTheDrop() {
         Hub hub(store());
         QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
@@ -346,6 +392,11 @@ private Q_SLOTS:
         QCOMPARE(hub.state().currentPage(), 0);
         link.frames(2);
         QCOMPARE(hub.state().currentPage(), 1);
+        // While the drag runs, the page turned to has live cells at once, beside the drag's own.
+        LauncherPagedGrid& grid = *screen.view->findChild<LauncherPagedGrid*>();
+        QCOMPARE(grid.realPages(), (QSet<int>{0, 1}));
+        const QString onPageOne = LauncherItem::app(hub.app(QStringLiteral("More 15"))).id();
+        QVERIFY(grid.livePage(1) && grid.livePage(1)->cellView(onPageOne));
         // The turn settles; the new page's cells then take the old ones' place on a later turn of
         // the main loop. Further turns in the band find no page beyond the last.
         link.frames(60);

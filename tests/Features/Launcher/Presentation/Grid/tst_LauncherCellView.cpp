@@ -1,4 +1,9 @@
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+#include "Platform/DesignSystem/AppMotion.h"
+
+#include "Support/ManualFrameLink.h"
+
+#include <QPainter>
 
 #include <QMouseEvent>
 #include <QTest>
@@ -44,6 +49,7 @@ class tst_LauncherCellView : public QObject {
 
 private Q_SLOTS:
     void equalContentChangesNothing() {
+        ManualFrameLink link; // the selection's spring moves only when the test says
         QWidget window;
         window.resize(200, 200);
         auto* cell = new LauncherCellView(&window);
@@ -65,6 +71,89 @@ private Q_SLOTS:
         // An equal-looking but separately made image is another image.
         same.icon = QImage(*same.icon).copy();
         QVERIFY(cell->setContent(same));
+    }
+
+    // Selecting springs the icon to 1.25 along the selection spring, and a cell armed as a drop
+    // target grows the glass in along the reorder spring, frame by frame on the manual clock; a cell
+    // made selected starts there.
+    void selectionAndTheDropTargetAnimate() {
+        ManualFrameLink link;
+        QWidget window;
+        window.resize(200, 200);
+        auto* cell = new LauncherCellView(&window);
+        cell->setGeometry(10, 10, 100, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LauncherCellView::Content content = appContent();
+        cell->setContent(content);
+        content.isSelected = true;
+        cell->setContent(content);
+        QCOMPARE(cell->motion().iconScale, 1.0);
+        double highest = 0;
+        for (int frame = 1; frame <= 30; ++frame) {
+            link.frame(1.0 / 60);
+            const double expected = 1 + 0.25 * AppMotion::selection.progress(frame / 60.0);
+            QVERIFY2(qAbs(cell->motion().iconScale - expected) < 1e-6,
+                     qPrintable(QStringLiteral("frame %1: %2 instead of %3")
+                                    .arg(frame)
+                                    .arg(cell->motion().iconScale)
+                                    .arg(expected)));
+            highest = std::max(highest, cell->motion().iconScale);
+        }
+        QVERIFY(highest > 1.25); // the spring overshoots a little
+        link.frames(60);
+        QCOMPARE(cell->motion().iconScale, 1.25);
+
+        content.isDropTarget = true;
+        cell->setContent(content);
+        QCOMPARE(cell->motion().dropGlass, 0.0);
+        link.frame(0.1);
+        QCOMPARE(cell->motion().dropGlass, AppMotion::reorder.progress(0.1));
+        link.frames(120);
+        QCOMPARE(cell->motion().dropGlass, 1.0);
+        content.isDropTarget = false;
+        content.isSelected = false;
+        cell->setContent(content);
+        link.frame(0.1);
+        QVERIFY(cell->motion().dropGlass > 0 && cell->motion().dropGlass < 1);
+        QVERIFY(cell->motion().iconScale > 1 && cell->motion().iconScale < 1.25);
+
+        auto* fresh = new LauncherCellView(&window);
+        LauncherCellView::Content selected = appContent();
+        selected.isSelected = true;
+        fresh->setContent(selected);
+        QCOMPARE(fresh->motion().iconScale, 1.25);
+    }
+
+    // The drop-target glass stands behind the icon, centred on it: the glass of a folder of 1.25
+    // times the icon's size.
+    void theDropTargetGlassStandsBehindTheIcon() {
+        LauncherCellView::Content content = appContent();
+        content.showsLabel = false;
+        content.reservesLabelSpace = false;
+        QImage clear(90, 90, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        content.icon = clear; // so that only the glass draws
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        const QRectF bounds(50, 50, 100, 100); // the 90-point icon stands at 55...145, centred on 100
+        const auto alphaAt = [&](LauncherCellView::Motion motion, QPoint at) {
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            LauncherCellView::paint(painter, bounds, content, motion);
+            painter.end();
+            return qAlpha(image.pixel(at));
+        };
+        // A folder's glass of 112.5 points shows 90.5 of them: 54.75...145.25.
+        for (const QPoint at : {QPoint(58, 100), QPoint(142, 100), QPoint(100, 58), QPoint(100, 142)}) {
+            QCOMPARE(alphaAt({1, 0}, at), 0);
+            QVERIFY(alphaAt({1, 1}, at) > 0);
+        }
+        QCOMPARE(alphaAt({1, 1}, QPoint(50, 100)), 0);
+        // Half appeared: fainter, and grown from 0.85.
+        QVERIFY(alphaAt({1, 0.5}, QPoint(100, 100)) < alphaAt({1, 1}, QPoint(100, 100)));
+        QCOMPARE(alphaAt({1, 0.5}, QPoint(56, 100)), 0);
+        content.isDropTarget = true;
+        QVERIFY(LauncherCellView::overflow(content, QSizeF(100, 100)).left() > 0);
     }
 
     void pointerTravelDecidesBetweenLaunchAndDrag_data() {

@@ -1,4 +1,7 @@
 #include "Features/Launcher/Presentation/Grid/LauncherItemButton.h"
+#include "Platform/DesignSystem/AppMotion.h"
+
+#include "Support/ManualFrameLink.h"
 
 #include <QTest>
 
@@ -65,6 +68,49 @@ private Q_SLOTS:
         }
         b.item = LauncherItem::folder(changed);
         QTEST(a == b, "equal");
+    }
+
+    // A folder tile springs its slot to 1.25 when selected and grows its glass to 1.25 along the
+    // reorder spring when armed as a drop target; an app tile's glass fades in behind it the same way.
+    void selectionAndTheDropTargetAnimate_data() {
+        QTest::addColumn<bool>("isFolder");
+        QTest::newRow("folder") << true;
+        QTest::newRow("app") << false;
+    }
+    void selectionAndTheDropTargetAnimate() {
+        QFETCH(bool, isFolder);
+        ManualFrameLink link;
+        QWidget window;
+        window.resize(300, 300);
+        auto* button = new LauncherItemButton(&window);
+        button->setGeometry(50, 50, 150, 170);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LauncherItemButton::Props props;
+        props.item = isFolder ? LauncherItem::folder({QStringLiteral("F"), QStringLiteral("Games"), {}, {}})
+                              : LauncherItem::app(app(QStringLiteral("A"), solid()));
+        props.iconSize = 90;
+        props.labelWidth = 120;
+        button->setProps(props);
+        props.isSelected = true;
+        props.isCombineCandidate = true;
+        button->setProps(props);
+        QCOMPARE(button->motion().slotScale, 1.0);
+        for (int frame = 1; frame <= 20; ++frame) {
+            link.frame(1.0 / 60);
+            QVERIFY(qAbs(button->motion().slotScale -
+                         (1 + 0.25 * AppMotion::selection.progress(frame / 60.0))) < 1e-6);
+        }
+        link.frames(60);
+        QCOMPARE(button->motion().slotScale, 1.25);
+        props.isDropTarget = true;
+        button->setProps(props);
+        for (int frame = 1; frame <= 20; ++frame) {
+            link.frame(1.0 / 60);
+            QVERIFY(qAbs(button->motion().dropTarget - AppMotion::reorder.progress(frame / 60.0)) < 1e-6);
+        }
+        link.frames(120);
+        QCOMPARE(button->motion().dropTarget, 1.0);
     }
 
     void aFolderOfTwelveShowsTheFirstNine() {

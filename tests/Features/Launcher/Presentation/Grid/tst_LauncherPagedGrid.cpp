@@ -2,6 +2,8 @@
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Platform/IconRendering/FolderLabelRasterizer.h"
+#include "Platform/IconRendering/IconRasterizer.h"
 
 #include "Support/HubFixture.h"
 
@@ -34,6 +36,7 @@ struct Grid {
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(false);
         LauncherState& state = fixture.hub.state();
+        state.setItems(items); // what the bitmap warm-up draws
         state.setFilteredItems(items);
         state.setCurrentPage(currentPage);
         grid = std::make_unique<LauncherPagedGrid>(fixture.hub, drag, rename, metrics);
@@ -99,25 +102,60 @@ private Q_SLOTS:
         // Beside a settled grid the snapshots are made right after the frame, not in it.
         QCOMPARE(g.grid->snapshotBuildCount(), 0);
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(g.grid->snapshotBuildCount(), 2);
+        QVERIFY(g.grid->snapshotBuildCount() >= 2);
+        // Made off screen from the bitmaps warmed so far, they are made again once the warm-up ends.
+        QTRY_VERIFY(g.grid->bitmapEpoch() > 0);
+        QTRY_VERIFY(g.grid->isSnapshotComplete(2) && g.grid->isSnapshotComplete(4));
+        const int built = g.grid->snapshotBuildCount();
         g.grid->setRenderedOffset(-120);
-        QCOMPARE(g.grid->snapshotBuildCount(), 2);
+        QCOMPARE(g.grid->snapshotBuildCount(), built);
         // A reorder over pages 2 to 4: one item of page 2 moves to the end of page 4. Page 4, moved
         // in by the swipe, is redrawn at once; page 2 waits for the end of the frame.
         items.move(33, 79);
         g.state().setFilteredItems(items);
-        QCOMPARE(g.grid->snapshotBuildCount(), 3);
+        QCOMPARE(g.grid->snapshotBuildCount(), built + 1);
         QCOMPARE(g.grid->livePage()->cellView(items[48].id())->content().itemName, items[48].name());
         // A swipe that brings page 2 in before then draws it afresh at once.
         g.grid->setRenderedOffset(120);
-        QCOMPARE(g.grid->snapshotBuildCount(), 4);
+        QCOMPARE(g.grid->snapshotBuildCount(), built + 2);
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(g.grid->snapshotBuildCount(), 4);
+        QCOMPARE(g.grid->snapshotBuildCount(), built + 2);
         // A change on page 6, outside the drawn window, redraws nothing.
         items.move(100, 101);
         g.state().setFilteredItems(items);
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(g.grid->snapshotBuildCount(), 4);
+        QCOMPARE(g.grid->snapshotBuildCount(), built + 2);
+    }
+
+    // A page drawn off screen takes only the bitmaps the warm-up has drawn: none is drawn for it
+    // here, and the snapshot says it lacks them. On screen the same page draws them.
+    void aPageDrawnOffScreenDrawsNoBitmaps() {
+        QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::darkCyan);
+        QList<LauncherItem> items;
+        for (int i = 0; i < 16; ++i)
+            items.append(LauncherItem::app({QStringLiteral("W%1").arg(i), IconImage::fromImage(picture),
+                                            QStringLiteral("/Apps/OffScreen%1.app").arg(i), std::nullopt}));
+        Grid g(store(), {});
+        LauncherGridPage::Props props;
+        props.items = items;
+        props.columns = 4;
+        props.cells = LauncherLayout::cells(QSizeF(1000, 600), 4, 4, true,
+                                            LauncherLayout::spacing(QSizeF(1000, 700), true).scale);
+        props.containerSize = QSizeF(1000, 600);
+        props.onScreen = QRectF();
+        const qsizetype icons = IconRasterizer::shared().cachedCount();
+        const qsizetype labels = FolderLabelRasterizer::shared().cachedCount();
+        bool complete = true;
+        LauncherGridPage::snapshot(props, g.drag, g.rename, 1, &complete);
+        QVERIFY(!complete);
+        QCOMPARE(IconRasterizer::shared().cachedCount(), icons);
+        QCOMPARE(FolderLabelRasterizer::shared().cachedCount(), labels);
+        props.onScreen.reset();
+        LauncherGridPage::snapshot(props, g.drag, g.rename, 1, &complete);
+        QVERIFY(complete);
+        QCOMPARE(IconRasterizer::shared().cachedCount(), icons + 16);
+        QCOMPARE(FolderLabelRasterizer::shared().cachedCount(), labels + 16);
     }
 
     void theRealPageFollowsTheCurrentPageOnTheNextTurn() {

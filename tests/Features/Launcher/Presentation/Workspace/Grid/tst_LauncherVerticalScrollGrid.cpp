@@ -40,7 +40,7 @@ struct Grid {
     LauncherVerticalScrollGrid* grid;
     QList<QString> opened;
 
-    Grid(const QString& store, const QString& notation)
+    Grid(const QString& store, const QString& notation, double labelHeight = 0)
         : fixture(store) {
         fixture.hub.state().setFilteredItems(items(notation));
         window.resize(600, 400);
@@ -50,6 +50,7 @@ struct Grid {
         cells.cellWidth = 100;
         cells.cellHeight = 100;
         cells.iconSize = 80;
+        cells.labelHeight = labelHeight;
         cells.columnSpacing = 20;
         cells.rowSpacing = 10;
         cells.contentWidth = 4 * 100 + 3 * 20;
@@ -171,6 +172,40 @@ private Q_SLOTS:
         QVERIFY(before && !before->isEmpty());
         g.grid->verticalScrollBar()->setValue(60);
         QCOMPARE(g.drag.frame(id), std::optional(before->translated(0, -60)));
+    }
+
+    // Over 1,000 apps only the rows in view and a view's height of rows above and below have cells;
+    // the cells off screen take their bitmaps only from the caches the background warm-up fills. A
+    // scroll moves the rows with cells along.
+    void onlyTheRowsAroundTheViewHaveCells() {
+        using Rows = LauncherVerticalScrollGrid::Rows;
+        Grid g(store(), many(1000), 16); // 250 rows of 100 with 10 between, 20 above
+        const auto cellCount = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return g.grid->page().findChildren<LauncherCellView*>(Qt::FindDirectChildrenOnly).size();
+        };
+        // The view shows -20...380 of the grid: rows 0 to 3; cells from -420 to 780: rows 0 to 7.
+        QCOMPARE(g.grid->rowsOnScreen(), (Rows{0, 3}));
+        QCOMPARE(g.grid->cellRows(), (Rows{0, 7}));
+        QCOMPARE(cellCount(), 32);
+
+        g.grid->verticalScrollBar()->setValue(5500); // 5480...5880: rows 49 to 53
+        QCOMPARE(g.grid->rowsOnScreen(), (Rows{49, 53}));
+        QCOMPARE(g.grid->cellRows(), (Rows{46, 57}));
+        QCOMPARE(cellCount(), 48);
+        const QList<LauncherItem>& shown = g.grid->visibleItems();
+        QVERIFY(!g.grid->page().cellView(shown[0].id()));
+        QVERIFY(!g.drag.frame(shown[0].id()));
+        const LauncherCellView* inView = g.grid->page().cellView(shown[50 * 4].id());
+        QVERIFY(inView && g.drag.frame(shown[50 * 4].id()));
+        QVERIFY(inView->content().label);
+        // Two rows below the view: a cell, with no label drawn for it.
+        const LauncherCellView* below = g.grid->page().cellView(shown[56 * 4].id());
+        QVERIFY(below && g.drag.frame(shown[56 * 4].id()));
+        QVERIFY(!below->content().label);
+        // Scrolled into view, it draws its label.
+        g.grid->verticalScrollBar()->setValue(5500 + 4 * 110);
+        QVERIFY(g.grid->page().cellView(shown[56 * 4].id())->content().label);
     }
 
     void aNewStrategyBuildsItsContentAfresh() {
