@@ -54,8 +54,8 @@ void BackgroundImageView::setOpacity(double opacity) {
 std::optional<QImage> BackgroundImageView::shownBitmap() const {
     if (!m_blurred.isNull())
         return m_blurred;
-    if (!m_thumbnail.isNull())
-        return m_thumbnail;
+    if (!m_preview.isNull())
+        return m_preview;
     return std::nullopt;
 }
 
@@ -95,11 +95,37 @@ void BackgroundImageView::display(const QImage& bitmap, bool isBlurred) {
     if (isBlurred) {
         m_blurred = bitmap;
     } else {
-        m_thumbnail = bitmap;
+        m_preview = preview(bitmap, m_blur, size());
         m_blurred = QImage();
     }
     m_frame = QImage();
     update();
+}
+
+QImage BackgroundImageView::preview(const QImage& thumbnail, double blur, QSizeF viewSize) {
+    if (thumbnail.isNull())
+        return thumbnail;
+    // Points of the view per thumbnail pixel when the thumbnail fills it.
+    const double pointsPerPixel = viewSize.isEmpty() ? 1
+                                                     : std::max(viewSize.width() / thumbnail.width(),
+                                                                viewSize.height() / thumbnail.height());
+    const double sigma = previewRadius(blur) / pointsPerPixel;
+    if (BackgroundImageBlurRenderer::kernelSide(sigma) == 0)
+        return thumbnail;
+    // Down to where the blur is about two pixels wide; the frame scales the preview up smoothly.
+    const double shrink = std::max(1.0, sigma / 2);
+    const QSize small(std::max(1, int(std::lround(thumbnail.width() / shrink))),
+                      std::max(1, int(std::lround(thumbnail.height() / shrink))));
+    const QImage source = thumbnail.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int kernel = BackgroundImageBlurRenderer::kernelSide(sigma / shrink);
+    if (kernel == 0)
+        return source;
+    QImage pass(source.size(), source.format());
+    QImage result(source.size(), source.format());
+    std::vector<quint32> scratch;
+    BackgroundImageBlurRenderer::boxBlur(source, kernel, pass, result, scratch);
+    return result;
 }
 
 QImage BackgroundImageView::frame(const QImage& bitmap, QSizeF size, double scale, const QColor& scrim) {

@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
 // One background picture, blurred, filling the view while keeping its aspect ratio, under an
 // optional scrim colour. The picture is decoded and blurred on the renderer's queue: until the blurred
-// bitmap arrives the view shows the unblurred thumbnail. A new path or version decodes again (what
+// bitmap arrives the view shows a quick preview of the thumbnail, blurred by `blur` x 40 points, so
+// the picture never shows sharp before it blurs. A new path or version decodes again (what
 // was shown stays until the new picture arrives, and stays when it cannot be read); blur changes
 // during a render are coalesced into one more render with the last value. The window-size frame is
 // drawn once per bitmap, size and scrim, and only copied when painting. Main thread.
@@ -32,10 +34,16 @@ public:
     const std::optional<QString>& url() const { return m_url; }
     int version() const { return m_version; }
     double blur() const { return m_blur; }
-    // The bitmap shown: the blurred one, else the thumbnail; none before the first decode.
+    // The bitmap shown: the blurred one, else the preview; none before the first decode.
     std::optional<QImage> shownBitmap() const;
     bool isRendering() const { return m_isRendering; }
 
+    // The blur of the preview, in points of the view, for a blur setting.
+    static double previewRadius(double blur) { return std::clamp(blur, 0.0, 1.0) * 40; }
+    // `thumbnail` blurred as it looks filling `viewSize` with previewRadius(blur): scaled down so
+    // that the blur takes a few pixels, then box-blurred; the thumbnail itself for a blur too small
+    // to show. Cheap enough for the main thread.
+    static QImage preview(const QImage& thumbnail, double blur, QSizeF viewSize);
     // The picture scaled to fill `size` points at `scale` pixels per point, centred, under `scrim`.
     static QImage frame(const QImage& bitmap, QSizeF size, double scale, const QColor& scrim);
 
@@ -60,7 +68,7 @@ private:
     double m_blur = 0.5;
     QColor m_scrim = Qt::transparent;
     double m_opacity = 1;
-    QImage m_thumbnail;
+    QImage m_preview;
     QImage m_blurred;
     std::optional<double> m_scheduledBlur;
     bool m_isRendering = false;

@@ -45,6 +45,7 @@ class tst_BackgroundImageView : public QObject {
 private Q_SLOTS:
     void blurZeroShowsTheThumbnailNotThePicture();
     void blurChangesDuringARenderBecomeOneRender();
+    void thePictureNeverShowsSharpBeforeItBlurs();
     void aNewVersionDecodesAgain();
     void anUnreadablePictureKeepsWhatWasShown();
     void theFrameFillsTheViewUnderTheScrim();
@@ -79,6 +80,56 @@ void tst_BackgroundImageView::blurChangesDuringARenderBecomeOneRender() {
     QTRY_VERIFY(rendered.size() == 2 && !view.isRendering());
     QCOMPARE(rendered, (QList<double>{0.5, 0.8}));
     QCOMPARE(instrumented.decodes.load(), 1);
+}
+
+namespace {
+
+// Samples the view's bitmap before every event the application delivers, so that each state the view
+// passes through between two events is seen, as a repaint in between would show it.
+struct ShownBitmaps : QObject {
+    const BackgroundImageView& view;
+    QList<QImage> seen;
+
+    explicit ShownBitmaps(const BackgroundImageView& v)
+        : view(v) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent*) override {
+        if (const std::optional<QImage> shown = view.shownBitmap();
+            shown && (seen.isEmpty() || seen.last().cacheKey() != shown->cacheKey()))
+            seen.append(*shown);
+        return false;
+    }
+};
+
+// How much of the right half's blue has crept left of the red and blue picture's middle, half a
+// percent of the width away from it: none in the sharp picture.
+int blueLeftOfTheMiddle(const QImage& bitmap) {
+    return qBlue(bitmap.pixel(int(bitmap.width() * 0.495), bitmap.height() / 2));
+}
+
+} // namespace
+
+// The thumbnail arrives on the main queue before its blurred bitmap: what the view shows in between
+// is already blurred.
+void tst_BackgroundImageView::thePictureNeverShowsSharpBeforeItBlurs() {
+    QTemporaryDir folder;
+    BackgroundImageView view;
+    view.resize(400, 200);
+    view.setBlur(0.5);
+    ShownBitmaps shown(view);
+    bool finished = false;
+    connect(&view, &BackgroundImageView::renderFinished, &view, [&finished] { finished = true; });
+    view.setURL(writePicture(folder.path(), Qt::red, Qt::blue));
+    view.show();
+    QTRY_VERIFY(finished);
+    QVERIFY(!shown.seen.isEmpty());
+    for (const QImage& bitmap : std::as_const(shown.seen))
+        QVERIFY2(
+            blueLeftOfTheMiddle(bitmap) > 16,
+            qPrintable(
+                QStringLiteral("a sharp %1 x %2 bitmap was shown").arg(bitmap.width()).arg(bitmap.height())));
+    QCOMPARE(shown.seen.last().width(), 1024);
 }
 
 void tst_BackgroundImageView::aNewVersionDecodesAgain() {
