@@ -66,22 +66,6 @@ private:
     bool shows(QPoint at, int app) const {
         return difference(m_session->grabScreen().pixelColor(at), ProgramSession::iconColor(app)) <= 24;
     }
-    // The screen once two grabs in a row are alike (nothing moves any more); a null image if it never
-    // settles.
-    QImage settledScreen() const {
-        QImage last;
-        QImage now;
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                now = m_session->grabScreen();
-                const bool still = now == last;
-                last = now;
-                QTest::qWait(100);
-                return still;
-            },
-            ProgramSession::timeoutMs);
-        return settled ? now : QImage();
-    }
     // Presses at `from` and moves to `to` in `steps` moves 40 ms apart, keeping the button down.
     void pressAndMove(QPoint from, QPoint to, int steps = 8) const {
         QStringList arguments{QStringLiteral("mousemove"), QString::number(from.x()),
@@ -117,13 +101,13 @@ private Q_SLOTS:
         QVERIFY(writeIconWithMargin(m_apps[1], ProgramSession::iconColor(2)));
         QVERIFY(showGrid());
         QVERIFY(QTest::qWaitFor([&] { return shows(m_grid.iconCentre(1), 2); }, ProgramSession::timeoutMs));
-        const QImage before = settledScreen();
+        const QImage before = m_session->settledScreen();
         QVERIFY(!before.isNull());
         // Between the top of the glass and the target's art, clear of the dragged icon held 24
         // points below the target's centre: the glass's rim shows there.
         const QPoint target = m_grid.iconCentre(1);
         pressAndMove(m_grid.iconCentre(0), target + QPoint(0, 24));
-        const QImage held = settledScreen();
+        const QImage held = m_session->settledScreen();
         QVERIFY(!held.isNull());
         QVERIFY(held.save(Screenshots::path(QStringLiteral("drag-held-over-app.png"))));
         int change = 0;
@@ -143,13 +127,13 @@ private Q_SLOTS:
     void aSwipeHeldHalfWayMovesTheDotsHighlightHalfWay() {
         QVERIFY(showGrid());
         QVERIFY(QTest::qWaitFor([&] { return shows(m_grid.iconCentre(0), 1); }, ProgramSession::timeoutMs));
-        const QImage rest = settledScreen();
+        const QImage rest = m_session->settledScreen();
         const QColor active = rest.pixelColor(m_grid.dotCentre(0, 3));
         const QColor inactive = rest.pixelColor(m_grid.dotCentre(1, 3));
         QVERIFY2(difference(active, inactive) > 30, "the current page's dot is not the active one");
         const QPoint from = m_grid.between(19);
         pressAndMove(from, from - QPoint(int(m_grid.pageWidth() * 0.5), 0), 12);
-        const QImage held = settledScreen();
+        const QImage held = m_session->settledScreen();
         QVERIFY(!held.isNull());
         QVERIFY(held.save(Screenshots::path(QStringLiteral("swipe-held-half-way.png"))));
         const QColor first = held.pixelColor(m_grid.dotCentre(0, 3));
@@ -172,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(showGrid({{QStringLiteral("navigationMode"), QStringLiteral("scroll")},
                           {QStringLiteral("backgroundStyle"), QStringLiteral("custom")}}));
         QVERIFY(QTest::qWaitFor([&] { return shows(m_grid.iconCentre(8), 9); }, ProgramSession::timeoutMs));
-        const QImage shot = settledScreen();
+        const QImage shot = m_session->settledScreen();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(Screenshots::path(QStringLiteral("grid-scroll-over-picture.png"))));
         for (const QPoint at :

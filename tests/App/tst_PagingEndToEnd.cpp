@@ -62,21 +62,6 @@ private:
         return QTest::qWaitFor([&] { return shows(m_grid.iconCentre(0), page * perPage + 1); },
                                ProgramSession::timeoutMs);
     }
-    // The screen once two grabs in a row are alike (nothing moves any more); a null image if it never
-    // settles.
-    QImage settledScreen() const {
-        QImage last;
-        QImage now;
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                now = m_session->grabScreen();
-                const bool still = now == last;
-                last = now;
-                return still;
-            },
-            ProgramSession::timeoutMs);
-        return settled ? now : QImage();
-    }
     int pageTurns() const { return m_session->count(QStringLiteral("paging.page:")); }
     void moveTo(QPoint at) const {
         m_session->xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
@@ -192,7 +177,7 @@ private Q_SLOTS:
         // Open: the grid is gone from behind the panel.
         QVERIFY(QTest::qWaitFor([&] { return !shows(m_grid.iconCentre(34), 34 + 3); },
                                 ProgramSession::timeoutMs));
-        QVERIFY(settledScreen().save(Screenshots::path(QStringLiteral("paging-folder-open.png"))));
+        QVERIFY(m_session->settledScreen().save(Screenshots::path(QStringLiteral("paging-folder-open.png"))));
         moveTo(m_grid.iconCentre(20));
         for (int notch = 0; notch < 3; ++notch)
             wheel(5);
@@ -211,7 +196,7 @@ private Q_SLOTS:
         const int slot = 15; // the third row, clear of the search bar when scrolled
         QVERIFY(QTest::qWaitFor([&] { return shows(m_grid.iconCentre(slot), slot + 1); },
                                 ProgramSession::timeoutMs));
-        QVERIFY(settledScreen().save(Screenshots::path(QStringLiteral("grid-scroll.png"))));
+        QVERIFY(m_session->settledScreen().save(Screenshots::path(QStringLiteral("grid-scroll.png"))));
         // No dots in this mode, and the apps of the second and third pages follow the first.
         QVERIFY(shows(m_grid.iconCentre(0), 1));
         moveTo(m_grid.iconCentre(slot));
@@ -234,7 +219,7 @@ private Q_SLOTS:
                 return false;
             },
             ProgramSession::timeoutMs));
-        QVERIFY(settledScreen().save(Screenshots::path(QStringLiteral("grid-scroll-end.png"))));
+        QVERIFY(m_session->settledScreen().save(Screenshots::path(QStringLiteral("grid-scroll-end.png"))));
         QCOMPARE(pageTurns(), 0);
 
         // Back to the top, then a third of the page sideways: the library comes in over the grid's
@@ -253,7 +238,8 @@ private Q_SLOTS:
                 return true;
             },
             ProgramSession::timeoutMs));
-        QVERIFY(settledScreen().save(Screenshots::path(QStringLiteral("grid-scroll-library.png"))));
+        QVERIFY(
+            m_session->settledScreen().save(Screenshots::path(QStringLiteral("grid-scroll-library.png"))));
         QVERIFY(m_session->isShown(ProgramSession::launcherWindow));
         QCOMPARE(m_session->count(QStringLiteral("window.hide: request")), 0);
         // And back to the grid.

@@ -238,3 +238,19 @@ void ProgramSession::click(QPoint point) const {
 QImage ProgramSession::grabScreen() const {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
 }
+
+QImage ProgramSession::settledScreen() const {
+    QImage last;
+    QImage now;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            now = grabScreen();
+            const bool still = now == last;
+            last = now;
+            if (!still)
+                QTest::qWait(100);
+            return still;
+        },
+        timeoutMs);
+    return settled ? now : QImage();
+}

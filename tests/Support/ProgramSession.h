@@ -99,6 +99,9 @@ public:
     void click(QPoint point) const;
     // The whole screen as the X server holds it.
     QImage grabScreen() const;
+    // The screen once two grabs a tenth of a second apart are alike (nothing moves any more); a null
+    // image if it never settles.
+    QImage settledScreen() const;
 
 private:
     XvfbDisplay& m_display;

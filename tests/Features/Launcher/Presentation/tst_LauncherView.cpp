@@ -77,39 +77,31 @@ class tst_LauncherView : public QObject {
     QTemporaryDir root;
     QString store() const { return root.filePath(QStringLiteral("Data.store")); }
 
-    // Ten apps on one grid page with the library after it, shown 1600 × 900 on the first page.
-    static void showGridAndLibrary(View& v, ManualFrameLink& link) {
-        v.fixture.preferences.setShowsAppLibrary(true);
+    // `count` apps shown `size` large on the first page, revealed.
+    static void showApps(View& v, ManualFrameLink& link, int count, QSize size) {
         QList<AppInfo> apps;
         QList<LauncherItem> items;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < count; ++i) {
             apps.append(app(i));
             items.append(LauncherItem::app(apps.last()));
         }
         v.state().setApps(apps);
         v.setItems(items);
-        v.view->resize(1600, 900);
+        v.view->resize(size);
         v.view->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
         link.advance(0.06);
     }
-
-    // 80 apps on three pages of the 7 x 5 grid, full screen at 1920 x 1080, revealed and at rest.
+    // Ten apps on one grid page with the library after it, shown 1600 × 900 on the first page.
+    static void showGridAndLibrary(View& v, ManualFrameLink& link) {
+        v.fixture.preferences.setShowsAppLibrary(true);
+        showApps(v, link, 10, QSize(1600, 900));
+    }
+    // 80 apps on three pages of the 7 x 5 grid, full screen at 1920 x 1080, at rest.
     static void showThreePages(View& v, ManualFrameLink& link) {
         v.fixture.preferences.setGridColumns(7);
         v.fixture.preferences.setGridRows(5);
-        QList<AppInfo> apps;
-        QList<LauncherItem> items;
-        for (int i = 0; i < 80; ++i) {
-            apps.append(app(i));
-            items.append(LauncherItem::app(apps.last()));
-        }
-        v.state().setApps(apps);
-        v.setItems(items);
-        v.view->resize(1920, 1080);
-        v.view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(v.view.get()));
-        link.advance(0.06);
+        showApps(v, link, 80, QSize(1920, 1080));
         link.frames(60);
     }
 
