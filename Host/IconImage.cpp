@@ -41,17 +41,34 @@ bool isSvg(const QString& path) {
            path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive);
 }
 
-QImage renderSvg(const QString& path, QSize size) {
+// An SVG file rendered into a square of `side` pixels, its aspect kept.
+QImage renderSvg(const QString& path, int side) {
     const std::optional<QByteArray> bytes = GuardedFile::read(path, GuardedFile::iconLimit);
     QSvgRenderer renderer(bytes.value_or(QByteArray()));
-    if (!renderer.isValid() || size.isEmpty())
+    if (!renderer.isValid() || side <= 0)
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    renderer.render(&painter, QRectF(image.rect()));
     return image;
+}
+
+// The side of an .icns representation, told by its type (QImageReader::subType(): "ic10", or
+// "<variant>-ic10"), so that sizing an icon decodes none of its representations.
+QSize icnsTypeSize(const QByteArray& subType) {
+    static const std::map<QByteArray, int> sides{
+        {"icm#", 16},  {"icm4", 16},  {"icm8", 16},  {"ics#", 16},  {"ics4", 16},  {"ics8", 16},
+        {"is32", 16},  {"icp4", 16},  {"ic04", 16},  {"icsb", 18},  {"ICN#", 32},  {"icl4", 32},
+        {"icl8", 32},  {"il32", 32},  {"icp5", 32},  {"ic05", 32},  {"ic11", 32},  {"icsB", 36},
+        {"ich#", 48},  {"ich4", 48},  {"ich8", 48},  {"ih32", 48},  {"icp6", 64},  {"ic12", 64},
+        {"it32", 128}, {"ic07", 128}, {"ic08", 256}, {"ic13", 256}, {"ic09", 512}, {"ic14", 512},
+        {"ic10", 1024}};
+    const auto found = sides.find(subType.mid(subType.lastIndexOf('-') + 1));
+    return found == sides.end() ? QSize() : QSize(found->second, found->second);
 }
 
 } // namespace
@@ -61,15 +78,17 @@ struct IconImage::Source {
     const QString path;
     // One file per representation; empty when `path` holds them all.
     const std::vector<Representation> files;
+    // The pixels of an icon made from an image.
+    const QImage rendered;
     std::mutex lock;
     std::optional<std::vector<QSize>> sizes; // one per representation, read on first need
-    std::map<int, QImage> decoded;           // by representation index
     std::shared_ptr<Source> fallback;
     bool failedToDecode = false;
 
-    explicit Source(QString filePath, std::vector<Representation> representations = {})
+    explicit Source(QString filePath, std::vector<Representation> representations = {}, QImage image = {})
         : path(std::move(filePath))
-        , files(std::move(representations)) {}
+        , files(std::move(representations))
+        , rendered(std::move(image)) {}
 
     QSize largestSize() {
         QSize largest;
@@ -81,10 +100,9 @@ struct IconImage::Source {
 
     QString fileOf(int index) const { return files.empty() ? path : files[size_t(index)].path; }
 
-    // Formats that tell a representation's size only by decoding it (ICNS among them) decode each
-    // one once here; the images go to `decodedWhileSizing` when given, else they are dropped, so that
-    // an icon never keeps more than the representations asked for.
-    const std::vector<QSize>& representationSizes(std::map<int, QImage>* decodedWhileSizing = nullptr) {
+    // Formats that tell a representation's size neither in a header nor by its type are decoded once
+    // here to learn it, and the pixels dropped.
+    const std::vector<QSize>& representationSizes() {
         if (!sizes && !files.empty()) {
             sizes.emplace();
             for (const Representation& file : files)
@@ -102,12 +120,10 @@ struct IconImage::Source {
                 if (i > 0 && !reader.jumpToImage(i))
                     break;
                 QSize size = reader.size();
-                if (!size.isValid()) {
-                    QImage image = reader.read();
-                    size = image.size();
-                    if (decodedWhileSizing)
-                        decodedWhileSizing->emplace(i, std::move(image));
-                }
+                if (!size.isValid() && reader.format() == "icns")
+                    size = icnsTypeSize(reader.subType());
+                if (!size.isValid())
+                    size = reader.read().size();
                 sizes->push_back(size);
             }
         }
@@ -130,14 +146,19 @@ struct IconImage::Source {
         return qMax(best, 0);
     }
 
-    QImage decode(int index) {
+    // Representation `index` of size `size`, decoded at `pixelSize` on its longer side where it is
+    // larger: the reader scales while it decodes, so no larger copy outlives the call.
+    QImage decode(int index, QSize size, int pixelSize) const {
         const QString file = fileOf(index);
         if (isSvg(file))
-            return renderSvg(file, (*sizes)[size_t(index)]);
+            return renderSvg(file, qBound(1, pixelSize, maximumSide));
         GuardedImageReader guarded(file);
         QImageReader& reader = guarded.reader;
         if (files.empty() && index > 0 && !reader.jumpToImage(index))
             return {};
+        if (pixelSize > 0 && longerSide(size) > pixelSize)
+            reader.setScaledSize(
+                size.scaled(pixelSize, pixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
         return reader.read();
     }
 };
@@ -166,9 +187,8 @@ IconImage IconImage::fromRepresentations(const std::vector<Representation>& repr
 
 IconImage IconImage::fromImage(const QImage& image) {
     IconImage icon;
-    icon.d = std::make_shared<Source>(QString());
+    icon.d = std::make_shared<Source>(QString(), std::vector<Representation>(), image);
     icon.d->sizes.emplace(1, image.size());
-    icon.d->decoded.emplace(0, image);
     return icon;
 }
 
@@ -195,9 +215,19 @@ IconImage IconImage::usableFallback() const {
 QImage IconImage::image(int pixelSize) const {
     if (!d)
         return {};
+    if (!d->rendered.isNull())
+        return d->rendered;
     if (const IconImage fallback = usableFallback(); !fallback.isNull())
         return fallback.image(pixelSize);
-    QImage image = decoded(pixelSize);
+    int index = 0;
+    QSize size;
+    {
+        std::lock_guard guard(d->lock);
+        const std::vector<QSize>& sizes = d->representationSizes();
+        index = Source::nearestRepresentation(sizes, pixelSize);
+        size = sizes.empty() ? QSize() : sizes[size_t(index)];
+    }
+    QImage image = d->decode(index, size, pixelSize);
     if (image.isNull() && d->fallback) {
         {
             std::lock_guard guard(d->lock);
@@ -206,19 +236,6 @@ QImage IconImage::image(int pixelSize) const {
         return usableFallback().image(pixelSize);
     }
     return image;
-}
-
-QImage IconImage::decoded(int pixelSize) const {
-    std::lock_guard guard(d->lock);
-    std::map<int, QImage> decodedWhileSizing;
-    const int index = Source::nearestRepresentation(d->representationSizes(&decodedWhileSizing), pixelSize);
-    auto found = d->decoded.find(index);
-    if (found == d->decoded.end()) {
-        const auto sized = decodedWhileSizing.find(index);
-        QImage image = sized != decodedWhileSizing.end() ? std::move(sized->second) : d->decode(index);
-        found = d->decoded.emplace(index, std::move(image)).first;
-    }
-    return found->second;
 }
 
 QString IconImage::sourcePath() const {

@@ -9,11 +9,13 @@
 
 // An app icon as the model carries it: immutable and implicitly shared, holding its source (an icon
 // file, or an image already rendered) rather than pixels. Nothing is decoded until a pixel size is
-// asked for; then the representation nearest that size is decoded once, through QImageReader (and so
-// under its allocation limit; an SVG file through QSvgRenderer at the representation's size) from a
-// file opened by GuardedFile (a regular file of at most GuardedFile::iconLimit; anything else reads
-// as undecodable), and kept. Safe to copy and to read from any thread. Copies share one identity,
-// `cacheKey()`; two icons made separately never compare equal, even from the same file.
+// asked for; then the smallest representation at least that size is decoded at that size, through
+// QImageReader's scaled read (and so under its allocation limit; an SVG file through QSvgRenderer at
+// the size asked) from a file opened by GuardedFile (a regular file of at most GuardedFile::iconLimit;
+// anything else reads as undecodable). The pixels are the caller's: an icon keeps only its
+// representations' sizes, so thousands of icons cost next to nothing until drawn, and the bitmaps
+// drawn from them live in bounded caches. Safe to copy and to read from any thread. Copies share one
+// identity, `cacheKey()`; two icons made separately never compare equal, even from the same file.
 class IconImage {
 public:
     IconImage() = default;
@@ -35,14 +37,16 @@ public:
     static IconImage fromImage(const QImage& image);
 
     bool isNull() const { return !d; }
-    // The largest representation's size, read from the file's header where the format allows.
-    // Empty when the source cannot be read.
+    // The largest representation's size, read from the file's header where the format allows (for an
+    // .icns file, from its representations' types). Empty when the source cannot be read.
     QSize size() const;
     int width() const { return size().width(); }
     int height() const { return size().height(); }
 
-    // The smallest representation at least `pixelSize` on its longer side, else the largest; decoded
-    // on first use. A null image when the source cannot be decoded.
+    // The smallest representation at least `pixelSize` on its longer side, else the largest, decoded
+    // now and scaled down to `pixelSize` on its longer side where it is larger (an SVG file rendered
+    // at that size). An icon made from an image gives that image. A null image when the source cannot
+    // be decoded.
     QImage image(int pixelSize) const;
 
     // The file the icon is read from (its largest representation's); empty for an icon made from an
@@ -58,5 +62,4 @@ private:
 
     // The fallback when the source's own representations are unusable, else null.
     IconImage usableFallback() const;
-    QImage decoded(int pixelSize) const;
 };

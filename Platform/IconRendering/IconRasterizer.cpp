@@ -31,17 +31,7 @@ bool IconRasterizer::isAbsurd(const IconImage& source) {
 }
 
 QImage IconRasterizer::sourceBitmap(const IconImage& source, int pixels) {
-    if (isAbsurd(source))
-        return {};
-    const QSize largest = source.size();
-    QImage best = source.image(std::max(largest.width(), largest.height()));
-    if (!best.isNull())
-        return best;
-    const QImage proposed = source.image(pixels < 64 ? 32 : pixels / 2);
-    if (!proposed.isNull() && proposed.width() >= pixels)
-        return proposed;
-    const QImage retry = source.image(std::max(64, pixels));
-    return retry.isNull() ? proposed : retry;
+    return isAbsurd(source) ? QImage() : source.image(pixels);
 }
 
 std::optional<QImage> IconRasterizer::cached(const QString& key, double pointSize, double scale) {

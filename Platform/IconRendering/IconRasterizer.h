@@ -54,8 +54,9 @@ public:
     void warmInBackground(const QList<WarmRequest>& requests, std::function<void()> completion = {});
 
     static QString entryKey(const QString& key, int pixels);
-    // The bitmap the icon is drawn from: its largest representation, else the nearest the source
-    // can give for `pixels`; none for a source of absurd size.
+    // The bitmap the icon is drawn from: its smallest representation at least `pixels` wide, decoded
+    // at `pixels` (a 16-pixel tile never decodes a 1024-pixel representation); none for a source of
+    // absurd size.
     static QImage sourceBitmap(const IconImage& source, int pixels);
     static bool isAbsurd(const IconImage& source);
 

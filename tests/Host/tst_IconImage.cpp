@@ -31,9 +31,52 @@ private Q_SLOTS:
         const IconImage icon = IconImage::fromFile(path);
         QCOMPARE(icon.size(), QSize(64, 64));
         QCOMPARE(icon.sourcePath(), path);
-        const QImage decoded = icon.image(32);
+        const QImage decoded = icon.image(64);
         QCOMPARE(decoded.size(), QSize(64, 64));
         QCOMPARE(decoded.pixelColor(10, 10), QColor(Qt::red));
+    }
+
+    // A large icon drawn small is scaled while it is decoded, never handed out whole; asked larger
+    // than it is, it comes at its own size.
+    void decodesAtTheSizeAsked_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("side");
+        QTest::newRow("png smaller") << "png" << 64 << 64;
+        QTest::newRow("png larger") << "png" << 2048 << 1024;
+        QTest::newRow("jpeg smaller") << "jpg" << 100 << 100;
+        QTest::newRow("svg smaller") << "svg" << 40 << 40;
+        QTest::newRow("svg larger than it says") << "svg" << 600 << 600;
+    }
+
+    void decodesAtTheSizeAsked() {
+        QFETCH(QString, format);
+        QFETCH(int, asked);
+        QFETCH(int, side);
+        const QString path = dir.filePath(QStringLiteral("large.") + format);
+        if (format == QLatin1String("svg")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\">"
+                       "<rect width=\"256\" height=\"256\" fill=\"#ff0000\"/></svg>");
+        } else {
+            QImage image(1024, 1024, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(path));
+        }
+        const QImage decoded = IconImage::fromFile(path).image(asked);
+        QCOMPARE(decoded.size(), QSize(side, side));
+        // JPEG is lossy.
+        QVERIFY(decoded.pixelColor(side / 2, side / 2).red() > 240);
+    }
+
+    // Every image asked for is decoded anew from the file: an icon keeps no pixels of its own.
+    void keepsNoDecodedPixels() {
+        const QString path = writePng(QStringLiteral("changing.png"), 32, Qt::red);
+        const IconImage icon = IconImage::fromFile(path);
+        QCOMPARE(icon.image(32).pixelColor(4, 4), QColor(Qt::red));
+        QVERIFY(!writePng(QStringLiteral("changing.png"), 32, Qt::blue).isEmpty());
+        QCOMPARE(icon.image(32).pixelColor(4, 4), QColor(Qt::blue));
     }
 
     // An .ico file with a 16 and a 64 pixel representation, each an embedded PNG.
@@ -71,18 +114,22 @@ private Q_SLOTS:
     void decodesTheNearestRepresentation_data() {
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("decodedSide");
-        QTest::newRow("smaller than both") << 8 << 16;
-        QTest::newRow("exactly the small one") << 16 << 16;
-        QTest::newRow("between takes the larger") << 20 << 64;
-        QTest::newRow("larger than both takes the largest") << 512 << 64;
+        QTest::addColumn<QColor>("representation");
+        QTest::newRow("smaller than both") << 8 << 8 << QColor(Qt::red);
+        QTest::newRow("exactly the small one") << 16 << 16 << QColor(Qt::red);
+        QTest::newRow("between takes the larger") << 20 << 20 << QColor(Qt::blue);
+        QTest::newRow("larger than both takes the largest") << 512 << 64 << QColor(Qt::blue);
     }
 
     void decodesTheNearestRepresentation() {
         QFETCH(int, asked);
         QFETCH(int, decodedSide);
+        QFETCH(QColor, representation);
         const IconImage icon = IconImage::fromFile(writeTwoSizeIco());
         QCOMPARE(icon.size(), QSize(64, 64));
-        QCOMPARE(icon.image(asked).width(), decodedSide);
+        const QImage decoded = icon.image(asked);
+        QCOMPARE(decoded.width(), decodedSide);
+        QCOMPARE(decoded.pixelColor(decodedSide / 2, decodedSide / 2), representation);
     }
 
     void copiesShareIdentityAndSeparateIconsDoNot() {
@@ -131,16 +178,18 @@ private Q_SLOTS:
         QVERIFY(icon.sourcePath().isEmpty());
     }
 
-    void concurrentReadersDecodeOnce() {
+    void concurrentReadersEachGetTheImage() {
         const IconImage icon = IconImage::fromFile(writePng(QStringLiteral("shared.png"), 128, Qt::yellow));
-        std::vector<qint64> keys(16);
+        std::vector<QImage> images(16);
         std::vector<std::thread> readers;
-        for (qint64& key : keys)
-            readers.emplace_back([icon, &key] { key = icon.image(128).cacheKey(); });
+        for (QImage& image : images)
+            readers.emplace_back([icon, &image] { image = icon.image(64); });
         for (std::thread& reader : readers)
             reader.join();
-        for (qint64 key : keys)
-            QCOMPARE(key, keys.front());
+        for (const QImage& image : images) {
+            QCOMPARE(image.size(), QSize(64, 64));
+            QCOMPARE(image.pixelColor(32, 32), QColor(Qt::yellow));
+        }
     }
 };
 

@@ -113,7 +113,19 @@ private Q_SLOTS:
         QCOMPARE(rasterizer.cachedCount(), 0);
     }
 
-    void drawsFromTheLargestRepresentation() {
+    // The smallest representation at least the bitmap's size, the first of equal ones; the largest
+    // when none is large enough. Sizing the icon reads the representations' types, not their pixels.
+    void drawsFromTheSmallestRepresentationLargeEnough_data() {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QColor>("representation");
+        QTest::newRow("a small tile") << 16 << QColor(Qt::red);
+        QTest::newRow("exactly one") << 64 << QColor(Qt::green);
+        QTest::newRow("between") << 100 << QColor(Qt::blue);
+        QTest::newRow("beyond the largest") << 2048 << QColor(Qt::blue);
+    }
+    void drawsFromTheSmallestRepresentationLargeEnough() {
+        QFETCH(int, pixels);
+        QFETCH(QColor, representation);
         QTemporaryDir dir;
         const QString path = writeIcns(dir.path(), {{"icp5", 32, Qt::red},
                                                     {"icp6", 64, Qt::green},
@@ -121,9 +133,9 @@ private Q_SLOTS:
                                                     {"ic10", 1024, Qt::yellow}});
         const IconImage icon = IconImage::fromFile(path);
         QCOMPARE(icon.size(), QSize(1024, 1024));
-        const QImage small = rasterizer.rasterized(icon, QStringLiteral("/B.app"), 16, 1);
-        QCOMPARE(small.size(), QSize(16, 16));
-        QCOMPARE(small.pixelColor(8, 8), QColor(Qt::blue));
+        const QImage drawn = rasterizer.rasterized(icon, QStringLiteral("/B.app"), pixels, 1);
+        QCOMPARE(drawn.size(), QSize(pixels, pixels));
+        QCOMPARE(drawn.pixelColor(pixels / 2, pixels / 2), representation);
     }
 
     void invalidateDropsEverySizeOfAKey() {

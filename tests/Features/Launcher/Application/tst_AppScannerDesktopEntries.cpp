@@ -267,11 +267,11 @@ private Q_SLOTS:
         QCOMPARE(vector.size(), QSize(256, 256));
         QCOMPARE(vector.sourcePath(),
                  m_root.filePath("system/icons/hicolor/scalable/apps/korvel-vector.svg"));
-        QCOMPARE(vector.image(40).size(), QSize(48, 48));
+        QCOMPARE(vector.image(48).size(), QSize(48, 48));
         QCOMPARE(vector.image(40).pixelColor(10, 10), QColor(Qt::white));
         const QImage rendered = vector.image(200);
-        QCOMPARE(rendered.size(), QSize(256, 256));
-        QCOMPARE(rendered.pixelColor(128, 128), QColor(Qt::green));
+        QCOMPARE(rendered.size(), QSize(200, 200));
+        QCOMPARE(rendered.pixelColor(100, 100), QColor(Qt::green));
         QCOMPARE(scannedApp("slip").icon.sourcePath(), vector.sourcePath());
         const IconImage both = scannedApp("both").icon;
         QCOMPARE(both.size(), QSize(64, 64));
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(utimes(QFile::encodeName(folder).constData(), past), 0);
         QCOMPARE(scannedApp("unknown").icon, Workspace::genericApplicationIcon());
         const QString added = folder + "/korvel-no-such-icon.png";
-        QVERIFY(QImage(vector.image(40)).save(added));
+        QVERIFY(QImage(vector.image(48)).save(added));
         QCOMPARE(scannedApp("unknown").icon.sourcePath(), added);
         QCOMPARE(utimes(QFile::encodeName(folder).constData(), past), 0);
         QCOMPARE(scannedApp("unknown").icon.sourcePath(), added);
