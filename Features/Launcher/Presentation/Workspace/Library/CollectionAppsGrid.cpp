@@ -133,7 +133,7 @@ void CollectionAppsGrid::sync() {
         m_cells.insert(id, cell);
         m_slides.place(id, cell, cellRect(index, m_props.side, m_props.spacing, columns).toAlignedRect(),
                        wasPlaced);
-        cell->setContent(content(apps[index]));
+        cell->setContent(content(apps[index], index));
         cell->setToolTip(apps[index].name);
         cell->show();
         reportFrame(id);
@@ -148,14 +148,77 @@ void CollectionAppsGrid::sync() {
     }
     m_collapse->setGeometry(
         cellRect(int(apps.size()), m_props.side, m_props.spacing, columns).toAlignedRect());
+    updateIcons(reach(), true);
 }
 
-LauncherCellView::Content CollectionAppsGrid::content(const AppInfo& app) const {
+void CollectionAppsGrid::setVisibleBand(const QRectF& band) {
+    if (m_band == band)
+        return;
+    const std::pair<int, int> previous = reach();
+    m_band = band;
+    updateIcons(previous, true);
+}
+
+std::pair<int, int> CollectionAppsGrid::reach() const {
+    const int count = m_props.model ? int(m_props.model->apps().size()) : 0;
+    if (!m_band)
+        return {0, count};
+    const int columns = std::max(1, m_props.columns);
+    const double step = m_props.side + m_props.spacing;
+    const double top = m_band->top() - m_band->height();
+    const double bottom = m_band->bottom() + m_band->height();
+    const int firstRow = std::max(0, int(std::floor(top / step)));
+    const int endRow = std::max(0, int(std::floor(bottom / step)) + 1);
+    return {std::min(count, firstRow * columns), std::min(count, endRow * columns)};
+}
+
+// A cell that shows draws its icon now; one ahead takes it from the cache, and one further away
+// holds none, so that the grid keeps no more bitmaps alive than the cache's bound.
+std::optional<QImage> CollectionAppsGrid::icon(const AppInfo& app, int index) const {
+    const auto [first, end] = reach();
+    if (index < first || index >= end)
+        return std::nullopt;
+    IconRasterizer& rasterizer = IconRasterizer::shared();
+    const double scale = devicePixelRatioF();
+    if (!m_band || cellRect(index, m_props.side, m_props.spacing, m_props.columns).intersects(*m_band))
+        return rasterizer.rasterized(IconSourceResolver::shared().displayIcon(app), app.url, m_props.side,
+                                     scale);
+    return rasterizer.cached(app.url, m_props.side, scale);
+}
+
+void CollectionAppsGrid::updateIcons(std::pair<int, int> previous, bool warmAhead) {
+    if (!m_props.model)
+        return;
+    const QList<AppInfo> apps = m_props.model->apps();
+    const std::pair<int, int> now = reach();
+    const double scale = devicePixelRatioF();
+    QList<IconRasterizer::WarmRequest> ahead;
+    for (const auto [first, end] : {previous, now}) {
+        for (int index = first; index < std::min(end, int(apps.size())); ++index) {
+            if (LauncherCellView* cell = m_cells.value(LauncherItem::app(apps[index]).id())) {
+                LauncherCellView::Content next = content(apps[index], index);
+                if (warmAhead && !next.icon && index >= now.first && index < now.second)
+                    ahead.append({IconSourceResolver::shared().displayIcon(apps[index]), apps[index].url,
+                                  m_props.side, scale});
+                cell->setContent(next);
+            }
+        }
+    }
+    if (ahead.isEmpty())
+        return;
+    // Back on the main queue (or at once, when all of it was queued already): the cells ahead take
+    // what the warm-up drew, without asking for more.
+    IconRasterizer::shared().warmInBackground(ahead, [self = QPointer(this), now] {
+        if (self && self->reach() == now)
+            self->updateIcons(now, false);
+    });
+}
+
+LauncherCellView::Content CollectionAppsGrid::content(const AppInfo& app, int index) const {
     LauncherCellView::Content content;
     content.itemID = LauncherItem::app(app).id();
     content.itemName = app.name;
-    content.icon = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(app), app.url,
-                                                       m_props.side, devicePixelRatioF());
+    content.icon = icon(app, index);
     content.showsLabel = false;
     content.reservesLabelSpace = false;
     content.iconSize = m_props.side;
@@ -215,9 +278,10 @@ void CollectionAppsGrid::dropDragController() {
 void CollectionAppsGrid::dragStateChanged() {
     const bool dragging = m_drag && m_drag->isDragging();
     if (m_props.model) {
-        for (const AppInfo& app : m_props.model->apps()) {
-            if (LauncherCellView* cell = m_cells.value(LauncherItem::app(app).id()))
-                cell->setContent(content(app));
+        const QList<AppInfo> apps = m_props.model->apps();
+        for (int index = 0; index < apps.size(); ++index) {
+            if (LauncherCellView* cell = m_cells.value(LauncherItem::app(apps[index]).id()))
+                cell->setContent(content(apps[index], index));
         }
     }
     if (dragging != m_reportedDragging) {

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class CollectionAppsGridModel;
 class LauncherDragController;
@@ -20,7 +22,9 @@ class LauncherDragController;
 // grid's own drag engine while it is on screen (created when it shows, a running drag cancelled and
 // the engine dropped when it hides) and reports the cells' frames to it in window coordinates. In a
 // grid that is not draggable (the apps in no collection) a click still opens an app; only dragging
-// is off. A press between the cells goes on to the card behind the grid.
+// is off. A press between the cells goes on to the card behind the grid. The grid may hold every
+// app: only the cells that show draw their icons now; those a page above and below take theirs from
+// the background warm-up, and the others hold none.
 class CollectionAppsGrid : public QWidget {
     Q_OBJECT
 
@@ -53,6 +57,8 @@ public:
     // The grid moved in its window without moving in its parent (the page scrolled): the cells report
     // their frames again.
     void reportFrames();
+    // The part of the grid that shows, in its own coordinates (until told, all of it).
+    void setVisibleBand(const QRectF& band);
 
     LauncherDragController* dragController() const { return m_drag; }
     LauncherCellView* cell(const QString& itemID) const { return m_cells.value(itemID); }
@@ -74,7 +80,13 @@ private:
     void installDragControllerIfNeeded();
     void dropDragController();
     void dragStateChanged();
-    LauncherCellView::Content content(const AppInfo& app) const;
+    LauncherCellView::Content content(const AppInfo& app, int index) const;
+    std::optional<QImage> icon(const AppInfo& app, int index) const;
+    // The cells a page above and below the band and the band's own, as first and past-the-last.
+    std::pair<int, int> reach() const;
+    // Gives the cells of the old and the new reach their icons; with `warmAhead` the ones ahead
+    // that are not drawn yet are warmed.
+    void updateIcons(std::pair<int, int> previous, bool warmAhead);
     void reportFrame(const QString& itemID);
 
     Props m_props;
@@ -84,4 +96,5 @@ private:
     QPointer<LauncherDragController> m_drag;
     bool m_reportedDragging = false;
     int m_frameEpoch = 0;
+    std::optional<QRectF> m_band;
 };

@@ -185,7 +185,6 @@ void LibrarySurface::updateGrid() {
     const std::optional<int> section = m_model.expandedIndex();
     const bool settled = section && m_model.collectionGrid() && !m_disclosure.isAnimating() &&
                          settledForm(m_model.sections()[*section].id) == true;
-    // A picture knows whether the grid was over it: showing or hiding the grid drops none.
     if (!settled) {
         if (!m_grid->isHidden()) {
             m_grid->hide();
@@ -194,9 +193,11 @@ void LibrarySurface::updateGrid() {
         return;
     }
     const auto& open = m_model.sections()[*section];
+    // Placed first, so that the cells know which of them show.
+    m_grid->move(gridOrigin(*section).toPoint());
+    m_grid->setVisibleBand(visibleBand().translated(-m_grid->pos()));
     m_grid->setProps({m_model.sharedCollectionGrid(), m_metrics.side(), m_metrics.iconSpacing(),
                       gridColumns(), !open.isUnassigned});
-    m_grid->move(gridOrigin(*section).toPoint());
     if (m_grid->isHidden()) {
         m_grid->show();
         // Under the dragged app's picture.
@@ -306,6 +307,22 @@ QRectF LibrarySurface::gridCellRect(int section, int index) const {
     const double step = m_metrics.side() + m_metrics.iconSpacing();
     const QPointF origin = gridOrigin(section) + QPointF((index % columns) * step, (index / columns) * step);
     return {origin, QSizeF(m_metrics.side(), m_metrics.side())};
+}
+
+std::pair<int, int> LibrarySurface::gridCellsIn(int section, const QRectF& area, int count) const {
+    const int columns = gridColumns();
+    const double step = m_metrics.side() + m_metrics.iconSpacing();
+    const double top = gridOrigin(section).y();
+    const int firstRow = std::max(0, int(std::floor((area.top() - top) / step)));
+    const int endRow = std::max(0, int(std::floor((area.bottom() - top) / step)) + 1);
+    return {std::min(count, firstRow * columns), std::min(count, endRow * columns)};
+}
+
+QRectF LibrarySurface::visibleBand() const {
+    const QWidget* viewport = parentWidget();
+    if (!viewport)
+        return rect();
+    return QRectF(rect()).intersected(QRectF(mapFromParent(QPoint(0, 0)), viewport->size()));
 }
 
 QRectF LibrarySurface::overflowRect(int section) const {
@@ -443,11 +460,14 @@ void LibrarySurface::resizeEvent(QResizeEvent* event) {
     relayout(false);
 }
 
-// The scroll area moves the surface: the grid's cells are somewhere else in the window now.
+// The scroll area moves the surface: the grid's cells are somewhere else in the window now, and
+// other ones show.
 void LibrarySurface::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (!m_grid->isHidden())
+    if (!m_grid->isHidden()) {
         m_grid->reportFrames();
+        m_grid->setVisibleBand(visibleBand().translated(-m_grid->pos()));
+    }
 }
 
 QString LibrarySurface::toolTipAt(const QPointF& point) const {
@@ -494,8 +514,47 @@ void LibrarySurface::paintEvent(QPaintEvent* event) {
     const QList<QRectF> frames = cardFrames();
     for (int section = 0; section < frames.size(); ++section) {
         if (frames[section].intersects(event->rect()))
-            drawCard(painter, section, frames[section]);
+            drawCard(painter, section, frames[section], event->rect());
     }
+    warmAhead();
+}
+
+// The icons of the cards a page above and below what shows, drawn in the background, so that a
+// scroll finds them ready: a paint draws only the icons that show.
+void LibrarySurface::warmAhead() const {
+    const QRectF band = visibleBand();
+    const QRectF ahead = band.adjusted(0, -band.height(), 0, band.height());
+    const double scale = devicePixelRatioF();
+    IconRasterizer& rasterizer = IconRasterizer::shared();
+    QList<IconRasterizer::WarmRequest> requests;
+    const auto want = [&](const AppInfo& app, double side) {
+        if (!rasterizer.cached(app.url, side, scale))
+            requests.append({IconSourceResolver::shared().displayIcon(app), app.url, side, scale});
+    };
+    const QList<QRectF> frames = cardFrames();
+    for (int section = 0; section < frames.size(); ++section) {
+        if (!frames[section].intersects(ahead))
+            continue;
+        const QString& id = m_model.sections()[section].id;
+        if (closedOpacity(id) > 0.001) {
+            const QList<AppInfo>& apps = m_model.sections()[section].apps;
+            const LibraryCardQuadrants quadrants = LibraryCardQuadrants::make(int(apps.size()));
+            for (int app : quadrants.large) {
+                if (app >= 0)
+                    want(apps[app], m_metrics.side());
+            }
+            for (int app : quadrants.minis)
+                want(apps[app], m_metrics.miniCell());
+        }
+        if (expandedOpacity(id) > 0.001 && !showsGrid(section)) {
+            const QList<AppInfo> apps = gridApps(section);
+            const auto [first, end] = gridCellsIn(section, ahead, int(apps.size()));
+            for (int index = first; index < end; ++index)
+                want(apps[index], m_metrics.side());
+        }
+    }
+    if (!requests.isEmpty())
+        rasterizer.warmInBackground(requests);
 }
 
 // The card's form when it is not fading between forms: true open, false closed.
@@ -509,53 +568,53 @@ std::optional<bool> LibrarySurface::settledForm(const QString& id) const {
     return std::nullopt;
 }
 
-// A settled card comes from its picture, drawn on a device pixel; a card that fades or changes size
-// (the one opening or closing) is painted as it is.
-void LibrarySurface::drawCard(QPainter& painter, int section, const QRectF& frame) {
+// A settled closed card comes from its picture, drawn on a device pixel; a card that fades or
+// changes size (the one opening or closing) is painted as it is, and so is the open card, which may
+// hold every app: as far as the paint reaches, never as a whole. A picture that lacks an icon (one
+// off screen, not drawn yet) is drawn again at the next paint.
+void LibrarySurface::drawCard(QPainter& painter, int section, const QRectF& frame, const QRectF& clip) {
     const QString& id = m_model.sections()[section].id;
     const std::optional<bool> form = settledForm(id);
     const quint64 generation = IconRasterizer::shared().generation();
     const double scale = devicePixelRatioF();
     const bool resizing = section < m_toFrames.size() && frame.size() != m_toFrames[section].size();
-    if (!form || resizing) {
-        paintCard(painter, section);
+    if (form != false || resizing) {
+        paintCard(painter, section, clip);
         return;
     }
     CardPicture& picture = m_pictures[id];
-    const bool withGrid = showsGrid(section);
-    if (picture.image.isNull() || picture.size != frame.size() || picture.expanded != *form ||
-        picture.withGrid != withGrid || picture.iconGeneration != generation ||
-        picture.image.devicePixelRatio() != scale) {
+    if (picture.image.isNull() || !picture.complete || picture.size != frame.size() ||
+        picture.iconGeneration != generation || picture.image.devicePixelRatio() != scale) {
         const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
-        picture = {QImage(pixels, QImage::Format_ARGB32_Premultiplied), frame.size(), *form, withGrid,
-                   generation};
+        picture = {QImage(pixels, QImage::Format_ARGB32_Premultiplied), frame.size(), generation};
         picture.image.setDevicePixelRatio(scale);
         picture.image.fill(Qt::transparent);
         QPainter card(&picture.image);
         card.setRenderHints(painter.renderHints());
         card.translate(-frame.topLeft());
-        paintCard(card, section);
+        picture.complete = paintCard(card, section, frame);
     }
     const QPointF at(std::round(frame.x() * scale) / scale, std::round(frame.y() * scale) / scale);
     painter.drawImage(at, picture.image);
 }
 
-void LibrarySurface::paintCard(QPainter& painter, int section) const {
+bool LibrarySurface::paintCard(QPainter& painter, int section, const QRectF& clip) const {
     const auto& card = m_model.sections()[section];
     const QRectF surface = surfaceRect(section);
     const AppCornerShape shape(AppCornerRole::card);
     GlassPainter::paintGlass(painter, surface, shape, GlassStyle::standard(), palette());
     painter.save();
     painter.setClipPath(shape.path(surface));
+    bool complete = true;
     const double closed = closedOpacity(card.id);
     if (closed > 0.001) {
         painter.setOpacity(closed);
-        paintClosedContent(painter, section);
+        complete = paintClosedContent(painter, section);
     }
     const double expanded = std::clamp(expandedOpacity(card.id), 0.0, 1.0);
     if (expanded > 0.001) {
         painter.setOpacity(expanded);
-        paintExpandedContent(painter, section);
+        complete = paintExpandedContent(painter, section, clip) && complete;
     }
     painter.restore();
 
@@ -564,47 +623,63 @@ void LibrarySurface::paintCard(QPainter& painter, int section) const {
     painter.setPen(AppColor::textPrimary(palette()));
     const QString text = painter.fontMetrics().elidedText(card.title, Qt::ElideRight, int(title.width()));
     painter.drawText(title, Qt::AlignCenter | Qt::TextSingleLine, text);
+    return complete;
 }
 
-void LibrarySurface::paintClosedContent(QPainter& painter, int section) const {
+bool LibrarySurface::paintClosedContent(QPainter& painter, int section) const {
     const QList<AppInfo>& apps = m_model.sections()[section].apps;
     const LibraryCardQuadrants quadrants = LibraryCardQuadrants::make(int(apps.size()));
+    bool complete = true;
     for (int quadrant = 0; quadrant < quadrants.large.size(); ++quadrant) {
         if (quadrants.large[quadrant] >= 0)
-            paintIcon(painter, apps[quadrants.large[quadrant]], quadrantRect(section, quadrant));
+            complete = paintIcon(painter, apps[quadrants.large[quadrant]], quadrantRect(section, quadrant)) &&
+                       complete;
     }
     const QRectF block = centredSquare(quadrantRect(section, 3), 2 * m_metrics.miniCell());
     const double mini = m_metrics.miniCell();
     for (int slot = 0; slot < quadrants.minis.size(); ++slot) {
         const QRectF rect(block.topLeft() + QPointF((slot % 2) * mini, (slot / 2) * mini),
                           QSizeF(mini, mini));
-        paintIcon(painter, apps[quadrants.minis[slot]], rect);
+        complete = paintIcon(painter, apps[quadrants.minis[slot]], rect) && complete;
     }
     if (quadrants.overflowCount > 0)
         LibraryChevronTile::paint(painter, overflowRect(section), m_metrics.miniVisibleSide(),
                                   LibraryChevronTile::overflowSymbolSize(m_metrics.miniVisibleSide()), true,
                                   palette());
+    return complete;
 }
 
-// The grid's cells draw the settled open card's apps and tile themselves.
-void LibrarySurface::paintExpandedContent(QPainter& painter, int section) const {
+// The grid's cells draw the settled open card's apps and tile themselves; otherwise the cells within
+// `clip` are painted.
+bool LibrarySurface::paintExpandedContent(QPainter& painter, int section, const QRectF& clip) const {
     if (showsGrid(section))
-        return;
+        return true;
     const QList<AppInfo> apps = gridApps(section);
-    for (int index = 0; index < apps.size(); ++index)
-        paintIcon(painter, apps[index], gridCellRect(section, index));
+    const auto [first, end] = gridCellsIn(section, clip, int(apps.size()));
+    bool complete = true;
+    for (int index = first; index < end; ++index)
+        complete = paintIcon(painter, apps[index], gridCellRect(section, index)) && complete;
     const QRectF tile = gridCellRect(section, int(apps.size()));
     LibraryChevronTile::paint(painter, tile, AppIconMetrics::visibleSide(tile.width()),
                               LibraryChevronTile::collapseSymbolSize(tile.width()), false, palette());
+    return complete;
 }
 
-// On device pixels, so that a moving card blits its icons instead of filtering them.
-void LibrarySurface::paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const {
+// On device pixels, so that a moving card blits its icons instead of filtering them. An icon off
+// screen comes from the cache alone (the warm-up draws it): false when it is not there yet.
+bool LibrarySurface::paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const {
     const double scale = devicePixelRatioF();
-    const QImage bitmap = IconRasterizer::shared().rasterized(IconSourceResolver::shared().displayIcon(app),
-                                                              app.url, rect.width(), scale);
-    if (bitmap.isNull())
-        return;
+    IconRasterizer& rasterizer = IconRasterizer::shared();
+    const std::optional<QImage> bitmap =
+        rect.intersects(visibleBand())
+            ? std::optional(rasterizer.rasterized(IconSourceResolver::shared().displayIcon(app), app.url,
+                                                  rect.width(), scale))
+            : rasterizer.cached(app.url, rect.width(), scale);
+    if (!bitmap)
+        return false;
+    if (bitmap->isNull())
+        return true;
     const QPointF at(std::round(rect.x() * scale) / scale, std::round(rect.y() * scale) / scale);
-    painter.drawImage(QRectF(at, rect.size()), bitmap);
+    painter.drawImage(QRectF(at, rect.size()), *bitmap);
+    return true;
 }

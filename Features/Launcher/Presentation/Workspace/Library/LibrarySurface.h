@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class CollectionAppsGrid;
 class DragPreviewLayer;
@@ -53,6 +54,10 @@ public:
     QRectF quadrantRect(int section, int quadrant) const;
     // One cell of the open card's grid; the cell after the last app is the collapse tile.
     QRectF gridCellRect(int section, int index) const;
+    // The first and past-the-last of the open card's first `count` cells whose rows meet `area`.
+    std::pair<int, int> gridCellsIn(int section, const QRectF& area, int count) const;
+    // The part of the surface its scroll area shows (all of it outside one).
+    QRectF visibleBand() const;
     QRectF overflowRect(int section) const;
     bool isAnimating() const;
     // The open card's grid; shown only while the open card is settled.
@@ -77,13 +82,13 @@ protected:
 
 private:
     struct CardFade;
-    // A settled card drawn once: glass, icons and title, for the card's size, form and scale.
+    // A settled closed card drawn once: glass, icons and title, for the card's size and scale.
     struct CardPicture {
         QImage image;
         QSizeF size;
-        bool expanded = false;
-        bool withGrid = false;
         quint64 iconGeneration = 0;
+        // Every icon was drawn; otherwise the next paint draws the picture again.
+        bool complete = false;
     };
 
     LibraryCardFlowLayout flowLayout() const;
@@ -102,13 +107,15 @@ private:
     void updateGrid();
     bool showsGrid(int section) const;
 
-    void paintCard(QPainter& painter, int section) const;
-    void drawCard(QPainter& painter, int section, const QRectF& frame);
+    // The painters answer whether every icon they were to draw was there.
+    bool paintCard(QPainter& painter, int section, const QRectF& clip) const;
+    void drawCard(QPainter& painter, int section, const QRectF& frame, const QRectF& clip);
     std::optional<bool> settledForm(const QString& id) const;
     void dropPictures();
-    void paintClosedContent(QPainter& painter, int section) const;
-    void paintExpandedContent(QPainter& painter, int section) const;
-    void paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const;
+    bool paintClosedContent(QPainter& painter, int section) const;
+    bool paintExpandedContent(QPainter& painter, int section, const QRectF& clip) const;
+    bool paintIcon(QPainter& painter, const AppInfo& app, const QRectF& rect) const;
+    void warmAhead() const;
 
     LibrarySurfaceModel& m_model;
     LibraryMetrics m_metrics;

@@ -6,10 +6,12 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
 #include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGrid.h"
+#include "Features/Launcher/Presentation/Workspace/Library/CollectionAppsGridModel.h"
 #include "Features/Launcher/Presentation/Workspace/Library/DragPreviewLayer.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+#include "Platform/IconRendering/IconRasterizer.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -65,7 +67,7 @@ protected:
 } // namespace
 
 // Collections of 1, 4, 8 and 20 apps (one with an empty name, one with a very long one) and three
-// apps in none, in a 1000-point page with the default preferences.
+// apps in none (or as many as asked), in a 1000-point page with the default preferences.
 struct Page {
     QTemporaryDir root;
     ManualFrameLink link;
@@ -73,7 +75,7 @@ struct Page {
     QList<QList<AppInfo>> members{
         PopupFixture::apps(QStringLiteral("One"), 1), PopupFixture::apps(QStringLiteral("Four"), 4),
         PopupFixture::apps(QStringLiteral("Eight"), 8), PopupFixture::apps(QStringLiteral("Twenty"), 20)};
-    QList<AppInfo> loose = PopupFixture::apps(QStringLiteral("Loose"), 3);
+    QList<AppInfo> loose;
     QStringList opened;
     QList<bool> claims;
     QList<QStringList> reorders;
@@ -81,7 +83,8 @@ struct Page {
     LauncherWindow window;
     LibraryPagedHost* host;
 
-    Page() {
+    explicit Page(int looseCount = 3)
+        : loose(PopupFixture::apps(QStringLiteral("Loose"), looseCount)) {
         const QStringList names{QStringLiteral("Solo"), QString(), QStringLiteral("Eight apps"),
                                 QStringLiteral("Twenty apps in a collection with a very long name indeed")};
         QList<AppInfo> apps;
@@ -194,6 +197,48 @@ private Q_SLOTS:
         QCOMPARE(page.opened, (QStringList{page.loose[1].url, page.loose[2].url}));
         page.click(page.surface().gridCellRect(4, 3).center());
         QVERIFY(!page.host->model().expandedID());
+    }
+
+    // The card of the apps in no collection may hold every app: opened, it draws the icons that show,
+    // those a page above and below come from the warm-up, and the cells further away hold none until
+    // the page scrolls to them.
+    void anOpenCardOfManyAppsDrawsOnlyAroundWhatShows() {
+        IconRasterizer::shared().clear();
+        Page page(500);
+        page.click(page.onGlass(4));
+        page.settle();
+        LibrarySurface& surface = page.surface();
+        QVERIFY(surface.grid().isVisible());
+        const QList<AppInfo> apps = page.host->model().collectionGrid()->apps();
+        QCOMPARE(apps.size(), 500);
+        const double shown = page.host->scrollArea().viewport()->height();
+        const auto top = [&](int index) { return surface.gridCellRect(4, index).top(); };
+        const auto firstBelow = [&](double y) {
+            int index = 0;
+            while (index < apps.size() && top(index) < y)
+                ++index;
+            return index;
+        };
+        const int ahead = firstBelow(shown);
+        const int beyond = firstBelow(2 * shown + surface.metrics().side() * 2);
+        QVERIFY(beyond < apps.size());
+        const auto cached = [&](int index) {
+            return IconRasterizer::shared()
+                .cached(apps[index].url, surface.metrics().side(), surface.devicePixelRatioF())
+                .has_value();
+        };
+        const auto icon = [&](int index) {
+            return surface.grid().cell(LauncherItem::app(apps[index]).id())->content().icon.has_value();
+        };
+        QVERIFY(cached(0) && icon(0));
+        QTRY_VERIFY_WITH_TIMEOUT(cached(ahead) && icon(ahead), 10000);
+        QVERIFY(!cached(beyond) && !icon(beyond));
+        QVERIFY(!cached(apps.size() - 1));
+
+        QScrollBar* bar = page.host->scrollArea().verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(cached(apps.size() - 1) && icon(apps.size() - 1));
+        QVERIFY(!icon(0));
     }
 
     void theOverflowTileAlwaysOpens() {
