@@ -1,8 +1,11 @@
 // A full scan of 1,000, 5,000 and 10,000 bundles (Info.plist, three lproj folders with
 // InfoPlist.strings, an icon each) spread over three search folders, against the bare cost of
 // reading what a scan cannot avoid reading: each Info.plist and the one InfoPlist.strings the names
-// come from (icons are never decoded by a scan). Warm: the files are in the page cache; cold: it is
-// emptied of the fixture's files before each scan and before each bare read. The "ratio" counter is
+// come from (icons are never decoded by a scan), each opened and read whole with plain open() and
+// read(). Warm: the files are in the page cache; cold: every cache the benchmark may drop is dropped
+// before each scan and before each bare read: as root all of the kernel's (pages, directory entries
+// and inodes, through /proc/sys/vm/drop_caches), otherwise only the fixture files' pages
+// (posix_fadvise), which leaves the directories cached; the label says which. The "ratio" counter is
 // scan time over bare-read time, both measured in the same iteration.
 #include "Features/Launcher/Application/Scanning/AppScanner.h"
 #include "Host/PropertyList.h"
@@ -18,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,8 +50,8 @@ QByteArray iconBytes() {
 struct Fixture {
     QTemporaryDir root;
     QStringList folders;
-    QStringList mustRead; // Info.plist and the naming InfoPlist.strings of every bundle
-    QStringList written;  // every file of the fixture
+    std::vector<QByteArray> mustRead; // Info.plist and the naming InfoPlist.strings of every bundle
+    QStringList written;              // every file of the fixture
 };
 
 QString displayName(const QString& name, const QString& language) {
@@ -75,7 +79,7 @@ std::unique_ptr<Fixture> makeFixture(int bundles) {
                                {"CFBundleDevelopmentRegion", kNamedBy}};
         add(contents + QStringLiteral("/Info.plist"),
             PropertyList::serialize(info, PropertyList::Format::Xml));
-        fixture->mustRead.append(contents + QStringLiteral("/Info.plist"));
+        fixture->mustRead.push_back(QFile::encodeName(contents + QStringLiteral("/Info.plist")));
         add(contents + QStringLiteral("/MacOS/run"), "#!/bin/sh\n");
         for (const QString& lang : kLanguages) {
             const QString lproj = resources + u'/' + lang + QStringLiteral(".lproj");
@@ -83,7 +87,7 @@ std::unique_ptr<Fixture> makeFixture(int bundles) {
             const QString strings = lproj + QStringLiteral("/InfoPlist.strings");
             add(strings, ("\"CFBundleDisplayName\" = \"" + displayName(name, lang) + "\";\n").toUtf8());
             if (lang == kNamedBy)
-                fixture->mustRead.append(strings);
+                fixture->mustRead.push_back(QFile::encodeName(strings));
         }
         add(resources + QStringLiteral("/AppIcon.png"), icon);
     }
@@ -100,8 +104,13 @@ Fixture& fixture(int bundles) {
     return *entry;
 }
 
-// Drops the files' pages from the page cache.
-void evict(const QStringList& files) {
+// Drops every cache the kernel lets this process drop: all of them as root, else the files' pages.
+// Answers what it did.
+const char* evict(const QStringList& files) {
+    ::sync();
+    if (QFile dropCaches(QStringLiteral("/proc/sys/vm/drop_caches"));
+        dropCaches.open(QIODevice::WriteOnly) && dropCaches.write("3\n") == 2 && dropCaches.flush())
+        return "cold: all caches dropped (drop_caches)";
     for (const QString& path : files) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
@@ -109,14 +118,20 @@ void evict(const QStringList& files) {
         ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         ::close(fd);
     }
+    return "cold: the files' pages dropped (posix_fadvise; directories stay cached)";
 }
 
-qint64 bareRead(const QStringList& files) {
+// The floor: each file opened and read to its end with the system calls alone.
+qint64 bareRead(const std::vector<QByteArray>& files) {
     qint64 total = 0;
-    for (const QString& path : files) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            total += file.readAll().size();
+    char buffer[65536];
+    for (const QByteArray& path : files) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+            total += got;
+        ::close(fd);
     }
     return total;
 }
@@ -140,7 +155,7 @@ void BM_FullScan(benchmark::State& state) {
     double bareSeconds = 0;
     for (auto _ : state) {
         if (cold)
-            evict(files.written);
+            state.SetLabel(evict(files.written));
         QElapsedTimer clock;
         clock.start();
         const QList<AppInfo> apps = AppScanner::scan(files.folders);
