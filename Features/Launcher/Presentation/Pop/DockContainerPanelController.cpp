@@ -140,11 +140,20 @@ void DockContainerPanelController::makePanel() {
     m_panel->onStep = [this](int direction) { postStep(direction); };
     m_panel->onEscape = [this] { hide(); };
     m_panel->onDeactivated = [this] { hide(); };
-    m_panel->onWheel = [this](QWheelEvent* event) {
-        const bool precise = !event->pixelDelta().isNull();
-        const QPointF delta = precise ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 120.0;
-        return routeScroll({delta.x(), delta.y(), precise, event->phase()});
-    };
+    m_panel->onWheel = [this](QWheelEvent* event) { return routeScroll(scrollInput(*event)); };
+}
+
+DockContainerPanelController::ScrollInput
+DockContainerPanelController::scrollInput(const QWheelEvent& event) {
+    // A touchpad gives pixels, and phases even where its last event carries no delta.
+    if (!event.pixelDelta().isNull() || event.phase() != Qt::NoScrollPhase) {
+        const QPointF delta(event.pixelDelta());
+        return {delta.x(), delta.y(), true, event.phase()};
+    }
+    // A wheel turned to the right (X11's button 7) comes with a negative horizontal angle and turns
+    // to the next page, which the pager reads from a positive one.
+    const QPointF notches = QPointF(event.angleDelta()) / 120.0;
+    return {-notches.x(), notches.y(), false, event.phase()};
 }
 
 void DockContainerPanelController::postStep(int direction) {

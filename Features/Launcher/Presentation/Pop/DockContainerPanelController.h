@@ -20,6 +20,7 @@ class DockContainerPager;
 class DockContainerPagerModel;
 class LauncherPreferences;
 class QUrl;
+class QWheelEvent;
 class QWindow;
 class QWidget;
 
@@ -40,7 +41,9 @@ public:
 
     enum class ScrollAxis { undecided, horizontal, vertical };
 
-    // A scroll event as the window sees it: deltas in points (a wheel's notches count 1 each).
+    // A scroll event as the window sees it: pixel deltas in points as Qt gives them (negative x pushes
+    // the content left, towards the next page); a wheel's notches count 1 each, positive x towards the
+    // next page, positive y upwards.
     struct ScrollInput {
         double dx = 0;
         double dy = 0;
@@ -85,6 +88,7 @@ public:
 
     // Routes one scroll event to the pager's notifications; answers whether it was taken.
     bool routeScroll(const ScrollInput& input);
+    static ScrollInput scrollInput(const QWheelEvent& event);
     ScrollAxis scrollAxisLatch() const { return m_scrollAxisLatch; }
 
     // The panel's size for the preferences: "popColumns" and "popRows", 2 to 10 (4 x 2 without).

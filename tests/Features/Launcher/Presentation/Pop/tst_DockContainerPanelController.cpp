@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 using namespace std::chrono_literals;
 using Controller = DockContainerPanelController;
@@ -252,6 +253,50 @@ private Q_SLOTS:
         QCOMPARE(last.value(QStringLiteral("began")).toBool(), true);
         QVERIFY(popup.controller.routeScroll({6, 1, true, Qt::ScrollMomentum}));
         QCOMPARE(last.value(QStringLiteral("momentum")).toBool(), true);
+    }
+
+    // Real wheel events on the middle of three pages, as the X server's buttons and a touchpad give
+    // them to Qt.
+    void sidewaysWheelsAndSwipesTurnTheWayTheyMove_data() {
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<bool>("phased");
+        QTest::addColumn<int>("index");
+        QTest::newRow("wheel to the right (button 7)") << QPoint() << QPoint(-120, 0) << false << 2;
+        QTest::newRow("wheel to the left (button 6)") << QPoint() << QPoint(120, 0) << false << 0;
+        QTest::newRow("swipe pushing the content left") << QPoint(-15, 0) << QPoint(-15, 0) << true << 2;
+        QTest::newRow("swipe pushing the content right") << QPoint(15, 0) << QPoint(15, 0) << true << 0;
+    }
+    void sidewaysWheelsAndSwipesTurnTheWayTheyMove() {
+        QFETCH(QPoint, pixels);
+        QFETCH(QPoint, angle);
+        QFETCH(bool, phased);
+        QFETCH(int, index);
+        ManualClock clock;
+        Popup popup;
+        popup.collections << PopupFixture::collection(QStringLiteral("c3"), QStringLiteral("Rest"));
+        popup.show(QStringLiteral("c2"), QPointF(400, 700),
+                   {PopupFixture::apps(QStringLiteral("A"), 2), PopupFixture::apps(QStringLiteral("B"), 2),
+                    PopupFixture::apps(QStringLiteral("C"), 2)});
+        QWidget* panel = popup.controller.panel();
+        const QPointF at(panel->width() / 2.0, panel->height() / 2.0);
+        const auto send = [&](QPoint pixelDelta, QPoint angleDelta, Qt::ScrollPhase phase) {
+            QWheelEvent event(at, panel->mapToGlobal(at), pixelDelta, angleDelta, Qt::NoButton,
+                              Qt::NoModifier, phase, false);
+            QApplication::sendEvent(panel, &event);
+            return event.isAccepted();
+        };
+        if (phased) {
+            send({}, {}, Qt::ScrollBegin);
+            for (int n = 0; n < 3; ++n) {
+                clock.advance(16ms);
+                QVERIFY(send(pixels, angle, Qt::ScrollUpdate));
+            }
+            QVERIFY(send({}, {}, Qt::ScrollEnd));
+        } else {
+            QVERIFY(send(pixels, angle, Qt::NoScrollPhase));
+        }
+        QCOMPARE(popup.controller.model()->index(), index);
     }
 
     void openingLaunchesAppsAndOpensOtherPathsThenHides_data() {
