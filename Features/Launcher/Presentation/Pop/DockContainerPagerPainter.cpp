@@ -93,11 +93,10 @@ void DockContainerPagerPainter::paintStrip(QPainter& painter, const Scene& scene
         if (x > -g.pageWidth() && x < g.pageWidth())
             paintPage(layer, scene, page, x);
     }
-    // Rows scrolled under the name fade out.
-    const double fadeStrength = std::clamp(scene.scroll / Geometry::headerBand, 0.0, 1.0);
+    // The content fades in from clear over the top band, under the name, scrolled or not.
     layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     QLinearGradient mask(0, 0, 0, topFadeHeight);
-    mask.setColorAt(0, QColor(0, 0, 0, int(255 * (1 - fadeStrength))));
+    mask.setColorAt(0, Qt::transparent);
     mask.setColorAt(1, Qt::black);
     layer.fillRect(viewport, mask);
     layer.end();

@@ -17,7 +17,7 @@ class DockContainerPagerModel;
 class QPainter;
 class QWidget;
 
-// Paints the Dock popup: the glass plate, the strip of pages (fading under the name once scrolled),
+// Paints the Dock popup: the glass plate, the strip of pages (fading in over the top 56 points),
 // the selected collection's name, the hovered icon and the hints. Only the cells in view are drawn,
 // each from an image of its icon and label made once. An icon the rasterizer does not hold yet is
 // asked of its background warm-up, with the rows a viewport above and below and the first rows of

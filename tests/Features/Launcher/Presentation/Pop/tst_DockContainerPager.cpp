@@ -255,6 +255,27 @@ private Q_SLOTS:
         QVERIFY(IconRasterizer::shared().cachedCount() <= 18);
     }
 
+    // The top 56 points fade in from clear, so the first row's icons start faint under the name,
+    // before any scrolling.
+    void theTopFadesInWhetherScrolledOrNot() {
+        ManualFrameLink link;
+        Pager pager({3});
+        link.frames(90);
+        QImage page(pager.view.size(), QImage::Format_ARGB32_Premultiplied);
+        const auto render = [&] {
+            page.fill(Qt::transparent);
+            pager.view.render(&page);
+            return page;
+        };
+        // The first icon's column: near its top edge (34 points down) and in its middle (70).
+        QTRY_COMPARE(render().pixelColor(39, 70).hue(), 47);
+        const QColor top = page.pixelColor(39, 34);
+        const QColor middle = page.pixelColor(39, 70);
+        QCOMPARE(pager.view.scrollOffset(), 0.0);
+        QVERIFY2(top.saturation() < 0.8 * middle.saturation(),
+                 qPrintable(QStringLiteral("%1 %2").arg(top.saturation()).arg(middle.saturation())));
+    }
+
     void paintsTheNameTheIconsAndTheHints() {
         ManualFrameLink link;
         Pager pager({5, 0});
