@@ -2,8 +2,8 @@
 
 #include "Host/GuardedFile.h"
 
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
+#include <QProcess>
+
 #include <glib.h>
 
 #include <functional>
@@ -114,18 +114,67 @@ KeyFile load(const QByteArray& bytes) {
     return isDesktopEntry ? std::move(file) : nullptr;
 }
 
-// Why the entry's Exec cannot start a program; none when it can be split into words.
-std::optional<QString> execProblem(GKeyFile* file) {
-    const QByteArray exec =
-        takeString(g_key_file_get_string(file, kGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)).toUtf8();
-    if (exec.isEmpty())
-        return QStringLiteral("it has no Exec");
-    gchar** argv = nullptr;
-    const bool split = g_shell_parse_argv(exec.constData(), nullptr, &argv, nullptr);
-    g_strfreev(argv);
-    if (!split)
-        return QStringLiteral("its Exec cannot be split into words");
-    return std::nullopt;
+// The program `word` names, found as a shell would find it; empty when it is not installed.
+QString installedProgram(const QByteArray& word) {
+    return takeString(g_find_program_in_path(word.constData()));
+}
+
+// One word of Exec with its field codes expanded. A word that is a lone file or URL code, or a
+// deprecated code, stands for what is passed (nothing) and is dropped; a lone "%i" becomes "--icon"
+// and the icon's name when there is one. Inside a word, "%c" is the entry's name, "%k" its location,
+// "%%" a percent sign; every other code expands to nothing.
+struct FieldValues {
+    QString name;
+    QString icon;
+    QString location;
+};
+
+void appendExpanded(const QString& word, const FieldValues& values, QStringList& words) {
+    static const QStringList dropped{QStringLiteral("%f"), QStringLiteral("%F"), QStringLiteral("%u"),
+                                     QStringLiteral("%U"), QStringLiteral("%d"), QStringLiteral("%D"),
+                                     QStringLiteral("%n"), QStringLiteral("%N"), QStringLiteral("%v"),
+                                     QStringLiteral("%m")};
+    if (dropped.contains(word))
+        return;
+    if (word == QLatin1String("%i")) {
+        if (!values.icon.isEmpty())
+            words << QStringLiteral("--icon") << values.icon;
+        return;
+    }
+    QString expanded;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (word[i] != u'%' || i + 1 == word.size()) {
+            expanded += word[i];
+            continue;
+        }
+        const QChar code = word[++i];
+        if (code == u'%')
+            expanded += u'%';
+        else if (code == u'c')
+            expanded += values.name;
+        else if (code == u'k')
+            expanded += values.location;
+        else if (code == u'i')
+            expanded += values.icon;
+    }
+    words.append(expanded);
+}
+
+// The terminal that runs an entry with Terminal=true, and the option after which its command
+// follows; empty when none is installed.
+QStringList terminalPrefix() {
+    for (const char* terminal : {"x-terminal-emulator", "xterm"}) {
+        const QString program = installedProgram(terminal);
+        if (!program.isEmpty())
+            return {program, QStringLiteral("-e")};
+    }
+    return {};
+}
+
+DesktopEntry::Command refused(const char* reason) {
+    DesktopEntry::Command command;
+    command.refusal = QString::fromUtf8(reason);
+    return command;
 }
 
 } // namespace
@@ -166,29 +215,60 @@ DesktopEntry DesktopEntry::Reader::read(const QString& path) {
     return entry;
 }
 
-std::optional<QString> DesktopEntry::launch(const QString& path) {
+DesktopEntry::Command DesktopEntry::command(const QString& path) {
     const std::optional<QByteArray> bytes = GuardedFile::read(path, DesktopEntry::sizeLimit);
     if (!bytes)
-        return QStringLiteral("the file cannot be read");
+        return refused("the file cannot be read");
     const KeyFile file = load(*bytes);
     if (!file)
-        return QStringLiteral("not a desktop entry");
-    if (std::optional<QString> problem = execProblem(file.get()))
-        return problem;
-    GDesktopAppInfo* info = g_desktop_app_info_new_from_keyfile(file.get());
-    if (!info)
-        return QStringLiteral("not an application whose program is installed");
-    std::optional<QString> failure;
-    GAppLaunchContext* context = g_app_launch_context_new();
-    GError* error = nullptr;
-    if (g_desktop_app_info_get_is_hidden(info))
-        failure = QStringLiteral("the entry is hidden");
-    else if (!g_app_info_launch(G_APP_INFO(info), nullptr, context, &error))
-        failure = QString::fromUtf8(error ? error->message : "the program could not be started");
-    g_clear_error(&error);
-    g_object_unref(context);
-    g_object_unref(info);
-    return failure;
+        return refused("not a desktop entry");
+    const QByteArray exec =
+        takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)).toUtf8();
+    if (exec.isEmpty())
+        return refused("it has no Exec");
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(exec.constData(), nullptr, &argv, nullptr))
+        return refused("its Exec cannot be split into words");
+    const QStringList words = takeStringList(argv);
+    const QString type =
+        takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr));
+    const QByteArray tryExec =
+        takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, nullptr))
+            .toUtf8();
+    QStringList expanded{installedProgram(words.first().toUtf8())};
+    if (type != QLatin1String(G_KEY_FILE_DESKTOP_TYPE_APPLICATION) || expanded.first().isEmpty() ||
+        (!tryExec.isEmpty() && installedProgram(tryExec).isEmpty()))
+        return refused("not an application whose program is installed");
+    if (boolean(file.get(), G_KEY_FILE_DESKTOP_KEY_HIDDEN))
+        return refused("the entry is hidden");
+    // The name in the languages of the launcher's locale, as GLib reads them.
+    const FieldValues values{
+        takeString(
+            g_key_file_get_locale_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_NAME, nullptr, nullptr)),
+        takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr)), path};
+    for (qsizetype i = 1; i < words.size(); ++i)
+        appendExpanded(words[i], values, expanded);
+    if (boolean(file.get(), G_KEY_FILE_DESKTOP_KEY_TERMINAL)) {
+        const QStringList terminal = terminalPrefix();
+        if (terminal.isEmpty())
+            return refused("it runs in a terminal and none is installed");
+        expanded = terminal + expanded;
+    }
+    Command command;
+    command.program = expanded.takeFirst();
+    command.arguments = expanded;
+    command.workingDirectory =
+        takeString(g_key_file_get_string(file.get(), kGroup, G_KEY_FILE_DESKTOP_KEY_PATH, nullptr));
+    return command;
+}
+
+std::optional<QString> DesktopEntry::launch(const QString& path) {
+    const Command command = DesktopEntry::command(path);
+    if (!command.refusal.isEmpty())
+        return command.refusal;
+    if (!QProcess::startDetached(command.program, command.arguments, command.workingDirectory))
+        return QStringLiteral("the program could not be started");
+    return std::nullopt;
 }
 
 QString DesktopEntry::desktopFileID(const QString& relativePath) {

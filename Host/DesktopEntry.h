@@ -48,9 +48,19 @@ struct DesktopEntry {
     // One entry: Reader(locales).read(path).
     static DesktopEntry read(const QString& path, const QStringList& locales);
 
-    // Starts the application of the entry at `path` through GIO, which expands the Exec field codes
-    // as the Desktop Entry Specification says and starts the program without a shell. None when it
-    // started, else why not.
+    // What starting the entry at `path` runs: its Exec split into words and its field codes expanded
+    // (no files are passed), in a terminal when the entry asks for one, in its Path folder. Only the
+    // entry's own file is read. `refusal` says why it cannot be started, and is empty when it can.
+    struct Command {
+        QString program; // absolute
+        QStringList arguments;
+        QString workingDirectory; // empty: the launcher's own
+        QString refusal;
+    };
+    static Command command(const QString& path);
+
+    // Starts the command of the entry at `path` without a shell, detached. None when it started,
+    // else why not.
     static std::optional<QString> launch(const QString& path);
 
     // The desktop file ID of the entry at `relativePath` below its applications folder: "/" become "-".

@@ -1,3 +1,4 @@
+#include "Host/Paths.h"
 #include "Host/Workspace.h"
 #include "Platform/Logging/AppLog.h"
 
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,9 +20,11 @@ class tst_Workspace : public QObject {
 
     QString marker(const QString& name) const { return m_root.filePath(name + ".argv"); }
 
-    // A shell script that writes each of its arguments on a line of its marker file.
+    // A shell script that writes each of its arguments on a line of its marker file, and the folder
+    // it runs in beside it.
     QString writeRecorder(const QString& path, const QString& name) const {
-        const QString script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + marker(name) + "'\n";
+        const QString script =
+            "#!/bin/sh\npwd > '" + marker(name) + ".cwd'\nprintf '%s\\n' \"$@\" > '" + marker(name) + "'\n";
         QFile file(path);
         if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
             file.write(script.toUtf8()) < 0)
@@ -55,6 +59,63 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(recorded("entry"), (QStringList{"--flag", "two words", ";", "$HOME"}),
                                   10000);
         QCOMPARE(lastLogLine("app.open:"), "INFO  app.open: started " + AppLog::redactedPath(entry));
+    }
+
+    // The launch reads the entry alone: links that loop in the applications folders cost it nothing.
+    void fieldCodesExpandBesideLinksThatLoop_data() {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QStringList>("expected");
+        const QString entry = Paths::userApplicationsFolder() + "/codes.desktop";
+        QTest::newRow("location, name, icon")
+            << "%k %c %i" << QStringList{entry, "Codes", "--icon", "codes-icon"};
+        QTest::newRow("no files") << "%f %F %u %U --open" << QStringList{"--open"};
+        QTest::newRow("inside a word")
+            << "--name=%c 100%% --from=%k" << QStringList{"--name=Codes", "100%", "--from=" + entry};
+        QTest::newRow("deprecated and unknown") << "%d %D %n %N %v %m a%zb" << QStringList{"ab"};
+    }
+
+    void fieldCodesExpandBesideLinksThatLoop() {
+        QFETCH(QString, exec);
+        QFETCH(QStringList, expected);
+        const QString folder = Paths::userApplicationsFolder();
+        QVERIFY(QDir().mkpath(folder + "/sub"));
+        QFile::link(".", folder + "/loop");
+        QFile::link("..", folder + "/sub/up");
+        const QString program = writeRecorder(m_root.filePath("bin/codes"), "codes");
+        const QString entry =
+            DesktopEntryWriter::write(folder + "/codes.desktop", {{"Type", "Application"},
+                                                                  {"Name", "Codes"},
+                                                                  {"Icon", "codes-icon"},
+                                                                  {"Exec", program + " " + exec}});
+        QFile::remove(marker("codes"));
+        QVERIFY(Workspace::openApplication(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(recorded("codes"), expected, 10000);
+    }
+
+    // Terminal=true runs the command in the desktop's terminal; Path is the folder it starts in.
+    void aTerminalEntryStartsInTheTerminalInItsFolder() {
+        const QString bin = m_root.filePath("terminal-bin");
+        const QString terminal = writeRecorder(bin + "/x-terminal-emulator", "terminal");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + path);
+        const QString work = m_root.filePath("work");
+        QVERIFY(QDir().mkpath(work));
+        const QString entry =
+            DesktopEntryWriter::write(m_root.filePath("applications/top.desktop"), {{"Type", "Application"},
+                                                                                    {"Name", "Top"},
+                                                                                    {"Terminal", "true"},
+                                                                                    {"Path", work},
+                                                                                    {"Exec", "sh -c top"}});
+        const bool opened = Workspace::openApplication(entry);
+        qputenv("PATH", path);
+        QVERIFY(opened);
+        QTRY_COMPARE_WITH_TIMEOUT(recorded("terminal"),
+                                  (QStringList{"-e", QStandardPaths::findExecutable("sh"), "-c", "top"}),
+                                  10000);
+        QFile cwd(marker("terminal") + ".cwd");
+        QVERIFY(cwd.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(cwd.readAll()).trimmed(), work);
+        QVERIFY(terminal.startsWith(bin));
     }
 
     void aBundleStartsItsExecutable() {
@@ -109,6 +170,22 @@ private Q_SLOTS:
                    entries + "/missing.desktop",
                    {{"Type", "Application"}, {"Name", "M"}, {"Exec", "korvel-no-such-program"}})
             << "not an application whose program is installed";
+        QTest::newRow("missing TryExec")
+            << DesktopEntryWriter::write(entries + "/tryexec.desktop", {{"Type", "Application"},
+                                                                        {"Name", "T"},
+                                                                        {"TryExec", "korvel-no-such-program"},
+                                                                        {"Exec", "true"}})
+            << "not an application whose program is installed";
+        QTest::newRow("a link") << DesktopEntryWriter::write(
+                                       entries + "/link.desktop",
+                                       {{"Type", "Link"}, {"Name", "L"}, {"Exec", "true"}})
+                                << "not an application whose program is installed";
+        QTest::newRow("hidden") << DesktopEntryWriter::write(entries + "/hidden.desktop",
+                                                             {{"Type", "Application"},
+                                                              {"Name", "H"},
+                                                              {"Hidden", "true"},
+                                                              {"Exec", "true"}})
+                                << "the entry is hidden";
         QTest::newRow("not a desktop entry")
             << DesktopEntryWriter::writeRaw(entries + "/garbage.desktop", "garbage") << "not a desktop entry";
         QTest::newRow("deleted entry") << entries + "/deleted.desktop"
