@@ -23,6 +23,11 @@ constexpr quint32 kDirectoryMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MO
                                    IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR |
                                    IN_EXCL_UNLINK;
 
+// What a folder above a missing root is watched for: the next folder on the way to the root being
+// made or moved in, and its own removal or move. Added to whatever the folder is already watched for.
+constexpr quint32 kAncestorMask =
+    IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+
 // How long a rename's first half waits for its second half before the directory counts as moved out.
 constexpr int kMovePairingMilliseconds = 10;
 
@@ -53,14 +58,24 @@ struct FileEventStream::Impl {
         int watch = -1;
     };
 
-    Impl(int inotifyFd, int wakeFd, QStringList roots, DispatchQueue& queue, Callback callback)
+    // A root that does not exist (yet, or any more): the nearest folder above it that does is
+    // watched, so the root is watched again as soon as it is there.
+    struct AwaitedRoot {
+        QString root;
+        int ancestor = -1; // that folder's watch; -1 when none could be had
+    };
+
+    Impl(int inotifyFd, int wakeFd, QStringList roots, DispatchQueue& queue, Callback callback,
+         std::function<void()> ready)
         : fd(inotifyFd)
         , wake(wakeFd)
         , roots(std::move(roots))
         , queue(queue)
-        , callback(std::move(callback)) {}
+        , callback(std::move(callback))
+        , ready(std::move(ready)) {}
 
     ~Impl() {
+        stopping = true;
         if (reader.joinable()) {
             const quint64 one = 1;
             [[maybe_unused]] const auto written = write(wake, &one, sizeof one);
@@ -75,11 +90,15 @@ struct FileEventStream::Impl {
     const QStringList roots;
     DispatchQueue& queue;
     const Callback callback;
+    const std::function<void()> ready;
     std::thread reader;
+    // Ends a set-up walk that is still running when the stream goes.
+    std::atomic<bool> stopping = false;
 
-    // Owned by the reader thread once it runs.
+    // Owned by the reader thread.
     QHash<int, Node> nodes;
     QHash<ChildKey, int> children;
+    QList<AwaitedRoot> awaited;
     std::optional<PendingMove> pendingMove;
     bool reportedWatchLimit = false;
     std::atomic<int> watchCount = 0;
@@ -132,6 +151,8 @@ struct FileEventStream::Impl {
         if (!dir)
             return;
         while (const dirent* entry = readdir(dir)) {
+            if (stopping)
+                break;
             const char* raw = entry->d_name;
             if ((raw[0] == '.' && raw[1] == 0) || (raw[0] == '.' && raw[1] == '.' && raw[2] == 0))
                 continue;
@@ -149,12 +170,94 @@ struct FileEventStream::Impl {
         closedir(dir);
     }
 
-    void watchRoots(bool revisit) {
+    void watchRoots(bool revisit, QList<Event>& events) {
         for (const QString& root : roots) {
+            if (isAwaited(root))
+                continue;
             const auto [watch, isNew] = addWatch(-1, root, root);
-            if (watch != -1 && (isNew || revisit))
+            if (watch == -1)
+                await(root, events);
+            else if (isNew || revisit)
                 watchTree(watch, root, nullptr, revisit);
         }
+        if (revisit)
+            advanceAwaited([](const AwaitedRoot&) { return true; }, events);
+    }
+
+    bool isAwaited(const QString& root) const {
+        return std::any_of(awaited.cbegin(), awaited.cend(),
+                           [&](const AwaitedRoot& entry) { return entry.root == root; });
+    }
+
+    void await(const QString& root, QList<Event>& events) {
+        if (!isAwaited(root))
+            awaited.append(AwaitedRoot{root, -1});
+        advanceAwaited([&](const AwaitedRoot& entry) { return entry.root == root; }, events);
+    }
+
+    // Moves each awaited root that `affected` names a step on: watched with what it holds (reported
+    // as created) when it exists, else its watch moved to the nearest existing folder above it.
+    template <typename Predicate> void advanceAwaited(const Predicate& affected, QList<Event>& events) {
+        for (qsizetype i = 0; i < awaited.size();) {
+            if (!affected(awaited[i]) || !advance(awaited[i])) {
+                ++i;
+                continue;
+            }
+            const QString root = awaited[i].root;
+            const auto [watch, isNew] = addWatch(-1, root, root);
+            if (watch == -1) {
+                ++i;
+                continue;
+            }
+            const AwaitedRoot entry = awaited.takeAt(i);
+            releaseAncestor(entry.ancestor);
+            events.append(Event{entry.root, ItemCreated | ItemIsDir});
+            if (isNew)
+                watchTree(watch, entry.root, &events, false);
+        }
+    }
+
+    // True when the awaited root exists; else its nearest existing ancestor is watched. A folder on
+    // the way made before that watch was in place sends no event, so the way is looked at again
+    // until it stays the same.
+    bool advance(AwaitedRoot& entry) {
+        for (;;) {
+            const QString folder = nearestExistingFolder(entry.root);
+            if (folder == entry.root)
+                return true;
+            const int watch = folder.isEmpty() ? -1
+                                               : inotify_add_watch(fd, QFile::encodeName(folder).constData(),
+                                                                   kAncestorMask);
+            const int previous = std::exchange(entry.ancestor, watch);
+            if (previous != watch)
+                releaseAncestor(previous);
+            if (nearestExistingFolder(entry.root) == folder)
+                return false;
+        }
+    }
+
+    // `root` when it is a directory, else the nearest directory above it; empty when there is none.
+    static QString nearestExistingFolder(const QString& root) {
+        QString folder = root;
+        for (;;) {
+            struct stat info {};
+            if (stat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                return folder;
+            const QString up = QFileInfo(folder).path();
+            if (up == folder)
+                return {};
+            folder = up;
+        }
+    }
+
+    // Stops a watch kept for awaited roots alone, once no awaited root needs it.
+    void releaseAncestor(int watch) {
+        if (watch == -1 || nodes.contains(watch))
+            return;
+        if (std::any_of(awaited.cbegin(), awaited.cend(),
+                        [&](const AwaitedRoot& entry) { return entry.ancestor == watch; }))
+            return;
+        inotify_rm_watch(fd, watch);
     }
 
     void forget(int watch) {
@@ -217,22 +320,38 @@ struct FileEventStream::Impl {
     void handle(const inotify_event& raw, QList<Event>& events) {
         if (raw.mask & IN_Q_OVERFLOW) {
             events.append(Event{roots.value(0), MustScanSubDirs | KernelDropped});
-            watchRoots(true);
+            watchRoots(true, events);
             return;
         }
+        const auto watchedBy = [&](const AwaitedRoot& entry) { return entry.ancestor == raw.wd; };
         if (raw.mask & IN_IGNORED) {
+            const Node node = nodes.value(raw.wd);
+            const bool wasRoot = nodes.contains(raw.wd) && node.parent == -1;
             forget(raw.wd);
+            if (wasRoot)
+                await(node.name, events);
+            advanceAwaited(watchedBy, events);
             return;
         }
+        // A folder above an awaited root: the next folder on the way was made, or the folder went.
+        if (raw.mask & (IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF))
+            advanceAwaited(watchedBy, events);
         if (!nodes.contains(raw.wd))
             return;
         const bool isDir = raw.mask & IN_ISDIR;
         const quint32 dirFlag = isDir ? quint32(ItemIsDir) : 0u;
         if (raw.len == 0 || raw.name[0] == 0) {
             // Only a root's own removal or move is news: other directories are reported by their parent.
-            if (nodes[raw.wd].parent == -1 && (raw.mask & (IN_DELETE_SELF | IN_MOVE_SELF)))
-                events.append(Event{pathOf(raw.wd),
-                                    ItemIsDir | ((raw.mask & IN_DELETE_SELF) ? ItemRemoved : ItemRenamed)});
+            // A root moved away is no longer where it is watched for: it is awaited at its path.
+            if (nodes[raw.wd].parent == -1 && (raw.mask & (IN_DELETE_SELF | IN_MOVE_SELF))) {
+                const QString root = pathOf(raw.wd);
+                events.append(
+                    Event{root, ItemIsDir | ((raw.mask & IN_DELETE_SELF) ? ItemRemoved : ItemRenamed)});
+                if (raw.mask & IN_MOVE_SELF) {
+                    unwatchTree(raw.wd);
+                    await(root, events);
+                }
+            }
             return;
         }
         if (pendingMove && !(raw.mask & IN_MOVED_TO))
@@ -288,6 +407,12 @@ struct FileEventStream::Impl {
     }
 
     void run() {
+        QList<Event> unused;
+        watchRoots(false, unused);
+        if (stopping)
+            return;
+        if (ready)
+            queue.async(ready);
         pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
         for (;;) {
             const int timeout = pendingMove ? kMovePairingMilliseconds : -1;
@@ -313,7 +438,7 @@ struct FileEventStream::Impl {
 };
 
 std::unique_ptr<FileEventStream> FileEventStream::create(const QStringList& folders, DispatchQueue& queue,
-                                                         Callback callback) {
+                                                         Callback callback, std::function<void()> ready) {
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -325,8 +450,7 @@ std::unique_ptr<FileEventStream> FileEventStream::create(const QStringList& fold
     QStringList roots;
     for (const QString& folder : folders)
         roots.append(QDir::cleanPath(folder));
-    auto impl = std::make_unique<Impl>(fd, wake, roots, queue, std::move(callback));
-    impl->watchRoots(false);
+    auto impl = std::make_unique<Impl>(fd, wake, roots, queue, std::move(callback), std::move(ready));
     impl->reader = std::thread([raw = impl.get()] { raw->run(); });
     return std::unique_ptr<FileEventStream>(new FileEventStream(std::move(impl)));
 }

@@ -11,8 +11,11 @@ class DispatchQueue;
 
 // A recursive file-event stream over a set of folders, built on inotify. Every directory below each
 // folder is watched (package internals included); watches follow directories as they are created,
-// removed and renamed, so every event carries the item's current absolute path. Events are handed in
-// batches to a callback on the given queue, one batch per read from the kernel.
+// removed and renamed, so every event carries the item's current absolute path. A folder that does
+// not exist, or goes, is awaited through the nearest folder above it that exists: once it is there
+// again it is watched, and it and what it holds are reported as created. Events are handed in
+// batches to a callback on the given queue, one batch per read from the kernel. The watches are set
+// up and the kernel is read on the stream's own thread.
 class FileEventStream {
 public:
     // Per-event facts, with the values of the platform event streams the watcher was written for.
@@ -36,10 +39,12 @@ public:
 
     using Callback = std::function<void(const QList<Event>&)>;
 
-    // Watches `folders` (missing ones are skipped) and starts delivering events that happen from now
-    // on. The watch set is complete when this returns. None when inotify cannot be had.
+    // Watches `folders` and delivers the events that happen from now on. Returns at once: the watch
+    // set is built on the stream's thread, and `ready` runs on `queue` when it is complete, before any
+    // batch (an event that happens during the set-up, in a directory already watched, comes in the
+    // first batches). None when inotify cannot be had.
     static std::unique_ptr<FileEventStream> create(const QStringList& folders, DispatchQueue& queue,
-                                                   Callback callback);
+                                                   Callback callback, std::function<void()> ready = {});
 
     // Stops reading; no batch is queued after it returns (batches already queued still run).
     ~FileEventStream();
@@ -47,7 +52,8 @@ public:
     FileEventStream(const FileEventStream&) = delete;
     FileEventStream& operator=(const FileEventStream&) = delete;
 
-    // Number of directories being watched (for diagnostics and tests).
+    // Number of directories being watched, awaited folders' ancestors not counted (for diagnostics
+    // and tests).
     int watchCount() const;
 
 private:

@@ -1,5 +1,7 @@
-// The file watcher: setting up the watches over 1,000 bundles, and a burst of 10,000 file events
-// across 500 bundles, which must give one delivery within 0.3 s of the last event ("latency_ms").
+// The file watcher: setting up the watches over 100, 1,000 and 5,000 bundles, which must not hold the
+// main thread ("main_thread_ms", the time start() takes there; "ready_ms", until the watch set is
+// complete off it), and a burst of 10,000 file events across 500 bundles, which must give one
+// delivery within 0.3 s of the last event ("latency_ms").
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include <benchmark/benchmark.h>
@@ -56,13 +58,24 @@ private:
 void BM_WatcherSetUp(benchmark::State& state) {
     QTemporaryDir root;
     makeBundles(root.path(), int(state.range(0)));
+    double mainThread = 0;
+    double ready = 0;
     for (auto _ : state) {
         AppFileWatcher watcher;
+        QElapsedTimer clock;
+        clock.start();
         watcher.start({root.path()});
-        state.PauseTiming();
+        const qint64 started = clock.nsecsElapsed();
+        while (!watcher.isWatchSetReady() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const qint64 done = clock.nsecsElapsed();
+        state.SetIterationTime(double(started) / 1e9);
+        mainThread += double(started) / 1e6;
+        ready += double(done) / 1e6;
         watcher.stop();
-        state.ResumeTiming();
     }
+    state.counters["main_thread_ms"] = benchmark::Counter(mainThread, benchmark::Counter::kAvgIterations);
+    state.counters["ready_ms"] = benchmark::Counter(ready, benchmark::Counter::kAvgIterations);
 }
 
 void BM_WatcherBurst(benchmark::State& state) {
@@ -100,5 +113,11 @@ void BM_WatcherBurst(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_WatcherSetUp)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatcherSetUp)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatcherBurst)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -28,9 +28,16 @@ void AppFileWatcher::start(const QStringList& pathsToWatch) {
     }
     // The stream's batches run on the events queue; stop() drains that queue before the stream and
     // this watcher go away, so the raw pointer never dangles.
+    const quint64 generation = ++m_streamGeneration;
     m_stream = FileEventStream::create(
         pathsToWatch, m_fsEventsQueue,
-        [this](const QList<FileEventStream::Event>& events) { handleEvents(events); });
+        [this](const QList<FileEventStream::Event>& events) { handleEvents(events); },
+        [weak = std::weak_ptr(m_self), generation] {
+            DispatchQueue::main().async([weak, generation] {
+                if (const auto self = weak.lock())
+                    (*self)->m_readyGeneration = generation;
+            });
+        });
 }
 
 void AppFileWatcher::stop() {
@@ -78,6 +85,12 @@ bool AppFileWatcher::isPath(const QString& path, const QString& root) {
         return true;
     const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
     return path.startsWith(prefix);
+}
+
+bool AppFileWatcher::isPathInAnyOf(const QString& path, const QStringList& folders) {
+    return std::any_of(folders.cbegin(), folders.cend(), [&](const QString& folder) {
+        return isPath(path, folder) || isPath(path, resolvingSymlinks(folder));
+    });
 }
 
 void AppFileWatcher::handleEvents(const QList<FileEventStream::Event>& events) {

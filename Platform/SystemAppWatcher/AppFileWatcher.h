@@ -38,12 +38,16 @@ public:
     void setDelegate(AppFileWatcherDelegate* delegate) { m_delegate = delegate; }
 
     // Does nothing while watching or for an empty list; otherwise records the folders and starts.
+    // Returns at once: the watches are set up off the main thread (see isWatchSetReady).
     void start(const QStringList& pathsToWatch);
     // Stops the stream and waits for its queued events; pending paths and an armed delivery survive.
     void stop();
     void restart(const QStringList& pathsToWatch);
 
     bool isWatching() const { return m_stream != nullptr; }
+    // Whether the running stream has every folder watched (known on the main thread a turn after
+    // its set-up ends); false while stopped.
+    bool isWatchSetReady() const { return m_stream && m_readyGeneration == m_streamGeneration; }
     QStringList watchedPaths() const;
 
     // The outermost bundle on `path`: all components up to the first that ends in ".app" and is
@@ -55,6 +59,9 @@ public:
     // True when `path` is `root`, or begins with `root` followed by "/" (a root that already ends in
     // "/" is used unchanged).
     static bool isPath(const QString& path, const QString& root);
+    // Whether `path` lies in one of `folders`, each taken as given and with its links resolved (the
+    // form in which discovery names the apps found there).
+    static bool isPathInAnyOf(const QString& path, const QStringList& folders);
 
     // A package folder with a readable Info.plist dictionary and its executable in Contents/MacOS.
     static bool isValidApp(const QString& bundlePath);
@@ -91,6 +98,9 @@ private:
 
     QPointer<AppFileWatcherDelegate> m_delegate;
     std::unique_ptr<FileEventStream> m_stream;
+    // Which stream the main thread last heard was set up; main thread only.
+    quint64 m_streamGeneration = 0;
+    quint64 m_readyGeneration = 0;
     // Lets the armed delivery know whether the watcher still exists.
     std::shared_ptr<AppFileWatcher*> m_self;
 

@@ -23,12 +23,22 @@ class tst_FileEventStream : public QObject {
 
     QList<Event> m_events;
     std::unique_ptr<FileEventStream> m_stream;
+    bool m_ready = false;
 
-    void watch(const QStringList& folders) {
+    // Starts watching; the watches are set up on the stream's thread, while this returns at once.
+    void startWatching(const QStringList& folders) {
         m_events.clear();
-        m_stream = FileEventStream::create(folders, DispatchQueue::main(),
-                                           [this](const QList<Event>& batch) { m_events += batch; });
+        m_ready = false;
+        m_stream = FileEventStream::create(
+            folders, DispatchQueue::main(), [this](const QList<Event>& batch) { m_events += batch; },
+            [this] { m_ready = true; });
         QVERIFY(m_stream);
+    }
+
+    // Starts watching and waits until every folder is watched.
+    void watch(const QStringList& folders) {
+        startWatching(folders);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ready, 10000);
     }
 
     bool sawEvent(const QString& path, quint32 flags) const {
@@ -136,6 +146,90 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QTRY_VERIFY(sawEvent(file, FileEventStream::ItemInodeMetaMod));
         QVERIFY(!sawEvent(file, FileEventStream::ItemModified));
+    }
+
+    // A folder that is not there, or goes, is watched as soon as it is there again, however it comes
+    // back: made step by step, or moved into place whole.
+    void aFolderThatGoesIsWatchedWhenItReturns_data() {
+        QTest::addColumn<bool>("existsAtStart");
+        QTest::addColumn<bool>("returnsByRename");
+        QTest::newRow("missing at start, made") << false << false;
+        QTest::newRow("removed, made again") << true << false;
+        QTest::newRow("removed, moved back in") << true << true;
+    }
+
+    void aFolderThatGoesIsWatchedWhenItReturns() {
+        QFETCH(bool, existsAtStart);
+        QFETCH(bool, returnsByRename);
+        QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/data/share/applications");
+        if (existsAtStart)
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/Old.app/Contents")));
+        watch({folder});
+        QCOMPARE(m_stream->watchCount(), existsAtStart ? 3 : 0);
+        if (existsAtStart) {
+            QVERIFY(QDir(root.path() + QStringLiteral("/data")).removeRecursively());
+            QTRY_VERIFY(sawEvent(folder, FileEventStream::ItemRemoved | FileEventStream::ItemIsDir));
+            QTRY_COMPARE(m_stream->watchCount(), 0);
+        }
+        const QString made =
+            returnsByRename ? root.path() + QStringLiteral("/staging/share/applications") : folder;
+        QVERIFY(QDir().mkpath(made + QStringLiteral("/New.app/Contents")));
+        if (returnsByRename)
+            QVERIFY(QDir(root.path()).rename(QStringLiteral("staging"), QStringLiteral("data")));
+        QTRY_VERIFY(sawEvent(folder, FileEventStream::ItemCreated | FileEventStream::ItemIsDir));
+        QTRY_VERIFY(sawEvent(folder + QStringLiteral("/New.app"), FileEventStream::ItemCreated));
+        QTRY_COMPARE(m_stream->watchCount(), 3);
+
+        const QString file = folder + QStringLiteral("/New.app/Contents/Info.plist");
+        writeFile(file);
+        QTRY_VERIFY(sawEvent(file, FileEventStream::ItemCreated));
+    }
+
+    // A watched folder moved away is not followed: its old place is watched for a new one.
+    void aFolderMovedAwayIsAwaitedAtItsPlace() {
+        QTemporaryDir root, outside;
+        const QString folder = root.path() + QStringLiteral("/applications");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/A.app")));
+        watch({folder});
+        QVERIFY(QFile::rename(folder, outside.path() + QStringLiteral("/moved")));
+        QTRY_VERIFY(sawEvent(folder, FileEventStream::ItemRenamed | FileEventStream::ItemIsDir));
+        QTRY_COMPARE(m_stream->watchCount(), 0);
+        writeFile(outside.path() + QStringLiteral("/moved/A.app/run"));
+
+        QVERIFY(QDir().mkpath(folder));
+        QTRY_VERIFY(sawEvent(folder, FileEventStream::ItemCreated | FileEventStream::ItemIsDir));
+        const QString file = folder + QStringLiteral("/f");
+        writeFile(file);
+        QTRY_VERIFY(sawEvent(file, FileEventStream::ItemCreated));
+        QVERIFY(!sawPath(outside.path() + QStringLiteral("/moved/A.app/run")));
+        QVERIFY(!sawPath(folder + QStringLiteral("/A.app/run")));
+    }
+
+    // Changes made while the watches are being set up leave the watch set right: every directory
+    // is watched under its current name.
+    void changesDuringSetUpLeaveTheWatchSetRight() {
+        QTemporaryDir root;
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(QDir(root.path()).mkpath(QStringLiteral("App%1.app/Contents/Resources").arg(i)));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Old.app/Contents")));
+        startWatching({root.path()});
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("New.app/Contents")));
+        QVERIFY(QDir(root.path()).rename(QStringLiteral("Old.app"), QStringLiteral("Renamed.app")));
+        QVERIFY(QDir(root.path()).rename(QStringLiteral("App0.app"), QStringLiteral("Zero.app")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ready, 10000);
+        // root; 299 + Zero: 3 each; Renamed and New: 2 each.
+        QTRY_COMPARE(m_stream->watchCount(), 1 + 300 * 3 + 2 * 2);
+
+        m_events.clear();
+        const QStringList files{root.path() + QStringLiteral("/New.app/Contents/a"),
+                                root.path() + QStringLiteral("/Renamed.app/Contents/b"),
+                                root.path() + QStringLiteral("/Zero.app/Contents/Resources/c")};
+        for (const QString& file : files)
+            writeFile(file);
+        for (const QString& file : files)
+            QTRY_VERIFY(sawEvent(file, FileEventStream::ItemCreated));
+        QVERIFY(!sawPath(root.path() + QStringLiteral("/Old.app/Contents/b")));
     }
 
     void eventsQueuedBeforeDestructionAreDelivered() {

@@ -48,6 +48,11 @@ void drain(AppFileWatcher& watcher) {
     QCoreApplication::sendPostedEvents();
 }
 
+// Waits until the watches are set up, which happens off the main thread.
+bool isWatchingAll(AppFileWatcher& watcher) {
+    return QTest::qWaitFor([&] { return watcher.isWatchSetReady(); }, 10000);
+}
+
 // A watcher over some folders with a recording delegate; its deliveries wait on a manual clock.
 struct WatchedFolders {
     ManualClock clock;
@@ -57,6 +62,7 @@ struct WatchedFolders {
     explicit WatchedFolders(const QStringList& folders) {
         watcher.setDelegate(&delegate);
         watcher.start(folders);
+        QVERIFY(isWatchingAll(watcher));
     }
 };
 
@@ -263,12 +269,50 @@ private Q_SLOTS:
 
         watcher.restart({second.path()});
         QCOMPARE(watcher.watchedPaths(), QStringList{second.path()});
+        QVERIFY(isWatchingAll(watcher));
         writeFile(oldBundle + QStringLiteral("/Contents/Info.plist"), "changed");
         writeFile(newBundle + QStringLiteral("/Contents/Info.plist"), "changed");
         drain(watcher);
         clock.advance(AppFileWatcher::debounceInterval);
         QCOMPARE(delegate.changed.size(), 1);
         QCOMPARE(delegate.changed.first(), QSet<QString>{newBundle});
+    }
+
+    // A search folder deleted and made again (a sync tool, a package step) is watched again: its
+    // removal and its return each ask for a full rescan, and what is written in it later is seen.
+    void aFolderThatGoesIsWatchedAgainWhenItReturns_data() {
+        QTest::addColumn<bool>("missingAtStart");
+        QTest::newRow("removed while watched") << false;
+        QTest::newRow("missing at start") << true;
+    }
+
+    void aFolderThatGoesIsWatchedAgainWhenItReturns() {
+        QFETCH(bool, missingAtStart);
+        QTemporaryDir root;
+        const QString folder = root.path() + QStringLiteral("/share/applications");
+        if (!missingAtStart)
+            makeBundle(folder, QStringLiteral("Chess.app"));
+        WatchedFolders rig({folder});
+        auto& [clock, delegate, watcher] = rig;
+        if (!missingAtStart) {
+            QVERIFY(QDir(root.path() + QStringLiteral("/share")).removeRecursively());
+            QTRY_COMPARE_WITH_TIMEOUT((clock.advance(AppFileWatcher::debounceInterval), delegate.fullRescans),
+                                      1, 10000);
+        }
+        // Made again whole, as a copy renamed into place.
+        makeBundle(root.path() + QStringLiteral("/staging/applications"), QStringLiteral("Chess.app"));
+        QVERIFY(QDir(root.path()).rename(QStringLiteral("staging"), QStringLiteral("share")));
+        const int rescans = missingAtStart ? 1 : 2;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (clock.advance(AppFileWatcher::debounceInterval), delegate.fullRescans >= rescans), 10000);
+
+        const QString bundle = folder + QStringLiteral("/Chess.app");
+
+        writeFile(bundle + QStringLiteral("/Contents/Info.plist"), "changed");
+        drain(watcher);
+        clock.advance(AppFileWatcher::debounceInterval);
+        QCOMPARE(delegate.changed.size(), 1);
+        QCOMPARE(delegate.changed.first(), QSet<QString>{bundle});
     }
 
     void renamedFolderKeepsLaterEventPathsRight() {

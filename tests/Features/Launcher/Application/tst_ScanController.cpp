@@ -134,6 +134,7 @@ private Q_SLOTS:
         controller.startWatching();
         QCOMPARE(watcher.delegate(), &controller);
         QCOMPARE(watcher.watchedPaths(), QStringList{folder});
+        QTRY_VERIFY_WITH_TIMEOUT(watcher.isWatchSetReady(), 10000);
 
         BundleWriter(folder, "Copied").write();
         QTRY_COMPARE_WITH_TIMEOUT(full, QStringList{"Copied"}, 10000);
