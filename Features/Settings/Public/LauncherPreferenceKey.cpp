@@ -25,7 +25,6 @@ constexpr const char* kRawValues[] = {
     "hiddenApplicationPaths",
     "defaultApplicationSearchPaths",
     "defaultApplicationSearchPathsSeeded",
-    "desktopApplicationSearchPathsSeeded",
     "customApplicationSearchPaths",
     "customApplicationSearchPathBookmarks",
     "appearancePreference",

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The 38 stored settings; each case's raw value is its user-defaults key.
+// The 37 stored settings; each case's raw value is its user-defaults key.
 class LauncherPreferenceKey {
 public:
     enum Value {
@@ -28,7 +28,6 @@ public:
         hiddenApplicationPaths,
         defaultApplicationSearchPaths,
         defaultApplicationSearchPathsSeeded,
-        desktopApplicationSearchPathsSeeded,
         customApplicationSearchPaths,
         customApplicationSearchPathBookmarks,
         appearancePreference,

@@ -59,7 +59,6 @@ LauncherPreferences::LauncherPreferences(std::unique_ptr<LauncherPreferencesStor
     m_hiddenAppPaths = m_store->strings(Key::hiddenApplicationPaths);
     m_defaultSearchPaths = m_store->strings(Key::defaultApplicationSearchPaths);
     m_hasSeededDefaultSearchPaths = m_store->boolValue(Key::defaultApplicationSearchPathsSeeded);
-    m_hasSeededDesktopSearchPaths = m_store->boolValue(Key::desktopApplicationSearchPathsSeeded);
     m_customSearchPaths = m_store->strings(Key::customApplicationSearchPaths);
     m_customSearchPathBookmarks = m_store->dataArray(Key::customApplicationSearchPathBookmarks);
 }
@@ -262,11 +261,6 @@ void LauncherPreferences::setDefaultSearchPaths(const QStringList& value) {
 void LauncherPreferences::setHasSeededDefaultSearchPaths(bool value) {
     assign(m_hasSeededDefaultSearchPaths, value, &LauncherPreferences::hasSeededDefaultSearchPathsChanged,
            Key::defaultApplicationSearchPathsSeeded);
-}
-
-void LauncherPreferences::setHasSeededDesktopSearchPaths(bool value) {
-    assign(m_hasSeededDesktopSearchPaths, value, &LauncherPreferences::hasSeededDesktopSearchPathsChanged,
-           Key::desktopApplicationSearchPathsSeeded);
 }
 
 void LauncherPreferences::setCustomSearchPaths(const QStringList& value) {

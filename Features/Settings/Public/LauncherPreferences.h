@@ -16,7 +16,7 @@
 
 #include <memory>
 
-// The user's 38 settings. Each is read from the store once, when the object is built, and written
+// The user's 37 settings. Each is read from the store once, when the object is built, and written
 // back at every assignment, also of an equal value. An assignment first emits objectWillChange()
 // (the property still holds the old value), then holds and writes the new value, then emits the
 // setting's <setting>Changed signal with it: a handler reads the new value from the property and from
@@ -68,8 +68,6 @@ public:
     const QStringList& hiddenAppPaths() const { return m_hiddenAppPaths; }
     const QStringList& defaultSearchPaths() const { return m_defaultSearchPaths; }
     bool hasSeededDefaultSearchPaths() const { return m_hasSeededDefaultSearchPaths; }
-    // Whether the desktop's application folders were added to the default folders.
-    bool hasSeededDesktopSearchPaths() const { return m_hasSeededDesktopSearchPaths; }
     const QStringList& customSearchPaths() const { return m_customSearchPaths; }
     const QList<QByteArray>& customSearchPathBookmarks() const { return m_customSearchPathBookmarks; }
 
@@ -108,7 +106,6 @@ public:
     void setHiddenAppPaths(const QStringList& value);
     void setDefaultSearchPaths(const QStringList& value);
     void setHasSeededDefaultSearchPaths(bool value);
-    void setHasSeededDesktopSearchPaths(bool value);
     void setCustomSearchPaths(const QStringList& value);
     void setCustomSearchPathBookmarks(const QList<QByteArray>& value);
 
@@ -172,7 +169,6 @@ Q_SIGNALS:
     void hiddenAppPathsChanged(const QStringList& value);
     void defaultSearchPathsChanged(const QStringList& value);
     void hasSeededDefaultSearchPathsChanged(bool value);
-    void hasSeededDesktopSearchPathsChanged(bool value);
     void customSearchPathsChanged(const QStringList& value);
     void customSearchPathBookmarksChanged(const QList<QByteArray>& value);
 
@@ -240,7 +236,6 @@ private:
     QStringList m_hiddenAppPaths;
     QStringList m_defaultSearchPaths;
     bool m_hasSeededDefaultSearchPaths;
-    bool m_hasSeededDesktopSearchPaths;
     QStringList m_customSearchPaths;
     QList<QByteArray> m_customSearchPathBookmarks;
 };

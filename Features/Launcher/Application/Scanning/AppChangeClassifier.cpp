@@ -104,11 +104,20 @@ QList<AppChange> AppChangeClassifier::classify(const QSet<QString>& changedPaths
     // Icons installed with a new entry are found.
     IconTheme::shared().refresh();
     DesktopEntry::Reader reader(desktopEntryLocales());
+    // A search folder that is not there may be back in a moment (a sync tool, a package step, a
+    // network home): the apps it held are not gone.
+    QStringList missingFolders;
+    for (const QString& folder : searchPaths)
+        if (!QFileInfo(folder).isDir())
+            missingFolders.append(folder);
     for (const QString& path : changedPaths) {
         const QList<AppChange> found = DesktopEntry::isDesktopEntryPath(path)
                                            ? classifyDesktopEntry(path, existingPaths, searchPaths, reader)
                                            : QList<AppChange>{classifyBundle(path, existingPaths)};
         for (const AppChange& change : found) {
+            if (change.kind() == AppChange::Kind::Remove &&
+                AppFileWatcher::isPathInAnyOf(change.path(), missingFolders))
+                continue;
             if (!decided.contains(change.path())) {
                 decided.insert(change.path());
                 changes.append(change);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <dirent.h>
 
@@ -28,20 +29,21 @@ struct Entry {
     bool isSymLink = false;
 };
 
-// The visible entries of a folder, sorted by name. A name that is not valid UTF-8 has no QString
-// that leads back to it, so the entry is left out, with a log line unless it is a plain file (a
-// bundle, or a folder holding bundles, would otherwise be missing without a word).
-QList<Entry> visibleEntries(const QString& folder) {
+// The visible entries of a folder, sorted by name; none when the folder cannot be opened. A name
+// that is not valid UTF-8 has no QString that leads back to it, so the entry is left out, with a log
+// line unless it is a plain file other than a desktop entry (a bundle, a desktop entry or a folder
+// holding them would otherwise be missing without a word).
+std::optional<QList<Entry>> visibleEntries(const QString& folder) {
     QList<Entry> entries;
     DIR* dir = opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return entries;
+        return std::nullopt;
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
         const QString name = QFile::decodeName(entry->d_name);
         if (QFile::encodeName(name) != entry->d_name) {
-            if (entry->d_type != DT_REG)
+            if (entry->d_type != DT_REG || QByteArrayView(entry->d_name).endsWith(".desktop"))
                 AppLog::info(QStringLiteral("scan: skipped a name that is not UTF-8 path=") +
                              AppLog::redactedPath(folder + QLatin1Char('/') + name));
             continue;
@@ -61,19 +63,24 @@ QList<Entry> visibleEntries(const QString& folder) {
 }
 
 // Depth first, each entry before its contents; packages are reported but not entered. `folder` has
-// its symbolic links resolved, so only an entry that is a link needs resolving.
-void enumerate(const QString& folder, const std::function<void(const QString&, bool)>& visit) {
-    for (const Entry& entry : visibleEntries(folder)) {
+// its symbolic links resolved, so only an entry that is a link needs resolving. False when `folder`
+// cannot be opened.
+bool enumerate(const QString& folder, const std::function<void(const QString&, bool)>& visit) {
+    const std::optional<QList<Entry>> entries = visibleEntries(folder);
+    if (!entries)
+        return false;
+    for (const Entry& entry : *entries) {
         const QString path = folder + QLatin1Char('/') + entry.name;
         visit(path, entry.isSymLink);
         if (entry.isDirectory && !Workspace::hasPackageExtension(path))
             enumerate(path, visit);
     }
+    return true;
 }
 
 } // namespace
 
-QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
+QList<AppInfo> AppScanner::scan(const QStringList& searchPaths, QStringList* missingFolders) {
     QList<AppInfo> apps;
     QSet<QString> taken;
     // Desktop file IDs already met: the first entry with an ID shadows later ones, shown or not.
@@ -87,7 +94,7 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
             continue;
         const QString folder = AppFileWatcher::resolvingSymlinks(QDir(searchPath).absolutePath());
         const bool isSystemFolder = AppFileWatcher::isSystemApplicationsFolder(folder);
-        enumerate(folder, [&](const QString& path, bool isSymLink) {
+        const bool opened = enumerate(folder, [&](const QString& path, bool isSymLink) {
             if (DesktopEntry::isDesktopEntryPath(path)) {
                 const QString id = DesktopEntry::desktopFileID(path.mid(folder.size() + 1));
                 if (takenIDs.contains(id) || taken.contains(path))
@@ -110,6 +117,8 @@ QList<AppInfo> AppScanner::scan(const QStringList& searchPaths) {
             taken.insert(resolved);
             apps.append(AppFileWatcher::descriptor(bundle, languages).appInfo());
         });
+        if (!opened && missingFolders)
+            missingFolders->append(searchPath);
     }
     AppNameOrder::sort(apps);
     return apps;

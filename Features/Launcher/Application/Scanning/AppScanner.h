@@ -11,6 +11,8 @@
 // (stable: equal names keep their discovery order). Synchronous and stateless; runs on any thread.
 namespace AppScanner {
 
-QList<AppInfo> scan(const QStringList& searchPaths);
+// `missingFolders`, when given, receives the search folders (as given) that could not be opened: what
+// they held is unknown, not gone.
+QList<AppInfo> scan(const QStringList& searchPaths, QStringList* missingFolders = nullptr);
 
 } // namespace AppScanner

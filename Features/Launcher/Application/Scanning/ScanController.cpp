@@ -66,19 +66,24 @@ void ScanController::requestScan(ScanKind kind) {
     AppLog::info(QStringLiteral("scan: begin kind=") + scanKindName(kind) + QStringLiteral(" paths=") +
                  quotedList(paths));
     DispatchQueue::global().async([self = QPointer(this), kind, paths] {
-        const QList<AppInfo> scanned = AppScanner::scan(paths);
+        QStringList missing;
+        const QList<AppInfo> scanned = AppScanner::scan(paths, &missing);
         const QList<AppInfo> unique = uniqueByPath(scanned);
         AppLog::info(
             QStringLiteral("scan: scanned found=%1 unique=%2").arg(scanned.size()).arg(unique.size()));
-        DispatchQueue::main().async([self, kind, unique] {
+        if (!missing.isEmpty())
+            AppLog::info(QStringLiteral("scan: search folders missing paths=") + quotedList(missing));
+        DispatchQueue::main().async([self, kind, unique, missing] {
             if (self)
-                self->finishScan(kind, unique);
+                self->finishScan(kind, unique, missing);
         });
     });
 }
 
-void ScanController::finishScan(ScanKind kind, const QList<AppInfo>& apps) {
+void ScanController::finishScan(ScanKind kind, const QList<AppInfo>& apps,
+                                const QStringList& missingFolders) {
     m_isScanning = false;
+    m_missingFolders = missingFolders;
     if (kind == ScanKind::Full)
         onFullScan(apps);
     else

@@ -34,6 +34,9 @@ public:
     std::function<void(const QList<AppChange>&)> onChanges = [](const QList<AppChange>&) {};
 
     AppFileWatcher& fileWatcher() const { return m_fileWatcher; }
+    // The search folders the scan being delivered (or the last one) could not open: what they hold
+    // is unknown, so their apps are not gone.
+    const QStringList& missingFolders() const { return m_missingFolders; }
     bool isScanning() const { return m_isScanning; }
     std::optional<ScanKind> pendingScan() const { return m_pendingScan; }
 
@@ -49,10 +52,11 @@ public:
 
 private:
     void requestScan(ScanKind kind);
-    void finishScan(ScanKind kind, const QList<AppInfo>& apps);
+    void finishScan(ScanKind kind, const QList<AppInfo>& apps, const QStringList& missingFolders);
 
     AppFileWatcher& m_fileWatcher;
     bool m_isScanning = false;
     std::optional<ScanKind> m_pendingScan;
+    QStringList m_missingFolders;
     DispatchQueue m_refreshQueue{QStringLiteral("app.store.refresh")};
 };

@@ -61,34 +61,34 @@ QStringList LauncherCatalogSettings::standardSystemSearchPaths() {
 }
 
 void LauncherCatalogSettings::seedDefaultSearchPathsIfNeeded() {
-    const auto existing = [](const QStringList& paths) {
-        QStringList found;
-        for (const QString& path : paths)
-            if (QFileInfo::exists(path))
-                found.append(path);
-        return found;
-    };
     if (!m_preferences.hasSeededDefaultSearchPaths()) {
-        if (m_preferences.defaultSearchPaths().isEmpty())
-            m_preferences.setDefaultSearchPaths(existing(m_systemDefaultSearchPaths));
+        if (m_preferences.defaultSearchPaths().isEmpty()) {
+            QStringList existing;
+            for (const QString& path : m_systemDefaultSearchPaths)
+                if (QFileInfo::exists(path))
+                    existing.append(path);
+            m_preferences.setDefaultSearchPaths(existing);
+        }
         m_preferences.setHasSeededDefaultSearchPaths(true);
-    } else if (!m_preferences.hasSeededDesktopSearchPaths()) {
-        // Seeded before the desktop's application folders were searched: they come first, once.
-        QStringList paths = existing(AppFileWatcher::desktopApplicationFolders());
-        for (const QString& path : m_preferences.defaultSearchPaths())
-            if (!paths.contains(path))
-                paths.append(path);
-        m_preferences.setDefaultSearchPaths(paths);
     }
-    if (!m_preferences.hasSeededDesktopSearchPaths())
-        m_preferences.setHasSeededDesktopSearchPaths(true);
+    // The desktop's application folders are those of this session's environment, first, whether
+    // they exist yet or not: an XDG data folder added since the last start is searched, one that
+    // went is not. The other folders stay as stored.
+    QStringList paths = AppFileWatcher::desktopApplicationFolders();
+    for (const QString& path : m_preferences.defaultSearchPaths())
+        if (!path.endsWith(QLatin1String("/applications")) && !paths.contains(path))
+            paths.append(path);
+    if (paths != m_preferences.defaultSearchPaths())
+        m_preferences.setDefaultSearchPaths(paths);
 }
 
 QStringList LauncherCatalogSettings::resolvedPaths(const LauncherPreferences& preferences) {
+    // Folders that do not exist are kept: they are watched until they do, and a scan that cannot
+    // open one knows its apps are not gone.
     QStringList taken;
     for (const QString& entry : preferences.defaultSearchPaths() + preferences.customSearchPaths()) {
         const QString path = expandingTilde(entry);
-        if (!taken.contains(path) && QFileInfo::exists(path))
+        if (!taken.contains(path))
             taken.append(path);
     }
     return taken;

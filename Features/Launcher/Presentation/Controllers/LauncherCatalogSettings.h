@@ -17,9 +17,10 @@ class LauncherPreferences;
 class LauncherState;
 class LayoutEditor;
 
-// The settings that decide which apps the launcher shows: the search folders (system defaults
-// seeded once, folders the user added kept with bookmarks and opened for access) and the hidden
-// apps. Main thread only.
+// The settings that decide which apps the launcher shows: the search folders (the desktop's
+// application folders of the current environment at every start, the other system defaults seeded
+// once, folders the user added kept with bookmarks and opened for access) and the hidden apps. Main
+// thread only.
 class LauncherCatalogSettings {
 public:
     LauncherCatalogSettings(LauncherState& state, LauncherPreferences& preferences,
@@ -32,8 +33,11 @@ public:
     // applications folder, in this order.
     static QStringList standardSystemSearchPaths();
 
+    // Seeds the default folders once (the system ones that exist), and at every call puts the
+    // desktop's application folders of the current environment in front of them in place of those
+    // stored before (any stored folder named ".../applications").
     void seedDefaultSearchPathsIfNeeded();
-    // The default then the custom folders, "~" expanded, each once, those that exist.
+    // The default then the custom folders, "~" expanded, each once, also those that do not exist.
     QStringList effectiveApplicationSearchPaths() const;
 
     void addCustomSearchFolders(const QStringList& folders);

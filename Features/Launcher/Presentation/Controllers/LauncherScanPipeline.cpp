@@ -8,6 +8,7 @@
 #include "Features/Launcher/Presentation/Controllers/FolderLayoutEditor.h"
 #include "Features/Launcher/Presentation/Controllers/LayoutEditor.h"
 #include "Features/Launcher/Presentation/LauncherState.h"
+#include "Features/Launcher/Public/AppNameOrder.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
 #include "Platform/Logging/AppLog.h"
@@ -132,9 +133,31 @@ void LauncherScanPipeline::stopWatching() {
     m_scanController->stopWatching();
 }
 
+QList<AppInfo> LauncherScanPipeline::withAppsOfMissingFolders(const QList<AppInfo>& scanned) const {
+    const QStringList& missing = m_scanController->missingFolders();
+    if (missing.isEmpty())
+        return scanned;
+    QSet<QString> found;
+    for (const AppInfo& app : scanned)
+        found.insert(app.url);
+    QList<AppInfo> apps = scanned;
+    const auto keep = [&](const AppInfo& app) {
+        if (!found.contains(app.url) && AppFileWatcher::isPathInAnyOf(app.url, missing)) {
+            found.insert(app.url);
+            apps.append(app);
+        }
+    };
+    for (const AppInfo& app : m_state.apps())
+        keep(app);
+    for (const FolderInfo& folder : m_state.folders())
+        for (const AppInfo& app : folder.apps)
+            keep(app);
+    return apps;
+}
+
 void LauncherScanPipeline::handleScanned(const QList<AppInfo>& scanned) {
     AppLog::info(QStringLiteral("handleScanned: scanned=%1").arg(scanned.size()));
-    reconcileScannedApplications(m_displayNames.resolve(scanned));
+    reconcileScannedApplications(withAppsOfMissingFolders(m_displayNames.resolve(scanned)));
     if (onOrderScanCompleted)
         onOrderScanCompleted();
 }
@@ -211,7 +234,10 @@ void LauncherScanPipeline::rebuildItemsWithPersistedOrder(const QList<LauncherIt
 
 void LauncherScanPipeline::handleFullScan(const QList<AppInfo>& scanned) {
     AppLog::info(QStringLiteral("handleFullScan: apps=%1").arg(scanned.size()));
-    m_state.setApps(m_displayNames.resolve(scanned));
+    QList<AppInfo> apps = withAppsOfMissingFolders(m_displayNames.resolve(scanned));
+    if (apps.size() != scanned.size())
+        AppNameOrder::sort(apps);
+    m_state.setApps(apps);
     const bool loadsOrder = std::exchange(m_pendingFullScanLoadsOrder, true);
     if (loadsOrder) {
         loadOrder();

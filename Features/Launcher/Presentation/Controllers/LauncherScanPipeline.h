@@ -64,6 +64,9 @@ public:
     std::function<void(const QStringList& paths)> onAppsChanged = [](const QStringList&) {};
 
 private:
+    // The scanned apps, and the known apps of the search folders the scan could not open (it did not
+    // find them elsewhere): those folders may be back in a moment, so their apps keep their places.
+    QList<AppInfo> withAppsOfMissingFolders(const QList<AppInfo>& scanned) const;
     void handleScanned(const QList<AppInfo>& scanned);
     void handleFullScan(const QList<AppInfo>& scanned);
     void applyChanges(const QList<AppChange>& changes);

@@ -20,7 +20,9 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <cstdio>
 #include <sys/time.h>
+#include <unistd.h>
 
 using Keys = DesktopEntryWriter::Keys;
 
@@ -233,6 +235,30 @@ private Q_SLOTS:
             "scan: unreadable desktop entry path=" + folder + "/loop-b.desktop",
         };
         QCOMPARE(lines, expected);
+    }
+
+    // A name that is not UTF-8 has no path Qt can open: a desktop entry so named is skipped, and said
+    // so, as a bundle is; other plain files are left out without a word.
+    void namesThatAreNotUTF8AreSkipped_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("desktop entry") << QByteArray("caf\xe9.desktop") << 1;
+        QTest::newRow("other file") << QByteArray("notes\xe9.txt") << 0;
+    }
+
+    void namesThatAreNotUTF8AreSkipped() {
+        QFETCH(QByteArray, name);
+        QFETCH(int, lines);
+        const QString folder = m_root.filePath("latin/applications");
+        const QString written = DesktopEntryWriter::write(folder + "/written.desktop", app("Latin"));
+        const QByteArray badName = QFile::encodeName(folder) + '/' + name;
+        QCOMPARE(::rename(QFile::encodeName(written).constData(), badName.constData()), 0);
+        const QString line =
+            "INFO  scan: skipped a name that is not UTF-8 path=" + AppLog::redactedPath(folder);
+        const qsizetype before = logLines(line).size();
+        QCOMPARE(AppScanner::scan({folder}).size(), 0);
+        QCOMPARE(logLines(line).size() - before, lines);
+        QCOMPARE(::unlink(badName.constData()), 0);
     }
 
     void systemEntriesInSystemCategoriesAreSystemApps() {

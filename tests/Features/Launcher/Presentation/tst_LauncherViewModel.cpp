@@ -122,7 +122,7 @@ private Q_SLOTS:
         launcher.hub.scan().performInitialScanIfNeeded();
         QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
         launcher.hub.scan().startWatching();
-        QTRY_VERIFY_WITH_TIMEOUT(launcher.watcher.isWatching(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(launcher.watcher.isWatchSetReady(), 10000);
 
         writeApps({QStringLiteral("Delta")});
         QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.hub.state().items()).mid(0, 4),
@@ -144,7 +144,9 @@ private Q_SLOTS:
         writeApps({QStringLiteral("Beta"), QStringLiteral("Alpha")});
         HubFixture launcher(dataStore);
         launcher.hub.addCustomSearchFolders({appsFolder, root.path() + QStringLiteral("/Missing")});
-        QCOMPARE(launcher.hub.catalog().effectiveApplicationSearchPaths().last(), appsFolder);
+        const QStringList folders = launcher.hub.catalog().effectiveApplicationSearchPaths();
+        QCOMPARE(folders.mid(folders.size() - 2),
+                 (QStringList{appsFolder, root.path() + QStringLiteral("/Missing")}));
         launcher.hub.configure();
         QVERIFY(launcher.hub.state().items().isEmpty());
         QVERIFY(!launcher.hub.scan().hasAppliedOrderFromStore());

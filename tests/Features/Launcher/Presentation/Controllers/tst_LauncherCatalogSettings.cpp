@@ -63,57 +63,66 @@ private Q_SLOTS:
     }
 
     void seedsTheExistingSystemFoldersOnce() {
+        const QStringList desktop = AppFileWatcher::desktopApplicationFolders();
         const QStringList system{folder(QStringLiteral("Applications")),
                                  root.path() + QStringLiteral("/Missing"), folder(QStringLiteral("System"))};
         auto catalog = makeCatalog(system);
         catalog->seedDefaultSearchPathsIfNeeded();
-        QCOMPARE(preferences->defaultSearchPaths(), (QStringList{system[0], system[2]}));
+        QCOMPARE(preferences->defaultSearchPaths(), desktop + (QStringList{system[0], system[2]}));
         QVERIFY(preferences->hasSeededDefaultSearchPaths());
         preferences->setDefaultSearchPaths({});
         catalog->seedDefaultSearchPathsIfNeeded();
-        QCOMPARE(preferences->defaultSearchPaths(), QStringList{});
+        QCOMPARE(preferences->defaultSearchPaths(), desktop);
 
         catalog->resetDefaultSearchPaths();
         QCOMPARE(preferences->defaultSearchPaths(), system); // missing ones too
-        QCOMPARE(catalog->effectiveApplicationSearchPaths(), (QStringList{system[0], system[2]}));
+        QCOMPARE(catalog->effectiveApplicationSearchPaths(), system);
     }
 
     void aStoredListIsKeptAndMarkedSeeded() {
         preferences->setDefaultSearchPaths({QStringLiteral("/Mine")});
         auto catalog = makeCatalog({folder(QStringLiteral("Applications"))});
         catalog->seedDefaultSearchPathsIfNeeded();
-        QCOMPARE(preferences->defaultSearchPaths(), QStringList{QStringLiteral("/Mine")});
+        QCOMPARE(preferences->defaultSearchPaths(),
+                 AppFileWatcher::desktopApplicationFolders() + QStringList{QStringLiteral("/Mine")});
         QVERIFY(preferences->hasSeededDefaultSearchPaths());
-        QVERIFY(preferences->hasSeededDesktopSearchPaths());
     }
 
-    // An installation seeded before the desktop's folders were searched gains the existing ones in
-    // front of its list, once: removed afterwards, they stay removed.
-    void anEarlierSeedingGainsTheDesktopFoldersOnce() {
+    // At every start the desktop's application folders are those of the environment, in front,
+    // whether they exist yet or not; those stored by an earlier start go, the other folders stay.
+    void theDesktopFoldersFollowTheEnvironmentAtEveryStart() {
         const QString user = Paths::userApplicationsFolder();
-        const QString system = folder(QStringLiteral("share/applications"));
+        const QStringList flatpak = Paths::flatpakApplicationsFolders();
+        const QString before = folder(QStringLiteral("share/applications"));
+        preferences->setDefaultSearchPaths({QStringLiteral("/Mine"), before});
+        preferences->setHasSeededDefaultSearchPaths(true);
+        const QByteArray environment = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_DIRS",
                 (root.path() + QStringLiteral("/share:") + root.path() + QStringLiteral("/none")).toUtf8());
-        QVERIFY(QDir().mkpath(user));
-        preferences->setDefaultSearchPaths({QStringLiteral("/Mine"), system});
-        preferences->setHasSeededDefaultSearchPaths(true);
-        auto catalog = makeCatalog({folder(QStringLiteral("Applications"))});
-        catalog->seedDefaultSearchPathsIfNeeded();
-        QCOMPARE(preferences->defaultSearchPaths(), (QStringList{user, system, QStringLiteral("/Mine")}));
-        QVERIFY(preferences->hasSeededDesktopSearchPaths());
-        preferences->setDefaultSearchPaths({QStringLiteral("/Mine")});
-        catalog->seedDefaultSearchPathsIfNeeded();
-        QCOMPARE(preferences->defaultSearchPaths(), QStringList{QStringLiteral("/Mine")});
+        makeCatalog()->seedDefaultSearchPathsIfNeeded();
+        QCOMPARE(preferences->defaultSearchPaths(),
+                 (QStringList{user, before, root.path() + QStringLiteral("/none/applications")} + flatpak +
+                  QStringList{QStringLiteral("/Mine")}));
+
+        // The next session has another data folder (a package installed since), and not the old one.
+        qputenv("XDG_DATA_DIRS", (root.path() + QStringLiteral("/later")).toUtf8());
+        makeCatalog()->seedDefaultSearchPathsIfNeeded();
+        QCOMPARE(preferences->defaultSearchPaths(),
+                 (QStringList{user, root.path() + QStringLiteral("/later/applications")} + flatpak +
+                  QStringList{QStringLiteral("/Mine")}));
+        qputenv("XDG_DATA_DIRS", environment);
     }
 
-    void effectiveFoldersAreExpandedExistingAndUnique() {
+    // Folders that do not exist stay in the list: they are watched until they do.
+    void effectiveFoldersAreExpandedAndUnique() {
         const QString home = QDir::homePath() + QStringLiteral("/Apps");
         QDir().mkpath(home);
         const QString shared = folder(QStringLiteral("Shared"));
-        preferences->setDefaultSearchPaths({shared, root.path() + QStringLiteral("/Gone")});
+        const QString gone = root.path() + QStringLiteral("/Gone");
+        preferences->setDefaultSearchPaths({shared, gone});
         preferences->setCustomSearchPaths({QStringLiteral("~/Apps"), home, shared});
         auto catalog = makeCatalog();
-        QCOMPARE(catalog->effectiveApplicationSearchPaths(), (QStringList{shared, home}));
+        QCOMPARE(catalog->effectiveApplicationSearchPaths(), (QStringList{shared, gone, home}));
     }
 
     void customFoldersKeepTheirBookmarks() {

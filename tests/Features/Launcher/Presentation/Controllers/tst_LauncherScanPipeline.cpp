@@ -129,6 +129,7 @@ private Q_SLOTS:
         QVERIFY(fixture);
         LauncherViewModel& hub = fixture->hub;
         hub.scan().scanController().startWatching();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture->watcher.isWatchSetReady(), 10000);
         const QString entry =
             DesktopEntryWriter::write(appsFolder + QStringLiteral("/notes.desktop"),
                                       {{"Type", "Application"}, {"Name", "Notes"}, {"Exec", "true"}});
@@ -142,6 +143,52 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(entry));
         QTRY_COMPARE_WITH_TIMEOUT(cellNames(hub.state().items()).mid(0, 4),
                                   (QStringList{"Alpha", "Beta", "Gamma", "."}), 10000);
+        hub.scan().scanController().stopWatching();
+    }
+
+    // A search folder deleted and made again while the launcher runs (what a sync tool or a package
+    // step does): while it is missing its apps keep their places, in the grid and in the store, and
+    // once it is back the same layout is found again.
+    void aSearchFolderThatGoesForAMomentKeepsItsAppsPlaces() {
+        auto fixture = scannedHub();
+        QVERIFY(fixture);
+        LauncherViewModel& hub = fixture->hub;
+        hub.folderLayoutEditor().createFolder({hub.state().apps().at(0), hub.state().apps().at(2)},
+                                              QStringLiteral("Work"));
+        hub.scan().saveOrder();
+        const QStringList cells = cellNames(hub.state().items());
+        const auto rows = [&] {
+            return SqliteShell::run(dataStore,
+                                    QStringLiteral("SELECT slotId, kind, appPath, folderName, appPaths "
+                                                   "FROM PageEntryData ORDER BY pageIndex, position"));
+        };
+        const QString stored = rows();
+        QVERIFY(stored.contains(QStringLiteral("Work")));
+        hub.scan().scanController().startWatching();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture->watcher.isWatchSetReady(), 10000);
+
+        const auto count = [](const char* line) { return logLines(QString::fromUtf8(line)).size(); };
+        const qsizetype missing = count("INFO  scan: search folders missing paths=");
+        const qsizetype scans = count("handleFullScan:");
+        QVERIFY(QDir(appsFolder).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(count("INFO  scan: search folders missing paths=") > missing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(count("handleFullScan:") > scans, 10000);
+        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(rows(), stored);
+
+        // Copied back whole, as a copy renamed into place.
+        const QString copy = root.path() + QStringLiteral("/Copy");
+        for (const QString& name : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
+            BundleWriter(copy, name).write();
+        const qsizetype found = count("handleFullScan: apps=3");
+        QVERIFY(QDir().rename(copy, appsFolder));
+        QTRY_VERIFY_WITH_TIMEOUT(count("handleFullScan: apps=3") > found, 10000);
+        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(rows(), stored);
+
+        // Gone while its folder is there, an app is removed as ever.
+        QVERIFY(QDir(path(QStringLiteral("Beta"))).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(!appNames(hub.state().apps()).contains(QStringLiteral("Beta")), 10000);
         hub.scan().scanController().stopWatching();
     }
 };
