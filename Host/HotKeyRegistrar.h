@@ -27,6 +27,9 @@ public:
     // otherwise the window system's error code; a refused shortcut leaves nothing registered.
     virtual int registerHotKey(qint64 keyCode, qint64 modifiers) = 0;
     virtual void unregisterHotKey() = 0;
+    // Whether the window system's keyboard has the key of this virtual key code, so a shortcut on it
+    // can be registered at all (whether another program holds it shows only when registering).
+    virtual bool canRegisterKey(qint64 keyCode) const = 0;
 
     // Runs once per press of the registered shortcut; held keys that repeat do not run it again.
     std::function<void()> onPressed;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace KeyCodeMap {
 
 namespace {
@@ -85,7 +87,38 @@ const QHash<int, quint16>& keypadDigits() {
     return keys;
 }
 
+// Virtual key code → Qt key, the inverse of the two tables above.
+const QHash<quint16, QKeyCombination>& qtKeys() {
+    static const QHash<quint16, QKeyCombination> keys = [] {
+        QHash<quint16, QKeyCombination> made;
+        for (auto it = mainKeys().cbegin(); it != mainKeys().cend(); ++it) {
+            if (it.key() != Qt::Key_Backtab)
+                made.insert(it.value(), QKeyCombination(Qt::Key(it.key())));
+        }
+        made.insert(keypadEnter, QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter));
+        for (auto it = keypadDigits().cbegin(); it != keypadDigits().cend(); ++it)
+            made.insert(it.value(), QKeyCombination(Qt::KeypadModifier, Qt::Key(it.key())));
+        return made;
+    }();
+    return keys;
+}
+
 } // namespace
+
+std::optional<QKeyCombination> qtKey(qint64 keyCode) {
+    if (keyCode < 0 || keyCode > 0xffff)
+        return std::nullopt;
+    const auto key = qtKeys().constFind(quint16(keyCode));
+    if (key == qtKeys().cend())
+        return std::nullopt;
+    return *key;
+}
+
+QList<quint16> keyCodes() {
+    QList<quint16> codes = qtKeys().keys();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
 
 std::optional<quint16> keyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (modifiers.testFlag(Qt::KeypadModifier)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeyCombination>
+#include <QList>
 #include <Qt>
 
 #include <optional>
@@ -36,6 +38,13 @@ inline constexpr quint64 functionFlag = 0x800000;
 // Tab and Backtab (Shift+Tab arrives as Backtab: both 48), Space, Backspace, forward Delete, Escape,
 // Home, End, Page Up, Page Down, F1 to F12 and the arrows.
 std::optional<quint16> keyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// The Qt key of a virtual key code in the table, with the keypad modifier for the keypad's keys;
+// Tab for 48. None for a code outside the table.
+std::optional<QKeyCombination> qtKey(qint64 keyCode);
+
+// Every virtual key code in the table, ascending.
+QList<quint16> keyCodes();
 
 // Shift, Control, Alt (option), Meta (the Super key: command) and the keypad as modifier flags.
 quint64 modifierFlags(Qt::KeyboardModifiers modifiers);

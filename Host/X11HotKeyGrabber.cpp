@@ -1,8 +1,9 @@
 #include "Host/X11HotKeyGrabber.h"
 
+#include "Host/KeyCodeMap.h"
+
 #include <QHash>
 
-#include <linux/input-event-codes.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -11,24 +12,30 @@
 
 namespace {
 
-// X key codes are evdev codes + 8 on every current X server (the "evdev" keyboard rules).
-constexpr int evdevToX11 = 8;
 constexpr xcb_keysym_t numLockKeysym = 0xff7f;
 
-// Virtual key code (ANSI layout) → evdev key, for every key a shortcut can name.
-const QHash<int, int>& evdevKeys() {
-    static const QHash<int, int> keys = {
-        {0, KEY_A},    {11, KEY_B},     {8, KEY_C},       {2, KEY_D},      {14, KEY_E},
-        {3, KEY_F},    {5, KEY_G},      {4, KEY_H},       {34, KEY_I},     {38, KEY_J},
-        {40, KEY_K},   {37, KEY_L},     {46, KEY_M},      {45, KEY_N},     {31, KEY_O},
-        {35, KEY_P},   {12, KEY_Q},     {15, KEY_R},      {1, KEY_S},      {17, KEY_T},
-        {32, KEY_U},   {9, KEY_V},      {13, KEY_W},      {7, KEY_X},      {16, KEY_Y},
-        {6, KEY_Z},    {18, KEY_1},     {19, KEY_2},      {20, KEY_3},     {21, KEY_4},
-        {23, KEY_5},   {22, KEY_6},     {26, KEY_7},      {28, KEY_8},     {25, KEY_9},
-        {29, KEY_0},   {36, KEY_ENTER}, {48, KEY_TAB},    {49, KEY_SPACE}, {51, KEY_BACKSPACE},
-        {53, KEY_ESC}, {123, KEY_LEFT}, {124, KEY_RIGHT}, {125, KEY_DOWN}, {126, KEY_UP},
+// The keysyms of the keys whose Qt key is not their Latin-1 character.
+std::optional<xcb_keysym_t> functionKeysym(QKeyCombination key) {
+    const int code = key.key();
+    if (key.keyboardModifiers().testFlag(Qt::KeypadModifier)) {
+        if (code >= Qt::Key_0 && code <= Qt::Key_9)
+            return 0xffb0 + (code - Qt::Key_0); // KP_0 … KP_9
+        if (code == Qt::Key_Enter)
+            return 0xff8d; // KP_Enter
+    }
+    if (code >= Qt::Key_F1 && code <= Qt::Key_F35)
+        return 0xffbe + (code - Qt::Key_F1); // F1 …
+    static const QHash<int, xcb_keysym_t> keysyms = {
+        {Qt::Key_Return, 0xff0d},    {Qt::Key_Enter, 0xff8d},  {Qt::Key_Tab, 0xff09},
+        {Qt::Key_Backspace, 0xff08}, {Qt::Key_Escape, 0xff1b}, {Qt::Key_Delete, 0xffff},
+        {Qt::Key_Home, 0xff50},      {Qt::Key_End, 0xff57},    {Qt::Key_PageUp, 0xff55},
+        {Qt::Key_PageDown, 0xff56},  {Qt::Key_Left, 0xff51},   {Qt::Key_Up, 0xff52},
+        {Qt::Key_Right, 0xff53},     {Qt::Key_Down, 0xff54},
     };
-    return keys;
+    const auto keysym = keysyms.constFind(code);
+    if (keysym == keysyms.cend())
+        return std::nullopt;
+    return *keysym;
 }
 
 struct FreeDeleter {
@@ -47,11 +54,31 @@ X11HotKeyGrabber::~X11HotKeyGrabber() {
     unregisterHotKey();
 }
 
-std::optional<std::uint8_t> X11HotKeyGrabber::x11KeyCode(qint64 keyCode) {
-    const auto key = evdevKeys().constFind(int(keyCode));
-    if (keyCode < 0 || keyCode > 0xffff || key == evdevKeys().cend())
+std::optional<std::uint32_t> X11HotKeyGrabber::keysym(qint64 keyCode) {
+    const std::optional<QKeyCombination> key = KeyCodeMap::qtKey(keyCode);
+    if (!key)
         return std::nullopt;
-    return std::uint8_t(*key + evdevToX11);
+    // Letters, digits and space are their Latin-1 characters; a letter's keysym is the small one.
+    const int code = key->key();
+    if (!key->keyboardModifiers().testFlag(Qt::KeypadModifier) && code >= 0x20 && code <= 0x7e)
+        return std::uint32_t(QChar::toLower(char32_t(code)));
+    return functionKeysym(*key);
+}
+
+std::optional<std::uint8_t> X11HotKeyGrabber::x11KeyCode(qint64 keyCode) const {
+    const std::optional<std::uint32_t> wanted = keysym(keyCode);
+    if (!wanted)
+        return std::nullopt;
+    std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
+        xcb_key_symbols_alloc(m_connection), &xcb_key_symbols_free);
+    XcbReply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(symbols.get(), *wanted));
+    if (!codes || *codes == XCB_NO_SYMBOL)
+        return std::nullopt;
+    return *codes;
+}
+
+bool X11HotKeyGrabber::canRegisterKey(qint64 keyCode) const {
+    return x11KeyCode(keyCode).has_value();
 }
 
 std::uint16_t X11HotKeyGrabber::x11Modifiers(qint64 modifiers) {

@@ -27,8 +27,13 @@ public:
     bool handleEvent(const void* xcbEvent);
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-    // The X key code of a virtual key code (its evdev code + 8); none outside the shortcut keys.
-    static std::optional<std::uint8_t> x11KeyCode(qint64 keyCode);
+    bool canRegisterKey(qint64 keyCode) const override;
+
+    // The X keysym of a virtual key code in the key-code map; none for any other code.
+    static std::optional<std::uint32_t> keysym(qint64 keyCode);
+    // The X key code that carries the key's keysym in the server's keyboard mapping, read afresh so a
+    // changed layout counts; none when the server's keyboard has no such key.
+    std::optional<std::uint8_t> x11KeyCode(qint64 keyCode) const;
     // The X modifier bits of a stored mask; bits other than the four modifiers are dropped.
     static std::uint16_t x11Modifiers(qint64 modifiers);
 

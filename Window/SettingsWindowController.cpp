@@ -114,10 +114,10 @@ SettingsContext SettingsWindowController::makeContext() {
         return stored;
     };
     list.previewIcons = [self](const AppCollection& c) {
-        return self ? self->previewIcons(c) : QList<IconImage>();
+        return self ? self->previewIcons(c) : QList<CollectionIconDeck::Icon>();
     };
     list.unassignedPreviewIcons = [self] {
-        return self ? self->unassignedPreviewIcons() : QList<IconImage>();
+        return self ? self->unassignedPreviewIcons() : QList<CollectionIconDeck::Icon>();
     };
     list.memberApps = [self](const AppCollection& c) {
         return self ? self->memberApps(c) : QList<AppInfo>();
@@ -251,20 +251,21 @@ QList<AppInfo> SettingsWindowController::memberApps(const AppCollection& collect
 
 namespace {
 
-QList<IconImage> displayIcons(const QList<AppInfo>& apps, int limit) {
-    QList<IconImage> icons;
+QList<CollectionIconDeck::Icon> displayIcons(const QList<AppInfo>& apps, int limit) {
+    QList<CollectionIconDeck::Icon> icons;
     for (const AppInfo& app : apps.mid(0, limit))
-        icons.append(IconSourceResolver::shared().displayIcon(app));
+        icons.append({app.id(), IconSourceResolver::shared().displayIcon(app)});
     return icons;
 }
 
 } // namespace
 
-QList<IconImage> SettingsWindowController::previewIcons(const AppCollection& collection) const {
+QList<CollectionIconDeck::Icon>
+SettingsWindowController::previewIcons(const AppCollection& collection) const {
     return displayIcons(memberApps(collection), previewIconLimit);
 }
 
-QList<IconImage> SettingsWindowController::unassignedPreviewIcons() const {
+QList<CollectionIconDeck::Icon> SettingsWindowController::unassignedPreviewIcons() const {
     return displayIcons(AppCollectionMembers::unassigned(visibleApps(), loadCollections()), previewIconLimit);
 }
 

@@ -2,8 +2,8 @@
 
 #include "Features/Launcher/Public/AppCollection.h"
 #include "Features/Launcher/Public/AppInfo.h"
+#include "Features/Settings/Presentation/CollectionIconDeck.h"
 #include "Features/Settings/Presentation/SettingsContext.h"
-#include "Host/IconImage.h"
 #include "Platform/Config/AppConfig.h"
 
 #include <QObject>
@@ -82,8 +82,8 @@ public:
     QList<AppCollection> loadCollections() const;
     // The visible apps of the collection in its order.
     QList<AppInfo> memberApps(const AppCollection& collection) const;
-    QList<IconImage> previewIcons(const AppCollection& collection) const;
-    QList<IconImage> unassignedPreviewIcons() const;
+    QList<CollectionIconDeck::Icon> previewIcons(const AppCollection& collection) const;
+    QList<CollectionIconDeck::Icon> unassignedPreviewIcons() const;
     // The visible apps no collection holds, by name.
     QList<AppInfo> addableApps(const AppCollection& collection) const;
 

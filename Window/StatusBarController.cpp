@@ -5,6 +5,7 @@
 #include "Platform/DesignSystem/MenuBarGridIcon.h"
 #include "Platform/Logging/AppLog.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
@@ -63,18 +64,22 @@ void StatusBarController::rebuildMenu() {
 
 void StatusBarController::configureMenu() {
     const Bundle bundle = Bundle::main();
-    m_menu->addAction(bundle.localizedString(QStringLiteral("MenuSettings")), QKeySequence::Preferences, this,
-                      [this] {
-                          if (m_onOpenSettings)
-                              m_onOpenSettings();
-                      });
+    // The main menu's shortcuts, shown as the quick menu shows them.
+    QAction* settings = m_menu->addAction(bundle.localizedString(QStringLiteral("MenuSettings")),
+                                          QKeySequence(Qt::CTRL | Qt::Key_Comma), this, [this] {
+                                              if (m_onOpenSettings)
+                                                  m_onOpenSettings();
+                                          });
+    settings->setShortcutContext(Qt::WidgetShortcut);
     m_menu->addSeparator();
     m_menu->addAction(bundle.localizedString(QStringLiteral("MenuRestart")), this, [this] {
         if (m_onRestart)
             m_onRestart();
     });
-    m_menu->addAction(bundle.localizedString(QStringLiteral("MenuQuit")), QKeySequence::Quit, this,
-                      [] { MainMenu::shared().perform(MainMenu::StandardAction::Quit); });
+    QAction* quit = m_menu->addAction(bundle.localizedString(QStringLiteral("MenuQuit")),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Q), this,
+                                      [] { MainMenu::shared().perform(MainMenu::StandardAction::Quit); });
+    quit->setShortcutContext(Qt::WidgetShortcut);
 }
 
 std::optional<QPointF> StatusBarController::screenAnchor() const {

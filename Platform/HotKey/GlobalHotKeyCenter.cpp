@@ -35,21 +35,30 @@ void GlobalHotKeyCenter::update(qint64 keyCode, qint64 modifiers) {
         m_registrar->unregisterHotKey();
         m_isRegistered = false;
     }
-    HotKeyRegistrar* target = keyCode < 0 || modifiers == 0 ? nullptr : registrar();
-    if (!target) {
-        // No shortcut asked for, or none possible in this session (logged when the registrar was made).
+    if (keyCode < 0 || modifiers == 0) {
         m_keyCode = keyCode;
         m_modifiers = modifiers;
         return;
     }
-    const int status = target->registerHotKey(keyCode, modifiers);
-    AppLog::info(QStringLiteral("hotkey: register status=%1 keyCode=%2 modifiers=%3")
-                     .arg(status)
-                     .arg(keyCode)
-                     .arg(modifiers));
-    m_isRegistered = status == HotKeyRegistrar::success;
+    // Without a registrar the session has no global shortcuts (logged when the registrar was made):
+    // the shortcut asked for fails as a refused one does.
+    if (HotKeyRegistrar* target = registrar()) {
+        const int status = target->registerHotKey(keyCode, modifiers);
+        AppLog::info(QStringLiteral("hotkey: register status=%1 keyCode=%2 modifiers=%3")
+                         .arg(status)
+                         .arg(keyCode)
+                         .arg(modifiers));
+        m_isRegistered = status == HotKeyRegistrar::success;
+    }
     m_keyCode = m_isRegistered ? keyCode : -1;
     m_modifiers = m_isRegistered ? modifiers : 0;
     if (!m_isRegistered)
         NotificationCenter::defaultCenter().post(registrationFailedNotification);
+}
+
+GlobalHotKeyCenter::KeyAvailability GlobalHotKeyCenter::availability(qint64 keyCode) {
+    const HotKeyRegistrar* target = registrar();
+    if (!target)
+        return KeyAvailability::noGlobalShortcuts;
+    return target->canRegisterKey(keyCode) ? KeyAvailability::available : KeyAvailability::noSuchKey;
 }

@@ -18,6 +18,14 @@ public:
     static inline const QString registrationFailedNotification =
         QStringLiteral("KorvelHotKeyRegistrationFailed");
 
+    // Whether a key can be a shortcut in this session, known before registering: a shortcut another
+    // program holds shows only when it is registered.
+    enum class KeyAvailability {
+        available,
+        noSuchKey,         // the window system's keyboard has no such key
+        noGlobalShortcuts, // the window system offers no global shortcuts
+    };
+
     static GlobalHotKeyCenter& shared();
 
     // The registrar is made by `makeRegistrar` at the first registration; the shared centre uses
@@ -28,9 +36,12 @@ public:
     std::function<void()> onTrigger;
 
     // Makes the pair the registered shortcut. The pair already held does nothing; a key code below 0
-    // or an empty mask leaves no shortcut registered. A refused pair leaves none registered and holds
-    // (-1, 0), so a later update with the previous pair registers that one again.
+    // or an empty mask leaves no shortcut registered. A refused pair, or any pair in a session without
+    // global shortcuts, leaves none registered and holds (-1, 0), so a later update with the previous
+    // pair registers that one again.
     void update(qint64 keyCode, qint64 modifiers);
+
+    KeyAvailability availability(qint64 keyCode);
 
     qint64 keyCode() const { return m_keyCode; }
     qint64 modifiers() const { return m_modifiers; }

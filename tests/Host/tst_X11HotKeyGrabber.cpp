@@ -1,4 +1,5 @@
 #include "Host/HotKeyRegistrar.h"
+#include "Host/KeyCodeMap.h"
 #include "Host/NotificationCenter.h"
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
 #include "Support/LogText.h"
@@ -124,10 +125,56 @@ private Q_SLOTS:
         QCOMPARE(m_triggers, 0);
     }
 
-    void aKeyOutsideTheTableIsABadValue() {
-        center().update(122, 256);
-        QCOMPARE(logLines(QStringLiteral("hotkey: register status=2 keyCode=122 modifiers=256")).size(), 1);
+    void aKeyOutsideTheKeyCodeMapIsABadValue() {
+        QCOMPARE(center().availability(10), GlobalHotKeyCenter::KeyAvailability::noSuchKey);
+        center().update(10, 256);
+        QCOMPARE(logLines(QStringLiteral("hotkey: register status=2 keyCode=10 modifiers=256")).size(), 1);
         QCOMPARE(m_failures, 1);
+    }
+
+    // Every key the recorder takes is found in the server's keyboard mapping and can be pressed as
+    // the shortcut: function keys, the editing keys, the keypad.
+    void everyRecordableKeyIsGrabbedThroughTheServersMapping_data() {
+        QTest::addColumn<qint64>("keyCode");
+        QTest::addColumn<QString>("xdotoolKey");
+        QTest::newRow("F1") << qint64(122) << "F1";
+        QTest::newRow("F12") << qint64(111) << "F12";
+        QTest::newRow("Home") << qint64(115) << "Home";
+        QTest::newRow("End") << qint64(119) << "End";
+        QTest::newRow("Page Up") << qint64(116) << "Prior";
+        QTest::newRow("Page Down") << qint64(121) << "Next";
+        QTest::newRow("forward Delete") << qint64(117) << "Delete";
+        QTest::newRow("keypad 5") << qint64(87) << "KP_Begin";
+        QTest::newRow("keypad Enter") << qint64(76) << "KP_Enter";
+        QTest::newRow("letter") << qint64(40) << "k";
+    }
+    void everyRecordableKeyIsGrabbedThroughTheServersMapping() {
+        QFETCH(qint64, keyCode);
+        QFETCH(QString, xdotoolKey);
+        QCOMPARE(center().availability(keyCode), GlobalHotKeyCenter::KeyAvailability::available);
+        center().update(keyCode, 256);
+        QVERIFY(center().isRegistered());
+        press({QStringLiteral("key"), QStringLiteral("super+") + xdotoolKey});
+        QTRY_COMPARE(m_triggers, 1);
+    }
+
+    void everyKeyOfTheKeyCodeMapIsOnTheServersKeyboard() {
+        for (const quint16 code : KeyCodeMap::keyCodes())
+            QVERIFY2(center().availability(code) == GlobalHotKeyCenter::KeyAvailability::available,
+                     qPrintable(QString::number(code)));
+    }
+
+    // A key the server's layout lacks is known before registering; once the layout has it, it can
+    // be the shortcut.
+    void aKeyMissingFromTheServersLayoutIsKnownBeforeRegistering() {
+        OtherX11Client other(m_xvfb.display(), 0);
+        const std::uint8_t f1 = 67;
+        const QList<std::uint32_t> before = other.keysyms(f1);
+        QVERIFY(before.contains(0xffbe));
+        other.setKeysyms(f1, QList<std::uint32_t>(before.size(), 0));
+        QCOMPARE(center().availability(122), GlobalHotKeyCenter::KeyAvailability::noSuchKey);
+        other.setKeysyms(f1, before);
+        QCOMPARE(center().availability(122), GlobalHotKeyCenter::KeyAvailability::available);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +22,12 @@ public:
     // Returns once the server has released the grab: the program's next request, on its own
     // connection, would otherwise race the release.
     void ungrab(std::uint16_t modifiers);
+
+    // The keysyms the server's keyboard mapping gives `keycode`, one per column.
+    QList<std::uint32_t> keysyms(std::uint8_t keycode);
+    // Changes the server's keyboard mapping of `keycode`, as a layout switch would; returns once the
+    // server has done it.
+    void setKeysyms(std::uint8_t keycode, const QList<std::uint32_t>& keysyms);
 
 private:
     xcb_connection_t* m_connection;

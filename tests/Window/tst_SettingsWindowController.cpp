@@ -172,6 +172,8 @@ private Q_SLOTS:
         QCOMPARE(settings->memberApps(stored).size(), 13);
         QVERIFY(!names(settings->memberApps(stored)).contains(QStringLiteral("App03")));
         QCOMPARE(settings->previewIcons(stored).size(), 12);
+        // Under the key every grid caches the app's bitmaps with.
+        QCOMPARE(settings->previewIcons(stored).first().key, apps.first().url);
         QCOMPARE(names(settings->addableApps(stored)),
                  (QStringList{QStringLiteral("aardvark"), QStringLiteral("App14"), QStringLiteral("App15")}));
         QCOMPARE(settings->unassignedPreviewIcons().size(), 3);

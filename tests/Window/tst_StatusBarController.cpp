@@ -24,6 +24,11 @@ private Q_SLOTS:
         int settings = 0, restarts = 0;
         StatusBarController status([] {}, [&] { ++settings; }, [&] { ++restarts; });
         QCOMPARE(titles(status.menu()), (QStringList{"Settings", "-", "Restart", "Quit"}));
+        // The shortcuts read as the quick menu's do.
+        QCOMPARE(status.menu()->actions().at(0)->shortcut().toString(QKeySequence::NativeText),
+                 QStringLiteral("Ctrl+,"));
+        QCOMPARE(status.menu()->actions().at(3)->shortcut().toString(QKeySequence::NativeText),
+                 QStringLiteral("Ctrl+Q"));
         status.menu()->actions().at(0)->trigger();
         status.menu()->actions().at(2)->trigger();
         QCOMPARE(settings, 1);

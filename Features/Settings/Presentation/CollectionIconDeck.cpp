@@ -23,7 +23,7 @@ int CollectionIconDeck::deckWidth(int slots) {
     return std::max(slots - 1, 0) * step + iconSide;
 }
 
-CollectionIconDeck::CollectionIconDeck(const QList<IconImage>& icons, const QString& deckID, bool hasAddTile,
+CollectionIconDeck::CollectionIconDeck(const QList<Icon>& icons, const QString& deckID, bool hasAddTile,
                                        QWidget* parent)
     : QWidget(parent)
     , m_icons(icons)
@@ -61,12 +61,13 @@ void CollectionIconDeck::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const double scale = std::max(1.0, devicePixelRatioF());
-    if (scale != m_bitmapScale) {
+    const quint64 generation = IconRasterizer::shared().generation();
+    if (scale != m_bitmapScale || generation != m_bitmapGeneration) {
         m_bitmapScale = scale;
+        m_bitmapGeneration = generation;
         m_bitmaps.clear();
-        for (const IconImage& icon : std::as_const(m_icons))
-            m_bitmaps.append(IconRasterizer::shared().rasterized(
-                icon, QStringLiteral("settings.deck#%1").arg(icon.cacheKey()), iconSide, scale));
+        for (const Icon& icon : std::as_const(m_icons))
+            m_bitmaps.append(IconRasterizer::shared().rasterized(icon.image, icon.key, iconSide, scale));
     }
     for (int i = 0; i < m_bitmaps.size(); ++i) {
         const QRectF rect = slotRect(i);

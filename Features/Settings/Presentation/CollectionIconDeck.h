@@ -11,7 +11,8 @@
 
 // A collection's fanned deck of icons: 38-point icons 20 points apart, each later one above the
 // earlier, tilted by the collection's own pattern and every second one 3 points lower; with an add
-// target a "+" tile ends the deck. Icons are drawn once into cached bitmaps. Main thread.
+// target a "+" tile ends the deck. Icons are drawn from the shared icon rasterizer's bitmaps, again after it
+// drops some. Main thread.
 class CollectionIconDeck : public QWidget {
     Q_OBJECT
 
@@ -21,10 +22,17 @@ public:
     static constexpr int height = 46;
     static constexpr int trailingInset = 8;
 
+    // One icon: the app's icon and the key the shared icon rasterizer keeps its bitmaps under (the
+    // app's path, as every grid uses), so dropping an app's bitmaps reaches the deck's as well.
+    struct Icon {
+        QString key;
+        IconImage image;
+    };
+
     // The deck's width for a number of slots (icons plus the add tile).
     static int deckWidth(int slots);
 
-    CollectionIconDeck(const QList<IconImage>& icons, const QString& deckID, bool hasAddTile,
+    CollectionIconDeck(const QList<Icon>& icons, const QString& deckID, bool hasAddTile,
                        QWidget* parent = nullptr);
 
     // A click on the add tile.
@@ -44,9 +52,10 @@ protected:
 private:
     QRectF addTileRect() const;
 
-    QList<IconImage> m_icons;
+    QList<Icon> m_icons;
     QString m_deckID;
     bool m_hasAddTile;
     QList<QImage> m_bitmaps;
+    quint64 m_bitmapGeneration = 0;
     double m_bitmapScale = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "Features/Launcher/Public/AppCollection.h"
 #include "Features/Launcher/Public/AppInfo.h"
-#include "Host/IconImage.h"
+#include "Features/Settings/Presentation/CollectionIconDeck.h"
 
 #include <QList>
 #include <QString>
@@ -29,11 +29,12 @@ struct CollectionListOperations {
         return Collections();
     };
     // Icons of the collection's first apps, at most 12.
-    std::function<QList<IconImage>(const AppCollection&)> previewIcons = [](const AppCollection&) {
-        return QList<IconImage>();
-    };
+    std::function<QList<CollectionIconDeck::Icon>(const AppCollection&)> previewIcons =
+        [](const AppCollection&) { return QList<CollectionIconDeck::Icon>(); };
     // Icons of the first apps that belong to no collection, at most 12.
-    std::function<QList<IconImage>()> unassignedPreviewIcons = [] { return QList<IconImage>(); };
+    std::function<QList<CollectionIconDeck::Icon>()> unassignedPreviewIcons = [] {
+        return QList<CollectionIconDeck::Icon>();
+    };
     std::function<QList<AppInfo>(const AppCollection&)> memberApps = [](const AppCollection&) {
         return QList<AppInfo>();
     };

@@ -254,7 +254,7 @@ void CollectionListSettings::rebuildRows() {
             m_rows.insert(collection.id, row);
             m_rowsLayout->addWidget(row);
         }
-        const QList<IconImage> unassigned = m_ops.unassignedPreviewIcons();
+        const QList<CollectionIconDeck::Icon> unassigned = m_ops.unassignedPreviewIcons();
         if (!unassigned.isEmpty()) {
             m_unassignedRow = makeUnassignedRow(unassigned.mid(0, deckIconLimit));
             m_rowsLayout->addWidget(m_unassignedRow);
@@ -356,7 +356,7 @@ QMenu* CollectionListSettings::rowMenu(const AppCollection& collection, QWidget*
     return menu;
 }
 
-QWidget* CollectionListSettings::makeUnassignedRow(const QList<IconImage>& icons) {
+QWidget* CollectionListSettings::makeUnassignedRow(const QList<CollectionIconDeck::Icon>& icons) {
     auto* row = new CollectionRow(this);
     row->setObjectName(QStringLiteral("CollectionUnassignedRow"));
     auto* layout = new QHBoxLayout(row);

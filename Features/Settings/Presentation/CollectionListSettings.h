@@ -84,7 +84,7 @@ private:
     void rebuildRows();
     void arrangeRows();
     QWidget* makeRow(const AppCollection& collection);
-    QWidget* makeUnassignedRow(const QList<IconImage>& icons);
+    QWidget* makeUnassignedRow(const QList<CollectionIconDeck::Icon>& icons);
     // The row menu: add apps, rename, delete.
     QMenu* rowMenu(const AppCollection& collection, QWidget* anchor);
     void updateRowOpacity();

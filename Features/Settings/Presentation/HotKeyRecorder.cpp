@@ -48,11 +48,14 @@ HotKeyRecorder::HotKeyRecorder(qint64 keyCode, qint64 modifiers, Change onChange
     m_shortcut->setFlat(true);
     m_shortcut->setMinimumWidth(96);
     m_shortcut->setFont(AppTypography::label(12, QFont::Medium));
-    const QPalette palette = m_shortcut->palette();
-    m_shortcut->setStyleSheet(
-        QStringLiteral("QPushButton { padding: 4px 10px; border-radius: 6px; background: %1; color: %2; }")
-            .arg(AppColor::subtleFill(palette).name(QColor::HexArgb),
-                 AppColor::textSecondary(palette).name(QColor::HexArgb)));
+    followPalette(m_shortcut, [shortcut = m_shortcut] {
+        const QPalette palette = QGuiApplication::palette();
+        shortcut->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { padding: 4px 10px; border-radius: 6px; background: %1; color: %2; }")
+                .arg(AppColor::subtleFill(palette).name(QColor::HexArgb),
+                     AppColor::textSecondary(palette).name(QColor::HexArgb)));
+    });
     m_clear = new QPushButton(settingsText(QStringLiteral("Clear")));
     m_clear->setObjectName(QStringLiteral("clear"));
     layout->addWidget(m_shortcut);
@@ -78,6 +81,12 @@ void HotKeyRecorder::setShortcut(qint64 keyCode, qint64 modifiers) {
     m_keyCode = keyCode;
     m_modifiers = modifiers;
     refresh();
+}
+
+void HotKeyRecorder::setKeyCheck(std::function<bool(qint64 keyCode)> accepts,
+                                 std::function<void(qint64 keyCode)> onRefused) {
+    m_accepts = std::move(accepts);
+    m_onRefused = std::move(onRefused);
 }
 
 void HotKeyRecorder::startRecording() {
@@ -117,10 +126,14 @@ bool HotKeyRecorder::eventFilter(QObject* watched, QEvent* event) {
     const int mask = HotKeyFormatting::carbonModifiers(key->modifiers());
     if (mask == 0)
         return true;
-    // The recorder may be rebuilt by the change it reports: stop first.
+    // The recorder may be rebuilt by what it reports: stop first.
     stopRecording();
-    if (m_onChange)
+    if (m_accepts && !m_accepts(*code)) {
+        if (m_onRefused)
+            m_onRefused(*code);
+    } else if (m_onChange) {
         m_onChange(*code, mask);
+    }
     return true;
 }
 

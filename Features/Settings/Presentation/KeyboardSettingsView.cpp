@@ -15,6 +15,11 @@
 
 namespace {
 
+// Keys written the way this desktop's menus write them ("Ctrl+,", "Shift+Tab").
+QString native(QKeyCombination keys) {
+    return QKeySequence(keys).toString(QKeySequence::NativeText);
+}
+
 QLabel* fixedText(const QString& text) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
@@ -26,14 +31,12 @@ QLabel* fixedText(const QString& text) {
 
 KeyboardSettingsView::KeyboardSettingsView(const SettingsContext& context, QWidget* parent)
     : SettingsRebuildingPage(parent)
-    , m_preferences(context.preferences) {
+    , m_preferences(context.preferences)
+    , m_availability(context.operations.hotKeyAvailability) {
     setObjectName(QStringLiteral("SettingsPage.keyboard"));
-    NotificationCenter::defaultCenter().addObserver(GlobalHotKeyCenter::registrationFailedNotification, this,
-                                                    [this](const Notification&) {
-                                                        m_hotKeyFailed = true;
-                                                        if (m_unavailable)
-                                                            m_unavailable->show();
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        GlobalHotKeyCenter::registrationFailedNotification, this,
+        [this](const Notification&) { showUnavailable(m_preferences.hotKeyKeyCode()); });
     connect(&m_preferences, &LauncherPreferences::hotKeyKeyCodeChanged, this, [this](qint64) {
         m_hotKeyFailed = false;
         if (m_unavailable)
@@ -46,6 +49,25 @@ KeyboardSettingsView::KeyboardSettingsView(const SettingsContext& context, QWidg
     connect(&m_preferences, &LauncherPreferences::isKeyboardNavigationEnabledChanged, this,
             &KeyboardSettingsView::scheduleRebuild);
     rebuild();
+}
+
+void KeyboardSettingsView::showUnavailable(qint64 keyCode) {
+    switch (m_availability(keyCode)) {
+    case GlobalHotKeyCenter::KeyAvailability::available:
+        m_unavailableText = settingsText(QStringLiteral("HotKeyUnavailable"));
+        break;
+    case GlobalHotKeyCenter::KeyAvailability::noSuchKey:
+        m_unavailableText = settingsText(QStringLiteral("HotKeyKeyUnavailable"));
+        break;
+    case GlobalHotKeyCenter::KeyAvailability::noGlobalShortcuts:
+        m_unavailableText = settingsText(QStringLiteral("HotKeyNoGlobalShortcuts"));
+        break;
+    }
+    m_hotKeyFailed = true;
+    if (m_unavailable) {
+        m_unavailable->setText(m_unavailableText);
+        m_unavailable->show();
+    }
 }
 
 SettingsForm* KeyboardSettingsView::form() const {
@@ -71,8 +93,13 @@ QWidget* KeyboardSettingsView::makeContent() {
             preferences.setHotKeyKeyCode(-1);
             preferences.setHotKeyModifiers(0);
         });
+    m_recorder->setKeyCheck(
+        [this](qint64 keyCode) {
+            return m_availability(keyCode) == GlobalHotKeyCenter::KeyAvailability::available;
+        },
+        [this](qint64 keyCode) { showUnavailable(keyCode); });
     column->addWidget(m_recorder);
-    m_unavailable = settingsNote(settingsText(QStringLiteral("HotKeyUnavailable")), true);
+    m_unavailable = settingsNote(m_unavailableText, true);
     m_unavailable->setObjectName(QStringLiteral("hotKeyUnavailable"));
     m_unavailable->setVisible(m_hotKeyFailed);
     column->addWidget(m_unavailable);
@@ -96,20 +123,19 @@ QWidget* KeyboardSettingsView::makeContent() {
         navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeyMoveSelection")),
                                                fixedText(QStringLiteral("←  ↑  →  ↓"))));
         navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeyOpenSelection")),
-                                               fixedText(QStringLiteral("↩"))));
-        navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeySwitchPage")),
-                                               fixedText(QStringLiteral("Tab  /  ⇧Tab"))));
+                                               fixedText(native(Qt::Key_Return))));
+        navigation->addRow(new SettingsFormRow(
+            settingsText(QStringLiteral("KeySwitchPage")),
+            fixedText(
+                QStringLiteral("%1  /  %2").arg(native(Qt::Key_Tab), native(Qt::SHIFT | Qt::Key_Tab)))));
         navigation->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeyCloseOrHide")),
-                                               fixedText(QStringLiteral("Esc"))));
+                                               fixedText(native(Qt::Key_Escape))));
     }
 
-    // The main menu's own shortcuts, written the way this desktop writes them.
+    // The main menu's own shortcuts.
     SettingsFormSection* actions = form->addSection(settingsText(QStringLiteral("SettingsKeyboardActions")));
     actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("KeySearchOnType")),
                                         fixedText(settingsText(QStringLiteral("KeySearchOnTypeValue")))));
-    const auto native = [](QKeyCombination keys) {
-        return QKeySequence(keys).toString(QKeySequence::NativeText);
-    };
     actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("MenuSettings")),
                                         fixedText(native(Qt::CTRL | Qt::Key_Comma))));
     actions->addRow(new SettingsFormRow(settingsText(QStringLiteral("MenuHide")),

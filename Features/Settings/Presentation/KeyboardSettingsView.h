@@ -11,7 +11,8 @@ class SettingsMenuPicker;
 
 // The keyboard page: the global shortcut's recorder and where it leads, the switch for keyboard
 // navigation of the main page with its keys, and the program's fixed commands. A shortcut the
-// window system refuses shows a red note until another key is stored.
+// window system refuses, or a key it cannot take, shows a red note saying why until another key is
+// stored.
 class KeyboardSettingsView : public SettingsRebuildingPage {
     Q_OBJECT
 
@@ -27,11 +28,15 @@ public:
 
 private:
     QWidget* makeContent() override;
+    // Shows the note for a shortcut on `keyCode` that could not be used.
+    void showUnavailable(qint64 keyCode);
 
     LauncherPreferences& m_preferences;
     HotKeyRecorder* m_recorder = nullptr;
     QLabel* m_unavailable = nullptr;
     SettingsMenuPicker* m_target = nullptr;
     QCheckBox* m_navigation = nullptr;
+    std::function<GlobalHotKeyCenter::KeyAvailability(qint64 keyCode)> m_availability;
     bool m_hotKeyFailed = false;
+    QString m_unavailableText;
 };

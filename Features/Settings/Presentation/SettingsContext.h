@@ -6,6 +6,7 @@
 #include "Features/Settings/Presentation/CollectionListOperations.h"
 #include "Features/Settings/Public/LauncherDisplayMode.h"
 #include "Platform/Config/AppConfig.h"
+#include "Platform/HotKey/GlobalHotKeyCenter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,6 +40,10 @@ struct SettingsOperations {
     std::function<std::optional<LayoutImportSummary>(const QByteArray& data)> onImportLayout =
         [](const QByteArray&) { return std::optional<LayoutImportSummary>(); };
     std::function<void()> onResetLayout = [] {};
+    // The keyboard section: whether a key can be the global shortcut in this session.
+    std::function<GlobalHotKeyCenter::KeyAvailability(qint64 keyCode)> hotKeyAvailability = [](qint64) {
+        return GlobalHotKeyCenter::KeyAvailability::available;
+    };
     // The main window section.
     std::function<void(LauncherDisplayMode)> setDisplayMode = [](LauncherDisplayMode) {};
     std::function<void(LauncherNavigationMode)> setNavigationMode = [](LauncherNavigationMode) {};

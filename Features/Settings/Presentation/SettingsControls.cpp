@@ -5,6 +5,8 @@
 #include "Platform/DesignSystem/AppTypography.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -29,11 +31,55 @@ QLabel* settingsNote(const QString& text, bool destructive, QWidget* parent) {
     label->setText(text);
     label->setWordWrap(true);
     label->setFont(AppTypography::caption());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     destructive ? AppColor::destructive(palette) : AppColor::textSecondary(palette));
-    label->setPalette(palette);
+    followPalette(label, QPalette::WindowText,
+                  destructive ? &AppColor::destructive : &AppColor::textSecondary);
     return label;
+}
+
+namespace {
+
+// Announces each change of the application's palette, which the application object itself is told
+// of (widgets under a style sheet are not). One filter on the application serves every follower.
+class ApplicationPaletteWatch : public QObject {
+    Q_OBJECT
+
+public:
+    static ApplicationPaletteWatch& shared() {
+        static auto* watch = new ApplicationPaletteWatch(qApp);
+        return *watch;
+    }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            Q_EMIT changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    explicit ApplicationPaletteWatch(QObject* application)
+        : QObject(application) {
+        application->installEventFilter(this);
+    }
+};
+
+} // namespace
+
+void followPalette(QWidget* widget, std::function<void()> apply) {
+    apply();
+    QObject::connect(&ApplicationPaletteWatch::shared(), &ApplicationPaletteWatch::changed, widget,
+                     std::move(apply));
+}
+
+void followPalette(QWidget* widget, QPalette::ColorRole role, QColor (*token)(const QPalette&)) {
+    followPalette(widget, [widget, role, token] {
+        QPalette palette = widget->palette();
+        palette.setColor(role, token(QGuiApplication::palette()));
+        widget->setPalette(palette);
+    });
 }
 
 SettingsRadioGroup::SettingsRadioGroup(const QList<SettingsChoice>& choices, QWidget* parent)
@@ -136,3 +182,5 @@ void SettingsStepper::refresh() {
     m_down->setEnabled(m_value > m_lower);
     m_up->setEnabled(m_value < m_upper);
 }
+
+#include "SettingsControls.moc"

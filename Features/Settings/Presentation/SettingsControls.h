@@ -130,3 +130,9 @@ SettingsStepper* boundStepper(qint64 lower, qint64 upper, Object& object, qint64
 
 // A caption-sized note in the secondary text colour, or in the destructive colour.
 QLabel* settingsNote(const QString& text, bool destructive = false, QWidget* parent = nullptr);
+
+// Runs `apply` now and again whenever the application's palette changes (a live switch of the
+// appearance), so colours a widget was given from the tokens follow the new look at once.
+void followPalette(QWidget* widget, std::function<void()> apply);
+// Keeps one colour role of `widget` at a colour token of the application's palette.
+void followPalette(QWidget* widget, QPalette::ColorRole role, QColor (*token)(const QPalette&));

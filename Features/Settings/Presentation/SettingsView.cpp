@@ -1,5 +1,6 @@
 #include "Features/Settings/Presentation/SettingsView.h"
 
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 #include "Features/Settings/Presentation/SettingsPages.h"
 #include "Features/Settings/Presentation/SettingsSymbol.h"
@@ -7,6 +8,7 @@
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppTypography.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -68,15 +70,17 @@ void SettingsView::build() {
     m_sidebar->setIconSize(QSize(16, 16));
     m_sidebar->setFont(AppTypography::body());
     m_sidebar->setSpacing(1);
-    const QPalette colors = palette();
-    m_sidebar->setStyleSheet(
-        QStringLiteral("QListWidget { background: transparent; padding: 10px 8px; outline: none; }"
-                       "QListWidget::item { padding: 5px 6px; border-radius: 6px; color: %1; }"
-                       "QListWidget::item:selected { background: %2; color: %1; }"
-                       "QListWidget::item:hover:!selected { background: %3; }")
-            .arg(AppColor::textPrimary(colors).name(QColor::HexArgb),
-                 sidebarSelection(colors).name(QColor::HexArgb),
-                 AppColor::subtleFill(colors).name(QColor::HexArgb)));
+    followPalette(m_sidebar, [sidebar = m_sidebar] {
+        const QPalette colors = QGuiApplication::palette();
+        sidebar->setStyleSheet(
+            QStringLiteral("QListWidget { background: transparent; padding: 10px 8px; outline: none; }"
+                           "QListWidget::item { padding: 5px 6px; border-radius: 6px; color: %1; }"
+                           "QListWidget::item:selected { background: %2; color: %1; }"
+                           "QListWidget::item:hover:!selected { background: %3; }")
+                .arg(AppColor::textPrimary(colors).name(QColor::HexArgb),
+                     sidebarSelection(colors).name(QColor::HexArgb),
+                     AppColor::subtleFill(colors).name(QColor::HexArgb)));
+    });
     fillSidebar();
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < SettingsModule::allCases().size())

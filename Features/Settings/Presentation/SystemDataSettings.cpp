@@ -5,6 +5,7 @@
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 #include "Host/FileDialogs.h"
 #include "Host/GuardedFile.h"
+#include "Platform/DesignSystem/AppColor.h"
 #include "Platform/Logging/AppLog.h"
 
 #include <QHBoxLayout>
@@ -58,9 +59,7 @@ SystemDataSettings::SystemDataSettings(const SettingsOperations& operations, QWi
                                         settingsText(QStringLiteral("LayoutBackupHint")), backup));
 
     QPushButton* reset = button(QStringLiteral("ResetLayout"), QStringLiteral("reset"));
-    QPalette palette = reset->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0xd7, 0x3a, 0x3a));
-    reset->setPalette(palette);
+    followPalette(reset, QPalette::ButtonText, &AppColor::destructive);
     connect(reset, &QPushButton::clicked, this, &SystemDataSettings::confirmReset);
     section->addRow(new SettingsFormRow(settingsText(QStringLiteral("ResetLayout")),
                                         settingsText(QStringLiteral("ResetLayoutHint")), reset));

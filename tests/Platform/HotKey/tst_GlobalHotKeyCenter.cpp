@@ -13,6 +13,7 @@ using Shortcut = QPair<qint64, qint64>;
 // A window system whose taken shortcuts are listed; it records what is held.
 struct Desktop {
     QSet<QPair<qint64, qint64>> taken;
+    QSet<qint64> missingKeys;
     QList<QPair<qint64, qint64>> registrations;
     std::optional<QPair<qint64, qint64>> held;
     HotKeyRegistrar* registrar = nullptr;
@@ -33,6 +34,7 @@ public:
         return success;
     }
     void unregisterHotKey() override { m_desktop.held.reset(); }
+    bool canRegisterKey(qint64 keyCode) const override { return !m_desktop.missingKeys.contains(keyCode); }
 
 private:
     Desktop& m_desktop;
@@ -119,13 +121,28 @@ private Q_SLOTS:
         QCOMPARE(second, 1);
     }
 
-    // Without a window system that has global shortcuts the pair is held and nothing fails.
-    void sessionWithoutRegistrarHoldsThePair() {
+    // Without a window system that has global shortcuts a shortcut fails as a refused one does, so
+    // the keyboard page says so; having none stays a normal state.
+    void sessionWithoutRegistrarFailsEveryShortcut() {
         GlobalHotKeyCenter center([] { return std::unique_ptr<HotKeyRegistrar>(); });
         center.update(49, 2304);
-        QCOMPARE(center.keyCode(), 49);
+        QCOMPARE(center.keyCode(), -1);
         QVERIFY(!center.isRegistered());
-        QCOMPARE(m_failures, 0);
+        QCOMPARE(m_failures, 1);
+        center.update(49, 2304);
+        QCOMPARE(m_failures, 2);
+        center.update(-1, 0);
+        QCOMPARE(m_failures, 2);
+        QCOMPARE(center.availability(49), GlobalHotKeyCenter::KeyAvailability::noGlobalShortcuts);
+    }
+
+    void availabilityAsksTheWindowSystemsKeyboard() {
+        m_desktop.missingKeys = {122};
+        auto center = makeCenter();
+        QCOMPARE(center.availability(49), GlobalHotKeyCenter::KeyAvailability::available);
+        QCOMPARE(center.availability(122), GlobalHotKeyCenter::KeyAvailability::noSuchKey);
+        // Asking registers nothing.
+        QVERIFY(m_desktop.registrations.isEmpty());
     }
 };
 

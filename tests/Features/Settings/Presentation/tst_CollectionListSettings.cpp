@@ -1,4 +1,5 @@
 #include "Features/Launcher/Data/AppCollectionStore.h"
+#include "Features/Settings/Presentation/CollectionIconDeck.h"
 #include "Features/Settings/Presentation/CollectionListSettings.h"
 #include "Features/Settings/Presentation/CollectionMembersSheet.h"
 #include "Features/Settings/Presentation/DockPopupSettingsView.h"
@@ -7,6 +8,7 @@
 #include "Features/Settings/Presentation/SettingsFormSliderRow.h"
 #include "Host/PresentationOptionsHost.h"
 #include "Host/X11WindowHost.h"
+#include "Platform/IconRendering/IconRasterizer.h"
 #include "Support/HubFixture.h"
 #include "Window/SettingsWindowController.h"
 #include "Window/SystemChromeController.h"
@@ -137,6 +139,23 @@ private Q_SLOTS:
         // A long id wraps the hash many times over; the result stays within its bounds.
         const double wrapped = CollectionListSettings::tilt(QString(200, QChar(0x4E2D)), 0);
         QVERIFY(wrapped >= -4 && wrapped <= 4);
+    }
+
+    // The deck's bitmaps are the shared rasterizer's, under the app's path: dropping an app's
+    // bitmaps (its icon changed on disk) reaches the deck, which draws the new one.
+    void theDeckDrawsTheSharedBitmapsOfItsApps() {
+        QImage red(64, 64, QImage::Format_ARGB32_Premultiplied);
+        red.fill(Qt::red);
+        const QString path = QStringLiteral("/apps/Red.app");
+        CollectionIconDeck deck({{path, IconImage::fromImage(red)}}, QStringLiteral("c"), false);
+        deck.resize(deck.sizeHint());
+        QImage shown(deck.size(), QImage::Format_ARGB32_Premultiplied);
+        deck.render(&shown);
+        QVERIFY(IconRasterizer::shared().cached(path, CollectionIconDeck::iconSide, 1).has_value());
+        IconRasterizer::shared().invalidate(path);
+        QVERIFY(!IconRasterizer::shared().cached(path, CollectionIconDeck::iconSide, 1).has_value());
+        deck.render(&shown);
+        QVERIFY(IconRasterizer::shared().cached(path, CollectionIconDeck::iconSide, 1).has_value());
     }
 
     void withoutCollectionsOnlyTheEmptyTextAndAddShow() {

@@ -1,13 +1,16 @@
 #include "Features/Settings/Data/LauncherPreferencesStore.h"
 #include "Features/Settings/Presentation/SettingsAppPickerColumn.h"
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormRow.h"
 #include "Features/Settings/Presentation/SettingsFormSliderRow.h"
 #include "Features/Settings/Presentation/SettingsView.h"
 #include "Features/Settings/Presentation/SourcePathLabel.h"
+#include "Features/Settings/Public/AppearancePreference.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/NotificationCenter.h"
 #include "Host/Paths.h"
 #include "Host/UserDefaults.h"
+#include "Platform/DesignSystem/AppColor.h"
 #include "Platform/Localization/AppLocalization.h"
 
 #include <QApplication>
@@ -61,6 +64,45 @@ private Q_SLOTS:
         QCOMPARE(view.selection(), SettingsModule::general);
         QCOMPARE(SettingsModule::fromRawValue(u"mainWindow"), SettingsModule(SettingsModule::mainWindow));
         QVERIFY(!SettingsModule::fromRawValue(u"MainWindow"));
+    }
+
+    // A live switch to dark: the unselected rows' titles turn light at once, as do the page's notes
+    // and the shortcut's field; back in light they are dark again.
+    void theSidebarsRowsFollowALiveAppearanceSwitch() {
+        AppearancePreference::apply(AppearancePreference::light);
+        SettingsView view(context());
+        view.resize(700, 500);
+        view.show();
+        // How far the row's text stands out from the window's canvas behind it.
+        const auto textContrast = [&view] {
+            const QRect row = view.sidebar()->visualItemRect(view.sidebar()->item(2));
+            QImage image(view.sidebar()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            const QColor canvas = AppColor::canvas();
+            image.fill(canvas);
+            view.sidebar()->viewport()->render(&image);
+            int most = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                for (int x = row.left() + 30; x <= row.right(); ++x)
+                    most = std::max(most, std::abs(qGray(image.pixel(x, y)) - qGray(canvas.rgb())));
+            }
+            return most;
+        };
+        QVERIFY(textContrast() > 150);
+        AppearancePreference::apply(AppearancePreference::dark);
+        QCoreApplication::processEvents();
+        QVERIFY2(view.sidebar()->styleSheet().contains(AppColor::textPrimary().name(QColor::HexArgb)),
+                 qPrintable(view.sidebar()->styleSheet()));
+        const int dark = textContrast();
+        AppearancePreference::apply(AppearancePreference::system);
+        QVERIFY2(dark > 150, qPrintable(QString::number(dark)));
+
+        QLabel* note = settingsNote(QStringLiteral("note"));
+        AppearancePreference::apply(AppearancePreference::dark);
+        QCOMPARE(note->palette().color(QPalette::WindowText), AppColor::textSecondary());
+        AppearancePreference::apply(AppearancePreference::light);
+        QCOMPARE(note->palette().color(QPalette::WindowText), AppColor::textSecondary());
+        AppearancePreference::apply(AppearancePreference::system);
+        delete note;
     }
 
     void aModuleSwitchMakesTheNextPageFresh() {

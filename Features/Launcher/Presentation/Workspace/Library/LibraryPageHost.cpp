@@ -53,8 +53,10 @@ LibraryPageHost::LibraryPageHost(LauncherViewModel& appStore, LauncherPreference
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(true);
+    // Nothing paints under the cards but the launcher's backdrop. No style sheet: the widgets under one
+    // keep the palette they were polished with, and the cards must follow a switch of the appearance.
+    m_scrollArea->setAutoFillBackground(false);
     m_scrollArea->viewport()->setAutoFillBackground(false);
-    m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scrollArea->setWidget(m_surface);
     // The scroll area fills its content's background; the cards sit on the launcher's backdrop.
     m_surface->setAutoFillBackground(false);
@@ -70,6 +72,9 @@ LibraryPageHost::LibraryPageHost(LauncherViewModel& appStore, LauncherPreference
     // The preferences announce a value before they store it: the new one comes with the signal.
     connect(&preferences, &LauncherPreferences::appLibraryColumnsChanged, this,
             &LibraryPageHost::updateMetrics);
+    m_surface->setMaterialOpacity(preferences.materialOpacity());
+    connect(&preferences, &LauncherPreferences::materialOpacityChanged, m_surface,
+            &LibrarySurface::setMaterialOpacity);
     connect(m_model, &LibrarySurfaceModel::sectionsChanged, this, &LibraryPageHost::updateContent);
     connect(m_model, &LibrarySurfaceModel::hasLoadedChanged, this, &LibraryPageHost::updateContent);
 }

@@ -124,6 +124,14 @@ void LibrarySurface::setInsets(double top, double bottom) {
     relayout(false);
 }
 
+void LibrarySurface::setMaterialOpacity(double opacity) {
+    if (opacity == m_materialOpacity)
+        return;
+    m_materialOpacity = opacity;
+    dropPictures();
+    update();
+}
+
 void LibrarySurface::dropPictures() {
     m_pictures.clear();
 }
@@ -602,7 +610,8 @@ bool LibrarySurface::paintCard(QPainter& painter, int section, const QRectF& cli
     const auto& card = m_model.sections()[section];
     const QRectF surface = surfaceRect(section);
     const AppCornerShape shape(AppCornerRole::card);
-    GlassPainter::paintGlass(painter, surface, shape, GlassStyle::standard(), palette());
+    GlassPainter::paintGlass(painter, surface, shape,
+                             GlassStyle{m_materialOpacity, GlassStyle::standard().cornerRadius}, palette());
     painter.save();
     painter.setClipPath(shape.path(surface));
     bool complete = true;

@@ -4,6 +4,7 @@
 #include "Features/Launcher/Application/LibraryMetrics.h"
 #include "Features/Launcher/Public/AppInfo.h"
 #include "Platform/Animation/AnimatedValue.h"
+#include "Platform/DesignSystem/GlassStyle.h"
 
 #include <QHash>
 #include <QList>
@@ -46,6 +47,9 @@ public:
     // of the host that the cards may scroll through but do not rest in.
     void setInsets(double top, double bottom);
     const LibraryMetrics& metrics() const { return m_metrics; }
+    // The tint of the cards' glass, the "materialOpacity" preference the launcher's other glass uses.
+    void setMaterialOpacity(double opacity);
+    double materialOpacity() const { return m_materialOpacity; }
 
     // The card frames as they are presented now (moving while the disclosure runs).
     QList<QRectF> cardFrames() const;
@@ -119,6 +123,7 @@ private:
 
     LibrarySurfaceModel& m_model;
     LibraryMetrics m_metrics;
+    double m_materialOpacity = GlassStyle::standard().materialOpacity;
     double m_topInset = 0;
     double m_bottomInset = 0;
     std::function<void(const AppInfo&)> m_onSelect;

@@ -11,6 +11,7 @@
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurface.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibrarySurfaceModel.h"
+#include "Features/Settings/Public/AppearancePreference.h"
 #include "Platform/IconRendering/IconRasterizer.h"
 
 #include <QAction>
@@ -283,6 +284,38 @@ private Q_SLOTS:
             page.surface().setPalette(dark);
         }
         const QImage after = page.shot(QStringLiteral("library-after-change.png")).copy(frame.toRect());
+        QVERIFY(before != after);
+    }
+
+    // A live switch of the appearance: the titles under the cards take the new text colour at once,
+    // and the glass follows the "materialOpacity" preference the launcher's other glass uses.
+    void theCardsFollowTheAppearanceAndTheGlassPreference() {
+        AppearancePreference::apply(AppearancePreference::light);
+        Page page;
+        const QRectF frame = page.surface().cardFrames()[0];
+        const QRect title = QRectF(frame.left(), frame.bottom() - 20, frame.width(), 20).toRect();
+        const auto brightest = [](const QImage& image) {
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    most = std::max(most, qGray(image.pixel(x, y)));
+            }
+            return most;
+        };
+        const QImage light = page.shot(QStringLiteral("library-title-light.png")).copy(title);
+        AppearancePreference::apply(AppearancePreference::dark);
+        QCoreApplication::processEvents();
+        const QImage dark = page.shot(QStringLiteral("library-title-dark.png")).copy(title);
+        AppearancePreference::apply(AppearancePreference::system);
+        // The light look's title is near black; the dark look's near white over the same backdrop.
+        QVERIFY2(brightest(dark) > brightest(light) + 60,
+                 qPrintable(QStringLiteral("%1 %2").arg(brightest(light)).arg(brightest(dark))));
+
+        QCOMPARE(page.surface().materialOpacity(), page.fixture.preferences.materialOpacity());
+        const QImage before = page.shot(QStringLiteral("library-glass-before.png")).copy(frame.toRect());
+        page.fixture.preferences.setMaterialOpacity(0.3);
+        QCOMPARE(page.surface().materialOpacity(), 0.3);
+        const QImage after = page.shot(QStringLiteral("library-glass-after.png")).copy(frame.toRect());
         QVERIFY(before != after);
     }
 
