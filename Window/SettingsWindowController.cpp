@@ -6,6 +6,7 @@
 #include "Features/Launcher/Public/AppNameOrder.h"
 #include "Features/Settings/Presentation/SettingsView.h"
 #include "Platform/AppCatalog/AppPathCanonicalizer.h"
+#include "Platform/HotKey/GlobalHotKeyCenter.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
 #include "Window/SystemChromeController.h"
 #include "Window/WindowFrameStore.h"
@@ -144,6 +145,9 @@ SettingsContext SettingsWindowController::makeContext() {
         if (self->m_deps.collections.upsert(changed))
             notify();
         return self->loadCollections();
+    };
+    ops.hotKeyAvailability = [](qint64 keyCode) {
+        return GlobalHotKeyCenter::shared().availability(keyCode);
     };
     ops.onClose = [self] {
         if (self)

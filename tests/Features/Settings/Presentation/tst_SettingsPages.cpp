@@ -688,6 +688,66 @@ private Q_SLOTS:
         QCOMPARE(stored().value(QStringLiteral("hotKeyModifiers")).toInt(), 0);
     }
 
+    // A key the session cannot take is refused while recording, with a note that says why; nothing
+    // is stored. A shortcut refused later, on registering, is named as taken.
+    void aKeyTheSessionCannotTakeIsRefusedAtRecording_data() {
+        QTest::addColumn<int>("availability");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("no such key") << int(GlobalHotKeyCenter::KeyAvailability::noSuchKey)
+                                     << "This keyboard layout has no such key for a global shortcut";
+        QTest::newRow("no global shortcuts")
+            << int(GlobalHotKeyCenter::KeyAvailability::noGlobalShortcuts)
+            << "This desktop session offers no global shortcuts (they need X11)";
+    }
+    void aKeyTheSessionCannotTakeIsRefusedAtRecording() {
+        QFETCH(int, availability);
+        QFETCH(QString, note);
+        SettingsContext withChecks = context();
+        const qint64 f1 = *KeyCodeMap::keyCode(Qt::Key_F1, {});
+        QList<qint64> asked;
+        withChecks.operations.hotKeyAvailability = [&](qint64 keyCode) {
+            asked << keyCode;
+            return keyCode == f1 ? GlobalHotKeyCenter::KeyAvailability(availability)
+                                 : GlobalHotKeyCenter::KeyAvailability::available;
+        };
+        KeyboardSettingsView view(withChecks);
+        view.show();
+        const QJsonObject before = stored();
+        view.recorder()->shortcutButton()->click();
+        QTest::keyClick(&view, Qt::Key_F1, Qt::MetaModifier);
+        QVERIFY(!view.recorder()->isRecording());
+        QCOMPARE(stored(), before);
+        QVERIFY(asked.contains(f1));
+        QVERIFY(!view.unavailableNote()->isHidden());
+        QCOMPARE(view.unavailableNote()->text(), note);
+        // Another key is taken and stored, and the note goes.
+        view.recorder()->shortcutButton()->click();
+        QTest::keyClick(&view, Qt::Key_F2, Qt::MetaModifier);
+        QCOMPARE(stored().value(QStringLiteral("hotKeyKeyCode")).toInt(),
+                 int(*KeyCodeMap::keyCode(Qt::Key_F2, {})));
+        QVERIFY(view.unavailableNote()->isHidden());
+        NotificationCenter::defaultCenter().post(GlobalHotKeyCenter::registrationFailedNotification);
+        QCOMPARE(view.unavailableNote()->text(), QStringLiteral("This shortcut is taken by another program"));
+    }
+
+    // Every key on the page is written the way this desktop's menus write keys.
+    void theKeysReadInTheDesktopsNotation() {
+        m_preferences->setHotKeyKeyCode(49);
+        m_preferences->setHotKeyModifiers(2304);
+        m_preferences->setIsKeyboardNavigationEnabled(true);
+        KeyboardSettingsView view(context());
+        QCOMPARE(view.recorder()->shortcutButton()->text(), QStringLiteral("Super+Alt+Space"));
+        QStringList texts;
+        for (const QLabel* label : view.form()->findChildren<QLabel*>())
+            texts << label->text();
+        for (const QString& expected : {"Return", "Tab  /  Shift+Tab", "Esc", "Ctrl+,", "Ctrl+H", "Ctrl+Q"})
+            QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('|'))));
+        for (const QString& text : texts) {
+            for (const QString& glyph : {"⌘", "⌥", "⇧", "⌃", "↩"})
+                QVERIFY2(!text.contains(glyph), qPrintable(text));
+        }
+    }
+
     void theNavigationKeysShowOnlyWithNavigationOn() {
         KeyboardSettingsView view(context());
         const int rowsOff = view.form()->findChildren<SettingsFormRow*>().size();
