@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <thread>
+
 namespace {
 
 AppInfo app(const QString& name, const QString& path, std::optional<QString> bundleId = std::nullopt) {
@@ -212,6 +214,83 @@ private Q_SLOTS:
         for (const AppInfo& a : apps)
             paths << a.url;
         QCOMPARE(paths, (QStringList{"/3", "/2", "/4", "/1"}));
+    }
+
+    void nameCollation_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        // Accented letters sort beside their base letter, not after Z.
+        QTest::newRow("root: é beside e") << QByteArray() << "Téléchargements"
+                                          << "Torrent";
+        QTest::newRow("root: Ü beside U") << QByteArray() << "Über"
+                                          << "XTerm";
+        QTest::newRow("root: case ignored") << QByteArray() << "apple"
+                                            << "Banana";
+        QTest::newRow("German: Ü beside U") << QByteArray("de_DE") << "Über"
+                                            << "XTerm";
+        // Swedish sorts Ü as Y, after X.
+        QTest::newRow("Swedish: Ü as Y") << QByteArray("sv_SE") << "XTerm"
+                                         << "Über";
+        QTest::newRow("unknown locale: the root") << QByteArray("xx_YY") << "Éditeur"
+                                                  << "Fichiers";
+    }
+    void nameCollation() {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QVERIFY(AppNameOrder::compare(first, second, locale) < 0);
+        QVERIFY(AppNameOrder::compare(second, first, locale) > 0);
+        QCOMPARE(AppNameOrder::compare(first.toUpper(), first, locale), 0);
+    }
+
+    void collationLocaleOfAPosixName_data() {
+        QTest::addColumn<QByteArray>("posix");
+        QTest::addColumn<QByteArray>("icu");
+        QTest::newRow("C") << QByteArray("C") << QByteArray();
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray();
+        QTest::newRow("POSIX") << QByteArray("POSIX") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("codeset") << QByteArray("fr_FR.UTF-8") << QByteArray("fr_FR");
+        QTest::newRow("modifier") << QByteArray("de_DE@euro") << QByteArray("de_DE");
+        QTest::newRow("both") << QByteArray("sr_RS.UTF-8@latin") << QByteArray("sr_RS");
+    }
+    void collationLocaleOfAPosixName() {
+        QFETCH(QByteArray, posix);
+        QFETCH(QByteArray, icu);
+        QCOMPARE(AppNameOrder::collationLocale(posix), icu);
+    }
+
+    // The process's collator follows LC_ALL, then LC_COLLATE, then LANG; under C it is the root
+    // collation, not the code-point order. Each thread builds its collator once, so each case sorts
+    // on a thread of its own.
+    void sortFollowsTheEnvironmentsCollation_data() {
+        QTest::addColumn<QByteArray>("lcAll");
+        QTest::addColumn<QByteArray>("lcCollate");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("C") << QByteArray("C") << QByteArray()
+                           << QStringList{"Téléchargements", "Torrent", "Über", "XTerm"};
+        QTest::newRow("Swedish collation") << QByteArray() << QByteArray("sv_SE.UTF-8")
+                                           << QStringList{"Téléchargements", "Torrent", "XTerm", "Über"};
+    }
+    void sortFollowsTheEnvironmentsCollation() {
+        QFETCH(QByteArray, lcAll);
+        QFETCH(QByteArray, lcCollate);
+        QFETCH(QStringList, sorted);
+        const QByteArray savedAll = qgetenv("LC_ALL");
+        const QByteArray savedCollate = qgetenv("LC_COLLATE");
+        qputenv("LC_ALL", lcAll);
+        qputenv("LC_COLLATE", lcCollate);
+        QList<AppInfo> apps;
+        for (const char* name : {"XTerm", "Über", "Torrent", "Téléchargements"})
+            apps.append(app(QString::fromUtf8(name), QStringLiteral("/") + QString::fromUtf8(name)));
+        std::thread([&apps] { AppNameOrder::sort(apps); }).join();
+        qputenv("LC_ALL", savedAll);
+        qputenv("LC_COLLATE", savedCollate);
+        QStringList names;
+        for (const AppInfo& a : apps)
+            names << a.name;
+        QCOMPARE(names, sorted);
     }
 };
 
