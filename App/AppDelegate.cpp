@@ -9,6 +9,7 @@
 #include "Features/Settings/Public/AppearancePreference.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/DockTile.h"
+#include "Host/InterfaceFont.h"
 #include "Host/MainMenu.h"
 #include "Host/NotificationCenter.h"
 #include "Host/PresentationOptionsHost.h"
@@ -166,6 +167,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("AppLanguageDidChange"), this,
         [this](const Notification&) { handleLanguageDidChange(); });
+    InterfaceFont::apply();
     AppearancePreference::apply(
         AppearancePreference::fromRawValue(preferences.appearance()).value_or(AppearancePreference::system));
     AppLocalization::apply(appLanguageCode(preferences.language()));
