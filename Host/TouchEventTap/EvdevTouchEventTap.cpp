@@ -15,9 +15,11 @@ EvdevTouchEventTap::~EvdevTouchEventTap() = default;
 bool EvdevTouchEventTap::install() {
     for (const QString& path : m_scanner.devices())
         openDevice(path);
+    // Touchpads plugged in or made readable later open as they come, also when none is readable now.
+    if (!m_scanner.watch())
+        return !m_sources.empty();
     if (m_sources.empty())
-        return false;
-    m_scanner.watch();
+        HostLog::info(QStringLiteral("touch: no readable touchpad yet; watching for one"));
     return true;
 }
 

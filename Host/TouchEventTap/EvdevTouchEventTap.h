@@ -10,8 +10,9 @@
 #include <vector>
 
 // The touch event tap over every readable touchpad: the ones present at install, then those plugged
-// in (or made readable) later. A touchpad that goes away (unplugged, or unreadable) ends the touch sequence
-// with a frame without fingers and is forgotten until it comes back. Main thread.
+// in (or made readable) later, also when there was none at install. A touchpad that goes away (unplugged, or
+// unreadable) ends the touch sequence with a frame without fingers and is forgotten until it comes back. Main
+// thread.
 class EvdevTouchEventTap final : public QObject, public TouchEventTap {
     Q_OBJECT
 

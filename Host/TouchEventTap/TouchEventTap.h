@@ -16,6 +16,7 @@ public:
     // Reports were lost and the touches read back from the device; the next frame is current.
     std::function<void()> onResync = [] {};
 
-    // Opens the touchpads there are and starts reading; false when none could be opened.
+    // Opens the touchpads there are, starts reading and watches for more; false when it can neither
+    // read a touchpad now nor watch for one.
     virtual bool install() = 0;
 };

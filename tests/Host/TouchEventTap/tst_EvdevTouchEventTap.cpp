@@ -15,6 +15,23 @@ private Q_SLOTS:
             QSKIP("/dev/uinput is not writable here: no virtual touchpad can be made");
     }
 
+    // Gestures switched on with no touchpad there: the tap installs, watches, and reads the
+    // touchpad that comes later.
+    void aTouchpadThatComesAfterAnInstallWithoutOneIsRead() {
+        EvdevTouchEventTap tap;
+        QList<std::optional<FingerSample>> samples;
+        tap.onFrame = [&samples](const TouchFrame& frame) { samples << frame.sample; };
+        QVERIFY(tap.install());
+        if (tap.openDeviceCount() > 0)
+            QSKIP("this machine has a readable touchpad already");
+        UinputTouchpad later;
+        QVERIFY(later.isCreated());
+        QTRY_COMPARE(tap.openDeviceCount(), 1);
+        later.report(4, 0.25);
+        QTRY_VERIFY(!samples.isEmpty() && samples.last());
+        QCOMPARE(samples.last()->count, 4);
+    }
+
     void aTouchpadPluggedInLaterIsReadUntilItGoesAway() {
         UinputTouchpad first;
         QVERIFY(first.isCreated());

@@ -104,17 +104,22 @@ private Q_SLOTS:
         QVERIFY(!decoder.feed(inputEvent(0.3, EV_SYN, SYN_REPORT, 0))->resynced);
     }
 
-    // Regular files and folders are no input devices; with none readable the tap does not install.
-    void aFolderWithoutTouchpadsInstallsNothing() {
+    // Regular files and folders are no input devices; with none readable the tap opens nothing and
+    // watches for touchpads to come, also in a folder that does not exist yet.
+    void aFolderWithoutTouchpadsOpensNothingAndWatches() {
         QTemporaryDir folder;
         QFile file(folder.filePath(QStringLiteral("event0")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         EvdevTouchEventTap tap(folder.path());
-        QVERIFY(!tap.install());
+        QVERIFY(tap.install());
         QCOMPARE(tap.openDeviceCount(), 0);
         EvdevTouchEventTap missing(folder.filePath(QStringLiteral("input")));
-        QVERIFY(!missing.install());
+        QVERIFY(missing.install());
+        QCOMPARE(missing.openDeviceCount(), 0);
+        // Without a folder to watch nor a parent, nothing can come: not installed.
+        EvdevTouchEventTap nowhere(folder.filePath(QStringLiteral("no/such/input")));
+        QVERIFY(!nowhere.install());
     }
 };
 
