@@ -273,13 +273,21 @@ private Q_SLOTS:
         launcher.preferences.setLanguage(QStringLiteral("system"));
     }
 
+    // This platform has no global shortcuts: the centre, handed the new pair, reports that it
+    // cannot hold it, as the keyboard page needs to know.
     void hotKeyChangesReachTheHotKeyCentre() {
         HubFixture launcher(dataStore);
         launcher.hub.configure();
+        int failures = 0;
+        const NotificationCenter::Token observer = NotificationCenter::defaultCenter().addObserver(
+            GlobalHotKeyCenter::registrationFailedNotification, nullptr,
+            [&failures](const Notification&) { ++failures; });
         launcher.preferences.setHotKeyKeyCode(49);
         launcher.preferences.setHotKeyModifiers(2048);
-        QTRY_COMPARE_WITH_TIMEOUT(GlobalHotKeyCenter::shared().modifiers(), 2048, 10000);
-        QCOMPARE(GlobalHotKeyCenter::shared().keyCode(), 49);
+        QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 10000);
+        QCOMPARE(GlobalHotKeyCenter::shared().availability(49),
+                 GlobalHotKeyCenter::KeyAvailability::noGlobalShortcuts);
+        NotificationCenter::defaultCenter().removeObserver(observer);
     }
 
     void accessRecordsDoNothingUntilBound() {

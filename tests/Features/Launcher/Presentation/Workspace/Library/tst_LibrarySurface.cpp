@@ -306,10 +306,15 @@ private Q_SLOTS:
         AppearancePreference::apply(AppearancePreference::dark);
         QCoreApplication::processEvents();
         const QImage dark = page.shot(QStringLiteral("library-title-dark.png")).copy(title);
-        AppearancePreference::apply(AppearancePreference::system);
         // The light look's title is near black; the dark look's near white over the same backdrop.
         QVERIFY2(brightest(dark) > brightest(light) + 60,
                  qPrintable(QStringLiteral("%1 %2").arg(brightest(light)).arg(brightest(dark))));
+        // And back.
+        AppearancePreference::apply(AppearancePreference::system);
+        QCoreApplication::processEvents();
+        const QImage again = page.shot(QStringLiteral("library-title-system.png")).copy(title);
+        QVERIFY2(brightest(again) < brightest(dark) - 60,
+                 qPrintable(QStringLiteral("%1 %2").arg(brightest(again)).arg(brightest(dark))));
 
         QCOMPARE(page.surface().materialOpacity(), page.fixture.preferences.materialOpacity());
         const QImage before = page.shot(QStringLiteral("library-glass-before.png")).copy(frame.toRect());
