@@ -159,17 +159,21 @@ void CollectionAppsGrid::setVisibleBand(const QRectF& band) {
     updateIcons(previous, true);
 }
 
+std::pair<int, int> CollectionAppsGrid::cellsIn(const QRectF& area, int count, double side, double spacing,
+                                                int columns) {
+    const int n = std::max(1, columns);
+    const double step = side + spacing;
+    const int firstRow = std::max(0, int(std::floor(area.top() / step)));
+    const int endRow = std::max(0, int(std::floor(area.bottom() / step)) + 1);
+    return {std::min(count, firstRow * n), std::min(count, endRow * n)};
+}
+
 std::pair<int, int> CollectionAppsGrid::reach() const {
     const int count = m_props.model ? int(m_props.model->apps().size()) : 0;
     if (!m_band)
         return {0, count};
-    const int columns = std::max(1, m_props.columns);
-    const double step = m_props.side + m_props.spacing;
-    const double top = m_band->top() - m_band->height();
-    const double bottom = m_band->bottom() + m_band->height();
-    const int firstRow = std::max(0, int(std::floor(top / step)));
-    const int endRow = std::max(0, int(std::floor(bottom / step)) + 1);
-    return {std::min(count, firstRow * columns), std::min(count, endRow * columns)};
+    const QRectF ahead = m_band->adjusted(0, -m_band->height(), 0, m_band->height());
+    return cellsIn(ahead, count, m_props.side, m_props.spacing, m_props.columns);
 }
 
 // A cell that shows draws its icon now; one ahead takes it from the cache, and one further away

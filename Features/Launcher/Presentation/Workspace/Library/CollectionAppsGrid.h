@@ -68,6 +68,9 @@ public:
     static QRectF cellRect(int index, double side, double spacing, int columns);
     // The size of the grid of `appCount` apps and the collapse tile.
     static QSizeF contentSize(int appCount, double side, double spacing, int columns);
+    // The first and past-the-last of the first `count` cells whose rows meet `area` (grid coordinates).
+    static std::pair<int, int> cellsIn(const QRectF& area, int count, double side, double spacing,
+                                       int columns);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -318,12 +318,8 @@ QRectF LibrarySurface::gridCellRect(int section, int index) const {
 }
 
 std::pair<int, int> LibrarySurface::gridCellsIn(int section, const QRectF& area, int count) const {
-    const int columns = gridColumns();
-    const double step = m_metrics.side() + m_metrics.iconSpacing();
-    const double top = gridOrigin(section).y();
-    const int firstRow = std::max(0, int(std::floor((area.top() - top) / step)));
-    const int endRow = std::max(0, int(std::floor((area.bottom() - top) / step)) + 1);
-    return {std::min(count, firstRow * columns), std::min(count, endRow * columns)};
+    return CollectionAppsGrid::cellsIn(area.translated(-gridOrigin(section)), count, m_metrics.side(),
+                                       m_metrics.iconSpacing(), gridColumns());
 }
 
 QRectF LibrarySurface::visibleBand() const {
