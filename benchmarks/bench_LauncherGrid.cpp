@@ -45,6 +45,9 @@ struct Grid : BenchHub {
     QList<LauncherItem> all = items();
 
     Grid() {
+        // The grid alone: by default the launcher shows the library instead.
+        preferences.setShowsAppGrid(true);
+        preferences.setShowsAppLibrary(false);
         preferences.setGridColumns(7);
         preferences.setGridRows(5);
         const double gridHeight = screen.height() - spacing.gridTopInset() - spacing.bottomPadding;
