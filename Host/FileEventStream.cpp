@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -452,6 +453,8 @@ std::unique_ptr<FileEventStream> FileEventStream::create(const QStringList& fold
         roots.append(QDir::cleanPath(folder));
     auto impl = std::make_unique<Impl>(fd, wake, roots, queue, std::move(callback), std::move(ready));
     impl->reader = std::thread([raw = impl.get()] { raw->run(); });
+    // Named for profiles and debuggers: the set-up walk shows up under it.
+    pthread_setname_np(impl->reader.native_handle(), "filewatcher");
     return std::unique_ptr<FileEventStream>(new FileEventStream(std::move(impl)));
 }
 
