@@ -57,9 +57,7 @@ QLabel* elidedLine(const QString& text, const QFont& font, bool secondary) {
     auto* label = new ElidedLine(text);
     label->setFont(font);
     if (secondary) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, AppColor::textSecondary(palette));
-        label->setPalette(palette);
+        followPalette(label, QPalette::WindowText, &AppColor::textSecondary);
     }
     return label;
 }
@@ -75,9 +73,7 @@ QWidget* emptyState(const QString& title, const QString& detail) {
     layout->addWidget(head);
     if (!detail.isEmpty()) {
         QLabel* line = settingsNote(detail);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, AppColor::textTertiary(palette));
-        line->setPalette(palette);
+        followPalette(line, QPalette::WindowText, &AppColor::textTertiary);
         line->setAlignment(Qt::AlignCenter);
         layout->addWidget(line);
     }
@@ -267,9 +263,7 @@ void AppsSettingsSections::buildHidden(SettingsFormSection& section) {
         auto* clear = new QPushButton(settingsText(QStringLiteral("ClearHiddenApps")));
         clear->setObjectName(QStringLiteral("clearHidden"));
         clear->setFlat(true);
-        QPalette palette = clear->palette();
-        palette.setColor(QPalette::ButtonText, AppColor::destructive(palette));
-        clear->setPalette(palette);
+        followPalette(clear, QPalette::ButtonText, &AppColor::destructive);
         connect(clear, &QPushButton::clicked, this, [this] {
             for (const AppInfo& app : hiddenApps())
                 m_operations.setAppHidden(false, app);

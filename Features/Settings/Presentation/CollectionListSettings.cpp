@@ -4,6 +4,7 @@
 #include "Features/Settings/Presentation/CollectionIconDeck.h"
 #include "Features/Settings/Presentation/CollectionMembersSheet.h"
 #include "Features/Settings/Presentation/CollectionRowDropDelegate.h"
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsFormSection.h"
 #include "Features/Settings/Presentation/SettingsSymbol.h"
 #include "Platform/DesignSystem/AppColor.h"
@@ -469,9 +470,7 @@ void CollectionListSettings::requestDelete(const AppCollection& collection) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton* remove =
         box->addButton(localizedTitle(QStringLiteral("ContainersDelete")), QMessageBox::DestructiveRole);
-    QPalette palette = remove->palette();
-    palette.setColor(QPalette::ButtonText, AppColor::destructive(palette));
-    remove->setPalette(palette);
+    followPalette(remove, QPalette::ButtonText, &AppColor::destructive);
     QPushButton* cancel = box->addButton(localizedTitle(QStringLiteral("Cancel")), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

@@ -1,6 +1,7 @@
 #include "Features/Settings/Presentation/SettingsAppPickerColumn.h"
 
 #include "Features/Settings/Presentation/SettingsAppRow.h"
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Features/Settings/Presentation/SettingsSymbol.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppTypography.h"
@@ -21,11 +22,11 @@ QLabel* fadedCaption(const QString& text, QWidget* parent) {
     label->setText(text);
     label->setFont(AppTypography::caption());
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    QColor color = AppColor::textPrimary(palette);
-    color.setAlphaF(0.6);
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    followPalette(label, QPalette::WindowText, [](const QPalette& palette) {
+        QColor color = AppColor::textPrimary(palette);
+        color.setAlphaF(0.6);
+        return color;
+    });
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "Features/Settings/Presentation/SettingsAppRow.h"
 
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/IconRendering/IconRasterizer.h"
@@ -49,9 +50,7 @@ SettingsAppRow::SettingsAppRow(const AppInfo& app, bool showsPath, int iconSize,
         m_path->setFont(AppTypography::caption());
         m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_path->setToolTip(app.url);
-        QPalette palette = m_path->palette();
-        palette.setColor(QPalette::WindowText, AppColor::textSecondary(palette));
-        m_path->setPalette(palette);
+        followPalette(m_path, QPalette::WindowText, &AppColor::textSecondary);
         text->addWidget(m_path);
     }
     layout->addLayout(text, 1);

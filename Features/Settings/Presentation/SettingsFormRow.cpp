@@ -1,5 +1,6 @@
 #include "Features/Settings/Presentation/SettingsFormRow.h"
 
+#include "Features/Settings/Presentation/SettingsControls.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppTypography.h"
 
@@ -30,9 +31,7 @@ SettingsFormRow::SettingsFormRow(const QString& title, const QString& subtitle, 
         m_subtitle->setText(subtitle);
         m_subtitle->setFont(AppTypography::caption());
         m_subtitle->setWordWrap(true);
-        QPalette palette = m_subtitle->palette();
-        palette.setColor(QPalette::WindowText, AppColor::textSecondary(palette));
-        m_subtitle->setPalette(palette);
+        followPalette(m_subtitle, QPalette::WindowText, &AppColor::textSecondary);
         label->addWidget(m_subtitle);
     }
     layout->addLayout(label, 1);

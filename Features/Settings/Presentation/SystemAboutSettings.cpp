@@ -23,9 +23,7 @@ QLabel* coloured(const QString& text, const QFont& font, QColor (*colour)(const 
     label->setText(text);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour(palette));
-    label->setPalette(palette);
+    followPalette(label, QPalette::WindowText, colour);
     return label;
 }
 
