@@ -11,8 +11,11 @@ namespace {
 
 std::atomic<HostLog::Sink> g_sink{nullptr};
 
+// C0, DEL and C1; the line and paragraph separators; the bidirectional embeddings, overrides and
+// isolates, which would reorder the text shown after them.
 bool isControl(char16_t c) {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
 void write(HostLog::Level level, const QString& message) {
@@ -56,10 +59,12 @@ QString escapedControls(const QString& message) {
             escaped += QLatin1String("\\t");
             break;
         default:
-            if (isControl(c.unicode()))
-                escaped += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
-            else
+            if (!isControl(c.unicode()))
                 escaped += c;
+            else if (c.unicode() > 0xff)
+                escaped += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                escaped += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
         }
     }
     return escaped;

@@ -13,10 +13,11 @@ using Sink = void (*)(Level level, const QString& message);
 void info(const QString& message);
 void error(const QString& message);
 
-// `message` with each control character (C0, DEL and C1: line breaks and ESC among them) written as
-// a visible escape ("\n", "\r", "\t", "\x1b"). Every line of the program's log goes through it,
-// so that outside text in a message (a path, a name) can neither start a line nor reach a terminal
-// as a control sequence.
+// `message` with each control character (C0, DEL and C1: line breaks and ESC among them; the line
+// and paragraph separators; the bidirectional embeddings, overrides and isolates) written as a
+// visible escape ("\n", "\r", "\t", "\x1b", "\u202e"). Every line of the program's log goes
+// through it, so that outside text in a message (a path, a name) can neither start a line, nor
+// reorder what follows it, nor reach a terminal as a control sequence.
 QString escapedControls(const QString& message);
 
 // `path` with the home folder prefix replaced by "~" (a plain prefix test).

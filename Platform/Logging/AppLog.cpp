@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +38,11 @@ struct LogState {
     DispatchQueue queue{QStringLiteral("com.korvel.app.log")};
     QString sessionID = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toLower();
     std::optional<QString> fileURL = resolveLogFile();
+    // The current log, kept open on the queue while it is the file at fileURL, so that a line is
+    // still written when the process has no descriptor to spare.
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 LogState& state() {
@@ -71,22 +77,57 @@ void cleanupArchives() {
         QFile::remove(archives.at(i));
 }
 
+// "Korvel-<time>-<session>.log", or, when a rotation of the same second and session took that name,
+// "Korvel-<time>-<session>_02.log" and on: names that sort after the first one, oldest first.
+QString archiveName(const QString& folder) {
+    const QString base = folder + QStringLiteral("/Korvel-") + archiveTimestamp() + u'-' + state().sessionID;
+    QString name = base + QStringLiteral(".log");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + QStringLiteral("_%1.log").arg(n, 2, 10, QLatin1Char('0'));
+    return name;
+}
+
 void rotateIfNeeded(const QString& url) {
     const QFileInfo info(url);
     if (!info.exists() || info.size() <= rotationLimit)
         return;
-    const QString archive = info.absolutePath() + QStringLiteral("/Korvel-") + archiveTimestamp() + u'-' +
-                            state().sessionID + QStringLiteral(".log");
-    // QFile::rename refuses to replace an existing archive of the same name.
-    QFile::rename(url, archive);
+    QFile::rename(url, archiveName(info.absolutePath()));
     cleanupArchives();
 }
 
+// The descriptor of the current log: the open one while it is still the file at `url`, else the file
+// there opened (made when missing). None while something other than a regular file stands there (a
+// FIFO would block every write).
+int logDescriptor(const QString& url) {
+    LogState& s = state();
+    const QByteArray path = QFile::encodeName(url);
+    struct stat atPath {};
+    const bool exists = ::stat(path.constData(), &atPath) == 0;
+    if (s.fd >= 0 && exists && atPath.st_dev == s.device && atPath.st_ino == s.inode)
+        return s.fd;
+    if (s.fd >= 0)
+        ::close(s.fd);
+    s.fd = -1;
+    if (exists && !S_ISREG(atPath.st_mode))
+        return -1;
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    s.fd = fd;
+    s.device = opened.st_dev;
+    s.inode = opened.st_ino;
+    return fd;
+}
+
+// A log that cannot be opened for appending (no write permission, a FIFO) is replaced by one
+// that starts with this line.
 void appendToFile(const QString& url, const QByteArray& line) {
-    const int fd = ::open(QFile::encodeName(url).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd >= 0) {
+    if (const int fd = logDescriptor(url); fd >= 0) {
         writeAll(fd, line);
-        ::close(fd);
         return;
     }
     QSaveFile file(url);

@@ -12,10 +12,12 @@ class DispatchQueue;
 //
 // Lines in the file and on standard error: "[" + ISO-8601 UTC time + "] " + level + " " + message,
 // level "INFO " or "ERROR". Control characters in a message (C0, DEL and C1, line breaks and ESC
-// among them) are written as visible escapes ("\n", "\r", "\t", "\x1b"), on every sink, so each
+// among them, the line and paragraph separators and the bidirectional controls) are written as visible
+// escapes ("\n", "\r", "\t", "\x1b", "\u2028"), on every sink, so each
 // call is exactly one line. The current log "Korvel.log" is moved to an archive
-// "Korvel-<yyyyMMdd-HHmmss local>-<session id>.log" once it is larger than 2,097,152 bytes; three
-// archives are kept. No logging failure is ever reported.
+// "Korvel-<yyyyMMdd-HHmmss local>-<session id>.log" once it is larger than 2,097,152 bytes (a second
+// rotation in the same second adds "_02", "_03", ... before ".log"); three archives are kept. No logging
+// failure is ever reported.
 namespace AppLog {
 
 void info(const QString& message);

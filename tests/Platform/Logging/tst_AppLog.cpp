@@ -13,6 +13,8 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class tst_AppLog : public QObject {
@@ -98,8 +100,12 @@ private Q_SLOTS:
         QTest::newRow("NUL, DEL and the C1 introducer")
             << (QStringLiteral("a") + QChar(0) + QChar(0x7f) + QChar(0x9b) + QStringLiteral("2J"))
             << QStringLiteral("a\\x00\\x7f\\x9b2J");
-        QTest::newRow("line and paragraph separators stay")
-            << QStringLiteral("名前 \u2028 é") << QStringLiteral("名前 \u2028 é");
+        QTest::newRow("line and paragraph separators")
+            << QStringLiteral("名前 \u2028 é\u2029") << QStringLiteral("名前 \\u2028 é\\u2029");
+        QTest::newRow("bidirectional overrides and isolates")
+            << QStringLiteral("evil\u202Egpj.exe \u202A\u202B\u202C\u202D \u2066\u2067\u2068\u2069 \u200F")
+            << QStringLiteral(
+                   "evil\\u202egpj.exe \\u202a\\u202b\\u202c\\u202d \\u2066\\u2067\\u2068\\u2069 \u200F");
     }
 
     void controlCharactersAreEscaped() {
@@ -141,6 +147,44 @@ private Q_SLOTS:
         const QByteArray current = readAll(logFile());
         QVERIFY(current.endsWith("INFO  second\n"));
         QCOMPARE(current.count('\n'), 1);
+    }
+
+    // Rotations faster than one a second: each archive gets a name of its own, in rotation order, and
+    // neither the current log nor an archive outgrows the limit by more than a line.
+    void rotationsWithinOneSecondKeepTheBound() {
+        const QString filler(700 * 1024, u'y');
+        // Standard error gets the same lines: kept out of the test's output.
+        const int savedStderr = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        for (int i = 0; i < 12; ++i)
+            AppLog::info(QStringLiteral("line-%1 ").arg(i, 2, 10, QLatin1Char('0')) + filler);
+        AppLog::flush();
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+        ::close(null);
+        const QStringList archives = AppLog::archivedLogURLs();
+        QCOMPARE(archives.size(), 3);
+        for (const QString& file : archives + QStringList{logFile()})
+            QVERIFY2(QFileInfo(file).size() <= 2097152 + filler.size() + 64, qPrintable(file));
+        // Oldest name first: the newest archive holds the line just before the current log's first.
+        const QRegularExpression number(QStringLiteral("line-(\\d\\d) "));
+        const int current =
+            number.match(QString::fromLatin1(readAll(logFile()).left(64))).captured(1).toInt();
+        const QByteArray newest = readAll(archives.last());
+        const int last = number.match(QString::fromLatin1(newest.mid(newest.lastIndexOf("line-"), 16)))
+                             .captured(1)
+                             .toInt();
+        QCOMPARE(last, current - 1);
+    }
+
+    // A FIFO in place of the log would block every write: no line waits for it.
+    void aFifoInPlaceOfTheLogIsReplaced() {
+        QVERIFY(::mkfifo(QFile::encodeName(logFile()).constData(), 0600) == 0);
+        AppLog::info(QStringLiteral("not blocked"));
+        AppLog::flush();
+        QVERIFY(QFileInfo(logFile()).isFile());
+        QVERIFY(readAll(logFile()).endsWith("INFO  not blocked\n"));
     }
 
     void sessionKeepsThreeArchivesAndDropsTheLegacyFile() {
