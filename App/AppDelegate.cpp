@@ -46,7 +46,8 @@ constexpr quint32 getURLEventCode = 1196773964;
 
 std::optional<QString> AppDelegate::dockURL(const QStringList& arguments) {
     for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1String(URLSchemeHandler::scheme) + QLatin1Char(':')))
+        if (argument.startsWith(QLatin1String(URLSchemeHandler::scheme) + QLatin1Char(':'),
+                                Qt::CaseInsensitive))
             return argument;
     }
     return std::nullopt;

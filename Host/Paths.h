@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The program's folders on this desktop, following the XDG base-directory rules. Every other part
 // asks here, so tests can point HOME and the XDG variables at a temporary tree.
 namespace Paths {
@@ -11,6 +13,10 @@ QString home();
 
 // $XDG_DATA_HOME or ~/.local/share: the application-support folder.
 QString applicationSupport();
+
+// The program's own data folder, "Korvel" in the application-support folder: the layout store, the
+// collections, the custom background.
+QString programData();
 
 // $XDG_CONFIG_HOME or ~/.config: where the user-defaults domains live (under "Korvel").
 QString configHome();
@@ -33,5 +39,18 @@ QStringList flatpakApplicationsFolders();
 
 // The temporary folder.
 QString temporary();
+
+// A folder for this session's sockets and locks that only this user can enter: $XDG_RUNTIME_DIR
+// when it is such a folder, else "Korvel-<uid>" in the temporary folder, made when missing. A folder
+// counts when it is a real folder (not a link) owned by this user; one of ours that others may enter
+// is made 0700. None, with the reason, when neither place qualifies (another user's folder there).
+std::optional<QString> runtime(QString* reason = nullptr);
+
+// Makes `path` and its missing parents, like mkdir -p; false with the system's reason when it cannot
+// (a file in the way: "Not a directory").
+bool makeFolder(const QString& path, QString* reason = nullptr);
+
+// Whether `path` is such a folder, made 0700 when it is ours but open to others; the reason when not.
+bool isPrivateFolder(const QString& path, QString* reason = nullptr);
 
 } // namespace Paths

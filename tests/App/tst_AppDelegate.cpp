@@ -123,6 +123,14 @@ private Q_SLOTS:
         delegate.handleInstanceMessage("korvel-docks://x");
         QCOMPARE(linesSince(before, QStringLiteral("single-instance: unknown message dropped")), 2);
         QVERIFY(delegate.dockContainerPanel().isVisible());
+        // The scheme in any letter case, as URL schemes go.
+        clock.advance(1s);
+        delegate.handleInstanceMessage("reopen");
+        clock.advance(1s);
+        QVERIFY(!delegate.dockContainerPanel().isVisible());
+        delegate.handleInstanceMessage("KORVEL-Dock://open?x=400&y=500");
+        QVERIFY(delegate.dockContainerPanel().isVisible());
+        QCOMPARE(linesSince(before, QStringLiteral("single-instance: unknown message dropped")), 2);
     }
 
     void statusItemMenuFollowsTheLanguage() {

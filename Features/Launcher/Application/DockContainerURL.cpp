@@ -95,7 +95,7 @@ std::optional<double> finiteNumber(const std::optional<QString>& text) {
 
 std::optional<DockContainerURL::Request> DockContainerURL::parse(const QString& url) {
     const auto urlScheme = scheme(url);
-    if (!urlScheme || *urlScheme != QLatin1String("korvel-dock"))
+    if (!urlScheme || urlScheme->compare(QLatin1String("korvel-dock"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QList<QueryItem> items = queryItems(url);
     Request request;

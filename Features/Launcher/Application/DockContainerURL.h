@@ -18,7 +18,7 @@ struct DockContainerURL {
         bool operator==(const Request&) const = default;
     };
 
-    // The URL is taken as raw text, so the scheme is compared exactly as written. None when the
-    // URL has no scheme or another one; a "korvel-dock" URL always gives a request.
+    // The URL is taken as raw text; its scheme is compared without regard to case, as URL schemes
+    // are. None when the URL has no scheme or another one; a "korvel-dock" URL always gives a request.
     static std::optional<Request> parse(const QString& url);
 };

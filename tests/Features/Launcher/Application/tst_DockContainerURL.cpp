@@ -26,8 +26,10 @@ private Q_SLOTS:
         QTest::newRow("full") << "korvel-dock://open?id=work&x=10.5&y=-20&t=1700000000.25"
                               << request(QStringLiteral("work"), QPointF(10.5, -20), 1700000000.25);
         QTest::newRow("other scheme") << "https://open?id=work" << std::optional<Request>();
-        QTest::newRow("upper-case scheme") << "KORVEL-DOCK://open?id=work" << std::optional<Request>();
-        QTest::newRow("mixed-case scheme") << "Korvel-Dock:?id=work" << std::optional<Request>();
+        // URL schemes are case-insensitive.
+        QTest::newRow("upper-case scheme") << "KORVEL-DOCK://open?id=work" << request(QStringLiteral("work"));
+        QTest::newRow("mixed-case scheme") << "Korvel-Dock:?id=work" << request(QStringLiteral("work"));
+        QTest::newRow("longer scheme") << "korvel-docks:?id=work" << std::optional<Request>();
         QTest::newRow("no scheme") << "/open?id=work" << std::optional<Request>();
         QTest::newRow("empty") << "" << std::optional<Request>();
         QTest::newRow("no query") << "korvel-dock://open" << request(none);
