@@ -1,5 +1,6 @@
 #include "Host/Dispatch.h"
 
+#include "Host/HostLog.h"
 #include "Host/MainClock.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include <pthread.h>
 
@@ -50,6 +53,22 @@ struct DispatchQueue::Serial {
     std::multimap<Clock::time_point, std::function<void()>> delayed;
     bool stopping = false;
     std::thread worker;
+    // Without a worker thread (none could be made) each block runs on the thread that queues it, one
+    // at a time under this lock, as the queue's order asks; delayed blocks wait on the main queue.
+    bool hasWorker = false;
+    std::recursive_mutex inlineMutex;
+
+    QString failure;
+
+    void runInline(const DispatchQueue* owner, const std::function<void()>& block) {
+        std::lock_guard lock(inlineMutex);
+        if (!failure.isEmpty())
+            HostLog::error(std::exchange(failure, QString()));
+        const DispatchQueue* previous = t_currentSerialQueue;
+        t_currentSerialQueue = owner;
+        block();
+        t_currentSerialQueue = previous;
+    }
 
     void run(const DispatchQueue* owner) {
         t_currentSerialQueue = owner;
@@ -86,15 +105,25 @@ DispatchQueue::DispatchQueue(Kind kind, QString label)
     , m_label(std::move(label)) {
     if (m_kind != Kind::Serial)
         return;
-    m_serial = std::make_unique<Serial>();
-    m_serial->worker = std::thread([this] { m_serial->run(this); });
+    m_serial = std::make_shared<Serial>();
+    try {
+        m_serial->worker = std::thread([this] { m_serial->run(this); });
+    } catch (const std::system_error& error) {
+        // Out of memory for a stack, or of threads: the queue still runs its blocks, inline. The log
+        // line waits for the first block, since the queue may be the log's own, still being made.
+        m_serial->failure =
+            QStringLiteral("dispatch: no thread for %1 (%2); its blocks run where they are queued")
+                .arg(m_label, QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    m_serial->hasWorker = true;
     // Thread names are limited to 15 bytes; the tail of the label is the telling part.
     const QByteArray name = m_label.toUtf8().right(15);
     pthread_setname_np(m_serial->worker.native_handle(), name.constData());
 }
 
 DispatchQueue::~DispatchQueue() {
-    if (!m_serial)
+    if (!m_serial || !m_serial->hasWorker)
         return;
     {
         std::lock_guard lock(m_serial->mutex);
@@ -126,11 +155,17 @@ void DispatchQueue::async(std::function<void()> block) {
         QThreadPool::globalInstance()->start(std::move(block));
         return;
     case Kind::Serial: {
-        std::lock_guard lock(m_serial->mutex);
-        m_serial->ready.push_back(std::move(block));
-    }
+        if (!m_serial->hasWorker) {
+            m_serial->runInline(this, block);
+            return;
+        }
+        {
+            std::lock_guard lock(m_serial->mutex);
+            m_serial->ready.push_back(std::move(block));
+        }
         m_serial->wake.notify_one();
         return;
+    }
     }
 }
 
@@ -139,7 +174,17 @@ void DispatchQueue::async(const DispatchWorkItemRef& item) {
 }
 
 void DispatchQueue::asyncAfter(Duration delay, std::function<void()> block) {
-    if (m_kind == Kind::Serial) {
+    if (m_kind == Kind::Serial && !m_serial->hasWorker) {
+        if (!QCoreApplication::instance()) {
+            m_serial->runInline(this, block);
+            return;
+        }
+        // Dropped with the queue, as a worker's delayed blocks are.
+        block = [owner = this, serial = std::weak_ptr(m_serial), block = std::move(block)] {
+            if (const std::shared_ptr<Serial> alive = serial.lock())
+                alive->runInline(owner, block);
+        };
+    } else if (m_kind == Kind::Serial) {
         {
             std::lock_guard lock(m_serial->mutex);
             m_serial->delayed.emplace(Serial::Clock::now() + delay, std::move(block));
@@ -207,6 +252,10 @@ void DispatchQueue::sync(const std::function<void()>& block) {
         block();
         return;
     case Kind::Serial: {
+        if (!m_serial->hasWorker) {
+            m_serial->runInline(this, block);
+            return;
+        }
         std::mutex doneMutex;
         std::condition_variable doneSignal;
         bool done = false;

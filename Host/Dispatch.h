@@ -31,6 +31,9 @@ using DispatchWorkItemRef = std::shared_ptr<DispatchWorkItem>;
 
 // Queues of work: the main queue (the Qt event loop of the main thread), named serial queues (one
 // worker thread each, blocks run one at a time in the order queued) and the global concurrent pool.
+// A serial queue whose thread cannot be made (no memory for its stack) says so in the log and runs
+// each block on the thread that queues it, still one at a time; its delayed blocks wait on the main
+// queue.
 //
 // Work bound to an owner: on the main thread, async(context, ...) and asyncAfter(delay, context, ...)
 // tie a main-queue block to a main-thread object and drop it when the object is destroyed first, the
@@ -101,5 +104,5 @@ private:
 
     Kind m_kind;
     QString m_label;
-    std::unique_ptr<Serial> m_serial;
+    std::shared_ptr<Serial> m_serial;
 };

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include <dirent.h>
@@ -452,7 +453,13 @@ std::unique_ptr<FileEventStream> FileEventStream::create(const QStringList& fold
     for (const QString& folder : folders)
         roots.append(QDir::cleanPath(folder));
     auto impl = std::make_unique<Impl>(fd, wake, roots, queue, std::move(callback), std::move(ready));
-    impl->reader = std::thread([raw = impl.get()] { raw->run(); });
+    try {
+        impl->reader = std::thread([raw = impl.get()] { raw->run(); });
+    } catch (const std::system_error& error) {
+        HostLog::error(
+            QStringLiteral("fileEvents: no reader thread (%1)").arg(QString::fromLocal8Bit(error.what())));
+        return nullptr;
+    }
     // Named for profiles and debuggers: the set-up walk shows up under it.
     pthread_setname_np(impl->reader.native_handle(), "filewatcher");
     return std::unique_ptr<FileEventStream>(new FileEventStream(std::move(impl)));

@@ -1,7 +1,9 @@
 #include "Host/Dispatch.h"
+#include "Support/LogText.h"
 #include "Support/ManualClock.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTest>
 #include <QThread>
 
@@ -12,12 +14,69 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
+namespace {
+
+// The process's mapped address space now (VmSize).
+qint64 virtualMemoryBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
 using namespace std::chrono_literals;
 
 class tst_Dispatch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Under an address-space limit no thread stack can be mapped: the queue is made anyway, says so,
+    // and runs its blocks where they are queued, in order, its delayed ones on the main queue. First of
+    // the cases, before any thread ended and left its stack for the next one to reuse.
+    void aQueueWithoutAThreadRunsItsBlocksInline() {
+        const qsizetype before = logLines(QStringLiteral("dispatch: no thread for test.nothread")).size();
+        std::unique_ptr<DispatchQueue> queue;
+        {
+            rlimit saved{};
+            QVERIFY(::getrlimit(RLIMIT_AS, &saved) == 0);
+            rlimit tight = saved;
+            tight.rlim_cur = rlim_t(virtualMemoryBytes() + (rlim_t(1) << 20));
+            QVERIFY(::setrlimit(RLIMIT_AS, &tight) == 0);
+            try {
+                queue = std::make_unique<DispatchQueue>(QStringLiteral("test.nothread"));
+            } catch (...) {
+            }
+            ::setrlimit(RLIMIT_AS, &saved);
+        }
+        QVERIFY(queue);
+
+        std::vector<int> order;
+        queue->async([&] {
+            QVERIFY(queue->isCurrent());
+            order.push_back(1);
+            queue->sync([&] { order.push_back(2); });
+        });
+        queue->sync([&] { order.push_back(3); });
+        QCOMPARE(order, (std::vector<int>{1, 2, 3}));
+        QVERIFY(!queue->isCurrent());
+        QCOMPARE(logLines(QStringLiteral("dispatch: no thread for test.nothread")).size(), before + 1);
+
+        ManualClock clock;
+        queue->asyncAfter(std::chrono::milliseconds(50), [&] { order.push_back(4); });
+        clock.advance(std::chrono::milliseconds(49));
+        QCOMPARE(order.size(), size_t(3));
+        clock.advance(std::chrono::milliseconds(1));
+        QCOMPARE(order.back(), 4);
+    }
+
     void serialQueueRunsBlocksInOrderOnOneThread() {
         DispatchQueue queue(QStringLiteral("test.serial"));
         std::vector<int> order;
