@@ -16,6 +16,8 @@
 #include "Platform/Logging/AppLog.h"
 #include "Platform/LoginItem/LoginItemController.h"
 #include "Platform/Media/SystemWallpaperProvider.h"
+#include "Platform/Persistence/ProgramDataMigration.h"
+#include "Platform/Persistence/StorageNotice.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include <QCoreApplication>
@@ -27,13 +29,33 @@ namespace {
 
 const QString kStandardDomain = QStringLiteral("com.korvel.app");
 
-// Deletes the program's store folder; a link in its place is removed itself, never what it points to.
+// Deletes the program's store folder but for the collections in it; a link in its place is removed
+// itself, never what it points to.
 void removeStoreFolder(const QString& folder) {
     const QFileInfo info(folder);
-    if (info.isSymLink() || info.isFile())
+    if (info.isSymLink() || info.isFile()) {
         QFile::remove(folder);
-    else if (info.isDir())
-        QDir(folder).removeRecursively();
+        return;
+    }
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.fileName() == QLatin1String("DockContainers"))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
+// A session whose settings cannot be written tells the user so, with the folder and the reason.
+void reportSettingsFailures() {
+    const QString folder = QFileInfo(UserDefaults::standard().filePath()).absolutePath();
+    UserDefaults::standard().setWriteFailureObserver([folder](const UserDefaults::WriteFailure& failure) {
+        StorageNotice::shared().report(StorageNotice::Kind::settings, folder,
+                                       failure.reason.isEmpty() ? failure.kind : failure.reason);
+    });
 }
 
 void removeDefaultsDomain() {
@@ -57,6 +79,8 @@ AppComposition::AppComposition(const Launch& launch) {
     AppLog::beginSession();
     AppLog::info(QStringLiteral("AppComposition.init: begin"));
 
+    ProgramDataMigration::run();
+    reportSettingsFailures();
     m_modelContainer = makeModelContainer(launch);
     m_preferences = std::make_unique<LauncherPreferences>(
         std::make_unique<LauncherPreferencesStore>(UserDefaults::standard()));
@@ -82,6 +106,7 @@ AppComposition::AppComposition(const Launch& launch) {
 }
 
 AppComposition::~AppComposition() {
+    UserDefaults::standard().setWriteFailureObserver(nullptr);
     AppLog::endSession();
     AppLog::flush();
 }
@@ -92,24 +117,27 @@ BackgroundImageLibrary& AppComposition::backgroundImages() const {
 
 std::unique_ptr<ModelContainer> AppComposition::makeModelContainer(const Launch& launch) {
     QString error;
+    // What the user is told when no store opens: the system's reason, or the store's error.
+    QString reason;
     std::unique_ptr<ModelContainer> container;
     const QString support = Paths::applicationSupport();
-    if (!QDir().mkpath(support)) {
+    const QString folder = Paths::programData();
+    if (!Paths::makeFolder(support, &reason)) {
         error = QStringLiteral("The application support folder cannot be created: ") +
                 AppLog::redactedPath(support);
     } else {
-        const QString folder = support + QStringLiteral("/Korvel");
         if (DevLaunchFlags::isOn(QStringLiteral("--reset"), launch.arguments, launch.devValue)) {
             removeStoreFolder(folder);
             removeDefaultsDomain();
             AppLog::info(QStringLiteral("AppComposition.init: --reset cleared local data"));
         }
-        if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink() && !QDir().mkpath(folder)) {
+        if (!Paths::makeFolder(folder, &reason)) {
             error = QStringLiteral("The store folder cannot be created: ") + AppLog::redactedPath(folder);
         } else {
             const QString storeFile = folder + QStringLiteral("/Data.store");
             AppLog::info(QStringLiteral("AppComposition.init: store=") + AppLog::redactedPath(storeFile));
             container = ModelContainer::open(storeFile, &error);
+            reason = error;
         }
     }
     if (container)
@@ -117,8 +145,10 @@ std::unique_ptr<ModelContainer> AppComposition::makeModelContainer(const Launch&
 
     AppLog::error(QStringLiteral("AppComposition.init: ModelContainer failed: ") + error);
     container = ModelContainer::openDefault(&error);
-    if (!container)
+    if (!container) {
         AppLog::error(QStringLiteral(
             "AppComposition.init: fallback ModelContainer failed; running without persistence"));
+        StorageNotice::shared().report(StorageNotice::Kind::store, folder, reason);
+    }
     return container;
 }

@@ -2,6 +2,7 @@
 
 #include "App/DockContainerPresenter.h"
 #include "App/MainMenuBuilder.h"
+#include "App/StorageNoticePresenter.h"
 #include "Features/Launcher/Application/AppCollectionMembers.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Menu/LauncherQuickMenu.h"
@@ -27,6 +28,7 @@
 #include "Platform/Localization/String+AppLanguageCode.h"
 #include "Platform/Logging/AppLog.h"
 #include "Platform/Logging/MetricKitReporter.h"
+#include "Platform/Persistence/StorageNotice.h"
 #include "Window/LauncherSurfaceController.h"
 #include "Window/LauncherWindowController.h"
 #include "Window/SettingsWindowController.h"
@@ -199,6 +201,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         activateOnLaunch();
     if (DevLaunchFlags::isOn(QStringLiteral("--gesture"), m_launch.arguments, m_launch.devValue))
         preferences.setIsGlobalPinchEnabled(true);
+    new StorageNoticePresenter(StorageNotice::shared(), this);
     AppLog::info(QStringLiteral("applicationDidFinishLaunching: end"));
     // The URL this process was started with arrives like one opened while
     // running.

@@ -1,5 +1,7 @@
 #include "Host/LoginItemService.h"
 
+#include "Host/DesktopEntry.h"
+#include "Host/GuardedFile.h"
 #include "Host/Paths.h"
 
 #include <QDir>
@@ -58,10 +60,11 @@ QString LoginItemService::execLine(const QString& program) {
 }
 
 LoginItemService::Status LoginItemService::status() const {
-    QFile file(m_entryPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a huge file in the entry's place would block or stall the start: not ours.
+    const std::optional<QByteArray> bytes = GuardedFile::read(m_entryPath, DesktopEntry::sizeLimit);
+    if (!bytes)
         return Status::NotRegistered;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(*bytes);
     const bool ours = entryValue(text, kExecKey) == execLine(m_executable);
     const bool hidden =
         entryValue(text, QStringLiteral("Hidden=")) == QStringLiteral("true") ||

@@ -1,6 +1,8 @@
 #include "Host/URLSchemeHandler.h"
 
 #include "Host/Bundle.h"
+#include "Host/DesktopEntry.h"
+#include "Host/GuardedFile.h"
 #include "Host/HostLog.h"
 #include "Host/Paths.h"
 
@@ -70,8 +72,8 @@ QString desktopEntry(const QString& templateText, const QString& executable) {
 bool install(const QString& entry, const QString& directory, const QString& fileName) {
     const QString path = QDir(directory).filePath(fileName);
     const QByteArray bytes = entry.toUtf8();
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+    // Read only when it is a regular file of an entry's size: a FIFO there would block the start.
+    if (GuardedFile::read(path, DesktopEntry::sizeLimit) == bytes)
         return true;
     QSaveFile file(path);
     if (QDir().mkpath(directory) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&

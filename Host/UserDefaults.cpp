@@ -1,5 +1,6 @@
 #include "Host/UserDefaults.h"
 
+#include "Host/GuardedFile.h"
 #include "Host/HostLog.h"
 #include "Host/JsonValue.h"
 #include "Host/Paths.h"
@@ -12,7 +13,9 @@
 #include <QJsonDocument>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -61,24 +64,21 @@ UserDefaults::UserDefaults(QString filePath)
 }
 
 void UserDefaults::load() {
-    QFile file(m_filePath);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_filePath) && !QFileInfo(m_filePath).isSymLink())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        HostLog::error(QStringLiteral("defaults.load: unreadable path=") + HostLog::redactedPath(m_filePath));
-        return;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    file.close();
-    if (parseError.error == QJsonParseError::NoError && document.isObject()) {
+    // Only a regular file of a bounded size is read: a FIFO would block the start in open(), and a
+    // file of hundreds of megabytes would be read whole and rewritten at every set.
+    const std::optional<QByteArray> bytes = GuardedFile::read(m_filePath, maxFileBytes);
+    QJsonParseError parseError{};
+    const QJsonDocument document = bytes ? QJsonDocument::fromJson(*bytes, &parseError) : QJsonDocument();
+    if (bytes && parseError.error == QJsonParseError::NoError && document.isObject()) {
         m_values = document.object();
         return;
     }
     // Keep the damaged file for inspection; never overwrite an earlier one kept aside.
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = m_filePath + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = m_filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
     if (QFile::rename(m_filePath, aside)) {
         HostLog::error(QStringLiteral("defaults.load: corrupt file moved to ") +
@@ -97,22 +97,51 @@ void UserDefaults::load() {
 // reader, or the program crashing mid-write, sees the old file or the new one, never a part of one.
 // There is no wait for the disk: settings change at every step of a slider drag, and a sync each
 // time would stall the main thread for milliseconds.
-bool UserDefaults::writeLocked() {
+std::optional<UserDefaults::WriteFailure> UserDefaults::writeLocked() {
     if (m_keepsDamagedFile)
-        return false;
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+        return WriteFailure{QStringLiteral("a damaged file is kept in its place"), QString()};
+    QString reason;
+    if (!Paths::makeFolder(QFileInfo(m_filePath).absolutePath(), &reason))
+        return WriteFailure{QStringLiteral("the folder cannot be made"), reason};
     QTemporaryFile file(m_filePath + QStringLiteral(".XXXXXX"));
     if (!file.open())
-        return false;
+        return WriteFailure{QStringLiteral("no file can be made in the folder"), file.errorString()};
     const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
+        return WriteFailure{QStringLiteral("the file cannot be written"), file.errorString()};
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(m_filePath).constData()) != 0)
-        return false;
+        return WriteFailure{QStringLiteral("the file cannot be replaced"),
+                            QString::fromLocal8Bit(std::strerror(errno))};
     file.setAutoRemove(false);
-    return true;
+    return std::nullopt;
+}
+
+// Logged once per key and kind of failure, so that a slider dragged over a full disk writes a line,
+// not hundreds; the observer hears of every failure.
+bool UserDefaults::write(const QString& key, std::unique_lock<std::mutex>& lock) {
+    const std::optional<WriteFailure> failure = writeLocked();
+    if (!failure)
+        return true;
+    const bool isNew = !m_loggedFailures.contains(key + u'\n' + failure->kind);
+    m_loggedFailures.insert(key + u'\n' + failure->kind);
+    const WriteFailureObserver observer = m_writeFailureObserver;
+    lock.unlock();
+    if (isNew)
+        HostLog::error(
+            QStringLiteral("defaults.write: key=%1 not saved: %2%3 path=%4")
+                .arg(key, failure->kind,
+                     failure->reason.isEmpty() ? QString() : QStringLiteral(" (") + failure->reason + u')',
+                     HostLog::redactedPath(m_filePath)));
+    if (observer)
+        observer(*failure);
+    return false;
+}
+
+void UserDefaults::setWriteFailureObserver(WriteFailureObserver observer) {
+    std::lock_guard lock(m_mutex);
+    m_writeFailureObserver = std::move(observer);
 }
 
 QJsonValue UserDefaults::value(const QString& key) const {
@@ -171,12 +200,12 @@ std::optional<QList<QByteArray>> UserDefaults::dataListValue(const QString& key)
 }
 
 bool UserDefaults::setValue(const QString& key, const QJsonValue& value) {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (value.isUndefined())
         m_values.remove(key);
     else
         m_values.insert(key, value);
-    return writeLocked();
+    return write(key, lock);
 }
 
 bool UserDefaults::setStringList(const QString& key, const QStringList& value) {

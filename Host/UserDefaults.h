@@ -4,17 +4,21 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
 // One user-defaults domain kept as a JSON object file. Values keep their types (bool, number,
 // string, array, dictionary; data is stored as {"$data": base64}); every set rewrites the file
-// atomically, so a crash loses nothing. A file that is not a JSON object is moved aside, logged, and
-// the domain starts empty; when it cannot be moved it is kept in place, logged, and no set of this
-// run writes the file (values are kept in memory only). Thread-safe.
+// atomically, so a crash loses nothing. A file that cannot be read as a JSON object (also a FIFO or
+// another special file, and one larger than maxFileBytes) is moved aside, logged, and the domain
+// starts empty; when it cannot be moved it is kept in place, logged, and no set of this run writes
+// the file (values are kept in memory only). A set that cannot write is logged once per key and kind
+// of failure. Thread-safe.
 class UserDefaults {
 public:
     // The domain file of `domain` in the configuration folder: <config>/Korvel/<domain>.json.
@@ -58,17 +62,33 @@ public:
     bool setDataList(const QString& key, const QList<QByteArray>& value);
     bool remove(const QString& key);
 
+    // Why a set could not write the file: a fixed description of the step that failed and the
+    // system's reason.
+    struct WriteFailure {
+        QString kind;
+        QString reason;
+    };
+    using WriteFailureObserver = std::function<void(const WriteFailure&)>;
+    // Called (outside the lock, on the setting thread) after every set that could not write the file.
+    void setWriteFailureObserver(WriteFailureObserver observer);
+
     // Forgets every value and deletes the domain file.
     void removePersistentDomain();
 
     QJsonObject snapshot() const;
 
+    // A domain file larger than this is far beyond any real one: treated as damaged, never read.
+    static constexpr qint64 maxFileBytes = qint64(16) << 20;
+
 private:
     void load();
-    bool writeLocked();
+    std::optional<WriteFailure> writeLocked();
+    bool write(const QString& key, std::unique_lock<std::mutex>& lock);
 
     QString m_filePath;
     mutable std::mutex m_mutex;
     QJsonObject m_values;
     bool m_keepsDamagedFile = false;
+    QSet<QString> m_loggedFailures;
+    WriteFailureObserver m_writeFailureObserver;
 };

@@ -6,12 +6,15 @@
 #include "Host/UserDefaults.h"
 #include "Platform/Logging/AppLog.h"
 #include "Platform/Media/SystemWallpaperProvider.h"
+#include "Platform/Persistence/StorageNotice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // Each case builds the composition root over the test's own temporary HOME and XDG tree.
 class tst_AppComposition : public QObject {
@@ -54,6 +57,7 @@ private Q_SLOTS:
         m_folder = m_support + QStringLiteral("/Korvel");
         QDir(m_support).removeRecursively();
         UserDefaults::standard().removePersistentDomain();
+        StorageNotice::shared().clear();
         AppLog::flush();
         m_logStart = QFileInfo(logFile()).size();
     }
@@ -86,20 +90,23 @@ private Q_SLOTS:
     }
 
     void badStoreTakesTheDefaultStore_data() {
-        QTest::addColumn<bool>("plainFileNamedKorvel");
-        QTest::newRow("plain file named Korvel") << true;
+        QTest::addColumn<bool>("fifo");
         QTest::newRow("random bytes as Data.store") << false;
+        QTest::newRow("FIFO as Data.store") << true;
     }
 
     void badStoreTakesTheDefaultStore() {
-        QFETCH(bool, plainFileNamedKorvel);
+        QFETCH(bool, fifo);
+        const QString store = m_folder + QStringLiteral("/Data.store");
         QByteArray garbage(4096, Qt::Uninitialized);
         for (char& c : garbage)
             c = char(QRandomGenerator::global()->bounded(256));
-        if (plainFileNamedKorvel)
-            writeFile(m_folder, "not a folder");
-        else
-            writeFile(m_folder + QStringLiteral("/Data.store"), garbage);
+        if (fifo) {
+            QVERIFY(QDir().mkpath(m_folder));
+            QVERIFY(::mkfifo(QFile::encodeName(store).constData(), 0600) == 0);
+        } else {
+            writeFile(store, garbage);
+        }
 
         AppComposition composition(launch());
         QVERIFY(composition.modelContainer());
@@ -107,20 +114,27 @@ private Q_SLOTS:
         const QString log = newLogLines().join(QLatin1Char('\n'));
         QVERIFY(log.contains(QStringLiteral("ERROR AppComposition.init: ModelContainer failed: ")));
         QVERIFY(!log.contains(QStringLiteral("running without persistence")));
+        QVERIFY(StorageNotice::shared().problems().isEmpty());
         // The bad store is left as it was.
-        if (plainFileNamedKorvel)
-            QVERIFY(QFileInfo(m_folder).isFile());
-        else
-            QCOMPARE(QFileInfo(m_folder + QStringLiteral("/Data.store")).size(), garbage.size());
+        QCOMPARE(QFileInfo(store).isFile(), !fifo);
+        if (!fifo)
+            QCOMPARE(QFileInfo(store).size(), garbage.size());
     }
 
+    // A plain file in the place of the program's folder leaves no store at all: the session runs
+    // without one, and the user is told where and why.
     void withNoStoreAtAllItRunsWithoutPersistence() {
         writeFile(m_folder, "not a folder");
-        QDir().mkpath(ModelContainer::defaultStorePath());
         AppComposition composition(launch());
         QVERIFY(!composition.modelContainer());
         QVERIFY(newLogLines().contains(QStringLiteral(
             "ERROR AppComposition.init: fallback ModelContainer failed; running without persistence")));
+        QCOMPARE(StorageNotice::shared().problems().size(), 1);
+        const StorageNotice::Problem problem = StorageNotice::shared().problems().first();
+        QCOMPARE(problem.kind, StorageNotice::Kind::store);
+        QCOMPARE(problem.folder, m_folder);
+        QVERIFY(!problem.reason.isEmpty());
+        QVERIFY(QFileInfo(m_folder).isFile());
     }
 
     void resetIsHonouredOnlyBehindTheGate_data() {
@@ -142,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, dev);
         QFETCH(bool, honoured);
         const QString marker = m_folder + QStringLiteral("/marker");
-        const QString collections = m_support + QStringLiteral("/DockContainers/containers.json");
+        const QString collections = m_folder + QStringLiteral("/DockContainers/containers.json");
         writeFile(marker, "x");
         writeFile(collections, "[]");
         UserDefaults::standard().setInteger(QStringLiteral("gridColumns"), 9);

@@ -52,11 +52,9 @@ private:
     QElapsedTimer m_sinceShown;
 
     QString containersFile() const {
-        return Paths::applicationSupport() + QStringLiteral("/DockContainers/containers.json");
+        return Paths::programData() + QStringLiteral("/DockContainers/containers.json");
     }
-    QString stateFile() const {
-        return Paths::applicationSupport() + QStringLiteral("/DockContainers/state.json");
-    }
+    QString stateFile() const { return Paths::programData() + QStringLiteral("/DockContainers/state.json"); }
     QString activeID() const {
         return readJson(stateFile()).value(QStringLiteral("activeContainerID")).toString();
     }

@@ -230,7 +230,8 @@ private Q_SLOTS:
             members.append(m_home->path(QStringLiteral("Apps/%1.app").arg(QString::fromLatin1(name))));
         BundleWriter(m_home->path(QStringLiteral("Apps")), QStringLiteral("Dice")).icon().write();
         members.append(m_home->path(QStringLiteral("Apps/Dice.app")));
-        AppCollectionStore collections(m_home->path(QStringLiteral("data/DockContainers/containers.json")));
+        AppCollectionStore collections(
+            m_home->path(QStringLiteral("data/Korvel/DockContainers/containers.json")));
         QVERIFY(collections.upsert(
             {QStringLiteral("four"), QStringLiteral("Four"), members, {}, QDateTime::currentDateTimeUtc()}));
         collections.setActiveID(QStringLiteral("four"));

@@ -79,7 +79,7 @@ private:
     std::unique_ptr<AppDelegate> m_delegate;
 
     QString containersFile() const {
-        return Paths::applicationSupport() + QStringLiteral("/DockContainers/containers.json");
+        return Paths::programData() + QStringLiteral("/DockContainers/containers.json");
     }
 
     // A bundle whose icon is a rounded square of its own hue with a light disc, and whose executable

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class tst_UserDefaults : public QObject {
     Q_OBJECT
 
@@ -132,13 +134,65 @@ private Q_SLOTS:
         QCOMPARE(kept.readAll(), bytes);
     }
 
-    void unwritableFolderKeepsValuesInMemory() {
+    // A FIFO would block the start in open(), a huge file would be read whole and rewritten at every
+    // set: both are put aside like a damaged file, unread, and the domain starts empty.
+    void specialOrHugeFileIsPutAsideUnread_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("larger than the bound") << false;
+    }
+    void specialOrHugeFileIsPutAsideUnread() {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("d.json"));
+        if (fifo) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.write("{\"gridColumns\": 8}") > 0);
+            QVERIFY(huge.resize(UserDefaults::maxFileBytes + 1));
+        }
+        UserDefaults defaults(path);
+        QVERIFY(defaults.snapshot().isEmpty());
+        const QStringList aside =
+            QDir(dir.path()).entryList({QStringLiteral("d.json.corrupt-*")}, QDir::AllEntries | QDir::System);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(defaults.setInteger(QStringLiteral("gridColumns"), 9));
+        QCOMPARE(readFile(path).value(QStringLiteral("gridColumns")), QJsonValue(9));
+    }
+
+    // A failed write is logged once per key and kind of failure, however often the key is set, and
+    // the observer hears of every one.
+    void unwritableFolderKeepsValuesInMemoryAndLogsOnce() {
         QTemporaryDir dir;
         const QString blocker = dir.filePath(QStringLiteral("blocker"));
         writeFile(blocker, "plain file where a folder belongs");
         UserDefaults defaults(blocker + QStringLiteral("/d.json"));
-        QVERIFY(!defaults.setInteger(QStringLiteral("n"), 3));
-        QCOMPARE(defaults.integerValue(QStringLiteral("n")), std::optional<qint64>(3));
+        QList<UserDefaults::WriteFailure> heard;
+        defaults.setWriteFailureObserver(
+            [&](const UserDefaults::WriteFailure& failure) { heard.append(failure); });
+        const QString line = QStringLiteral(
+            "ERROR defaults.write: key=%1 not saved: the folder cannot be made (Not a directory) path=");
+        const qsizetype before = logLines(line.arg(QStringLiteral("n"))).size();
+        for (int value = 0; value < 5; ++value)
+            QVERIFY(!defaults.setInteger(QStringLiteral("n"), value));
+        QVERIFY(!defaults.setBool(QStringLiteral("flag"), true));
+        QCOMPARE(defaults.integerValue(QStringLiteral("n")), std::optional<qint64>(4));
+        QCOMPARE(logLines(line.arg(QStringLiteral("n"))).size(), before + 1);
+        QCOMPARE(logLines(line.arg(QStringLiteral("flag"))).size(), 1);
+        QCOMPARE(heard.size(), 6);
+        QCOMPARE(heard.first().kind, QStringLiteral("the folder cannot be made"));
+        QCOMPARE(heard.first().reason, QStringLiteral("Not a directory"));
+
+        // Another kind of failure of the same key is logged again.
+        QFile::remove(blocker);
+        QVERIFY(QDir().mkpath(blocker + QStringLiteral("/d.json")));
+        QVERIFY(!defaults.setInteger(QStringLiteral("n"), 5));
+        QCOMPARE(
+            logLines(QStringLiteral("ERROR defaults.write: key=n not saved: the file cannot be replaced"))
+                .size(),
+            1);
     }
 };
 

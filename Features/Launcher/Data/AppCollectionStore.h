@@ -11,7 +11,7 @@
 
 // The user's collections in "containers.json" (with a one-generation backup "containers.json.bak")
 // and the active collection's id in "state.json", both in the "DockContainers" folder of the
-// application-support folder. Nothing is kept in memory: every operation reads the files again and
+// program's data folder. Nothing is kept in memory: every operation reads the files again and
 // writes the whole file back atomically. A collections file that exists but cannot be read or decoded
 // (nor its backup) is never touched: reads give an empty list and every change is refused. A change
 // whose write fails reports failure as well. Main thread only.
@@ -19,8 +19,10 @@ class AppCollectionStore {
 public:
     static constexpr int maxCollections = 16;
     static constexpr int maxOrderedPaths = 200;
+    // A stored file larger than this is far beyond any real one and is not read.
+    static constexpr qint64 maxFileBytes = qint64(16) << 20;
 
-    // `fileURL` defaults to "DockContainers/containers.json" in the application-support folder.
+    // `fileURL` defaults to "DockContainers/containers.json" in the program's data folder.
     explicit AppCollectionStore(std::optional<QString> fileURL = std::nullopt);
 
     const QString& fileURL() const { return m_fileURL; }

@@ -168,6 +168,8 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path, QStrin
             reason = QStringLiteral("the SQLite driver is not available");
         else if (QFileInfo(path).isDir())
             reason = QStringLiteral("the store path is a folder");
+        else if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+            reason = QStringLiteral("the store path is not a regular file"); // a FIFO would block
         else if (!db.open())
             reason = QStringLiteral("cannot open the store file: %1").arg(db.lastError().text());
         else
@@ -183,13 +185,13 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path, QStrin
 }
 
 QString ModelContainer::defaultStorePath() {
-    return Paths::applicationSupport() + QStringLiteral("/default.store");
+    return Paths::programData() + QStringLiteral("/default.store");
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::openDefault(QString* error) {
-    if (!QDir().mkpath(Paths::applicationSupport())) {
+    if (!QDir().mkpath(Paths::programData())) {
         if (error)
-            *error = QStringLiteral("cannot create the application-support folder");
+            *error = QStringLiteral("cannot create the program's data folder");
         return nullptr;
     }
     return open(defaultStorePath(), error);

@@ -20,10 +20,10 @@ public:
     // SQLite database, holds another schema, or is locked by another connection.
     static std::unique_ptr<ModelContainer> open(const QString& path, QString* error = nullptr);
 
-    // The store used when none can be had at the chosen place: "default.store" directly in the
-    // application-support folder, outside the program's own folder.
+    // The store used when none can be had at the chosen place: "default.store" in the program's data
+    // folder, beside the chosen store.
     static QString defaultStorePath();
-    // Opens defaultStorePath(), creating the application-support folder when needed.
+    // Opens defaultStorePath(), creating the program's data folder when needed.
     static std::unique_ptr<ModelContainer> openDefault(QString* error = nullptr);
 
     const QString& path() const { return m_path; }

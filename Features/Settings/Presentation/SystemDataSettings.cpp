@@ -7,8 +7,10 @@
 #include "Host/GuardedFile.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/Logging/AppLog.h"
+#include "Platform/Persistence/StorageNotice.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -44,6 +46,7 @@ SystemDataSettings::SystemDataSettings(const SettingsOperations& operations, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     auto* section = new SettingsFormSection(settingsText(QStringLiteral("SettingsDataMaintenance")));
     layout->addWidget(section);
+    addStorageNotice(section);
 
     auto* backup = new QWidget;
     auto* backupLayout = new QHBoxLayout(backup);
@@ -73,6 +76,21 @@ SystemDataSettings::SystemDataSettings(const SettingsOperations& operations, QWi
     connect(logs, &QPushButton::clicked, this, &SystemDataSettings::exportLogs);
     section->addRow(new SettingsFormRow(settingsText(QStringLiteral("Diagnostics")),
                                         settingsText(QStringLiteral("Logs")), logs));
+}
+
+// Under the data section's title while this session cannot save: what, where and why.
+void SystemDataSettings::addStorageNotice(SettingsFormSection* section) {
+    QLabel* notice = settingsNote(QString(), true);
+    notice->setObjectName(QStringLiteral("storageNotice"));
+    notice->setContentsMargins(4, 0, 0, 0);
+    static_cast<QVBoxLayout*>(section->layout())->insertWidget(section->header() ? 1 : 0, notice);
+    auto update = [notice] {
+        const StorageNotice& storage = StorageNotice::shared();
+        notice->setText(storage.title() + u'\n' + storage.message());
+        notice->setVisible(!storage.problems().isEmpty());
+    };
+    connect(&StorageNotice::shared(), &StorageNotice::changed, notice, update);
+    update();
 }
 
 QString SystemDataSettings::exportFileName(const QDateTime& now) {

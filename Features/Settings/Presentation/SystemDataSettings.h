@@ -10,10 +10,12 @@
 #include <optional>
 
 class QMessageBox;
+class SettingsFormSection;
 
 // The data section of the apps page: export and import of the grid layout (an import asks first and
 // ends with a summary), restoring the default layout (asked first), a rescan that keeps the layout,
-// and saving the log. One alert at a time, kept as `dialog`.
+// and saving the log; above them, while this session cannot save, the notice saying so. One alert at a time,
+// kept as `dialog`.
 class SystemDataSettings : public QWidget {
     Q_OBJECT
 
@@ -52,6 +54,7 @@ public:
     static QString summaryMessage(const LayoutImportSummary& summary);
 
 private:
+    void addStorageNotice(SettingsFormSection* section);
     void present(Dialog dialog);
     void showResult(const QString& titleKey, const QString& message);
     // Writes `text` as UTF-8 in one step; the error's description when it fails.

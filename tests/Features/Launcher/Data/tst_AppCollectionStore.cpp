@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString stamp = QStringLiteral("2024-05-01T08:30:00Z");
@@ -73,7 +75,7 @@ class tst_AppCollectionStore : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/DockContainers");
+        m_folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Korvel/DockContainers");
         QDir(m_folder).removeRecursively();
         QFile::remove(m_folder);
         m_main = m_folder + QStringLiteral("/containers.json");
@@ -260,8 +262,8 @@ private Q_SLOTS:
         store.setOrderedPaths({QStringLiteral("/A.app")}, QStringLiteral("a"));
         QVERIFY(store.setOrder({QStringLiteral("a")}).isEmpty());
         QVERIFY(store.seedIfEmpty(QStringLiteral("System"), {QStringLiteral("/A.app")}).isEmpty());
-        const QByteArray line =
-            "ERROR collections: " + AppLog::redactedPath(m_main).toUtf8() + " 存在但无法解析，保留原文件\n";
+        const QByteArray line = "ERROR collections: " + AppLog::redactedPath(m_main).toUtf8() +
+                                " exists but cannot be read; the file is kept as it is\n";
         QCOMPARE(linesSince(before, line), 8);
         QCOMPARE(readBytes(m_main), QByteArray("{ broken"));
         QCOMPARE(readBytes(m_backup), QByteArray("also broken"));
@@ -285,9 +287,37 @@ private Q_SLOTS:
         QCOMPARE(ids(store.load()), QStringList{"kept"});
     }
 
+    // Neither a FIFO (whose open() would wait for a writer for good) nor a file far larger than any
+    // collections file is read: both count as unreadable, are kept, and leave the state file alone.
+    void specialOrHugeFilesAreUnreadableWithoutBlocking_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("larger than the bound") << false;
+    }
+    void specialOrHugeFilesAreUnreadableWithoutBlocking() {
+        QFETCH(bool, fifo);
+        QVERIFY(QDir().mkpath(m_folder));
+        if (fifo) {
+            QVERIFY(::mkfifo(QFile::encodeName(m_main).constData(), 0600) == 0);
+            QVERIFY(::mkfifo(QFile::encodeName(m_state).constData(), 0600) == 0);
+        } else {
+            QFile huge(m_main);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            QVERIFY(huge.resize(AppCollectionStore::maxFileBytes + 1));
+        }
+        AppCollectionStore store;
+        const QByteArray before = logText();
+        QVERIFY(store.load().isEmpty());
+        QVERIFY(!store.upsert(collection(QStringLiteral("a"))));
+        QCOMPARE(store.activeID(), std::nullopt);
+        QCOMPARE(linesSince(before, "ERROR collections: "), 2);
+        QCOMPARE(QFileInfo(m_main).isFile(), !fifo);
+        QVERIFY(!QFile::exists(m_backup));
+    }
+
     void failedWriteIsReportedAsFailure() {
         // A plain file where the folder should be: the folder cannot be made.
-        writeBytes(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/DockContainers"), "in the way");
+        writeBytes(m_folder, "in the way");
         AppCollectionStore store;
         const QByteArray before = logText();
         QVERIFY(!store.upsert(collection(QStringLiteral("a"))));

@@ -217,9 +217,9 @@ private Q_SLOTS:
         QVERIFY(ModelContainer::open(path, &error));
     }
 
-    void defaultStoreLivesOutsideTheProgramFolder() {
+    void defaultStoreLivesInTheProgramFolder() {
         QCOMPARE(ModelContainer::defaultStorePath(),
-                 Paths::applicationSupport() + QStringLiteral("/default.store"));
+                 Paths::applicationSupport() + QStringLiteral("/Korvel/default.store"));
         QVERIFY(QDir(Paths::applicationSupport()).removeRecursively());
         QString error;
         auto container = ModelContainer::openDefault(&error);

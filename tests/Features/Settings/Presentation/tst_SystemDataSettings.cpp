@@ -1,12 +1,14 @@
 #include "Features/Settings/Presentation/SystemDataSettings.h"
 #include "Host/FileDialogs.h"
 #include "Host/Paths.h"
+#include "Platform/Persistence/StorageNotice.h"
 #include "Support/BundleWriter.h"
 #include "Support/HubFixture.h"
 #include "Support/SqliteShell.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -213,6 +215,29 @@ private Q_SLOTS:
                  QStringLiteral("Apps imported: 3, folders: 1."));
         QCOMPARE(SystemDataSettings::summaryMessage({.apps = 3, .folders = 1, .missing = 2}),
                  QStringLiteral("Apps imported: 3, folders: 1, apps not found: 2."));
+    }
+
+    // While nothing can be saved the section says so, naming the folder and the reason; the notice
+    // appears also when the problem comes up with the window open.
+    void aSessionThatCannotSaveShowsTheNotice() {
+        StorageNotice::shared().clear();
+        SystemDataSettings data{SettingsOperations()};
+        data.show();
+        auto* notice = data.findChild<QLabel*>(QStringLiteral("storageNotice"));
+        QVERIFY(notice);
+        QVERIFY(!notice->isVisible());
+        const QString folder = Paths::home() + QStringLiteral("/.config/Korvel");
+        StorageNotice::shared().report(StorageNotice::Kind::settings, folder,
+                                       QStringLiteral("No space left on device"));
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->text().startsWith(QStringLiteral("Changes are not being saved\n")));
+        QVERIFY(notice->text().contains(
+            QStringLiteral("Settings cannot be saved in ~/.config/Korvel: No space left on device")));
+        StorageNotice::shared().report(StorageNotice::Kind::settings, folder,
+                                       QStringLiteral("Permission denied"));
+        QVERIFY(!notice->text().contains(QStringLiteral("Permission denied")));
+        StorageNotice::shared().clear();
+        QVERIFY(!notice->isVisible());
     }
 };
 
