@@ -60,6 +60,14 @@ private:
                m_home->logged(QStringLiteral("applicationDidFinishLaunching: end"));
     }
 
+    // A session without XDG_RUNTIME_DIR whose temporary folder is `temporary`.
+    static QProcessEnvironment withoutRuntimeFolder(const QString& temporary) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        return environment;
+    }
+
 private Q_SLOTS:
     void init() {
         m_home = std::make_unique<ProgramSession>(m_xvfb);
@@ -119,16 +127,13 @@ private Q_SLOTS:
         OtherUser other;
         if (!other.isValid())
             QSKIP("needs root to add a second user");
-        QTemporaryDir shared(QStringLiteral("/tmp/korvel-shared-XXXXXX"));
-        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QDir shared(other.sharedFolder());
         const QString folder = shared.filePath(QStringLiteral("Korvel-%1").arg(::geteuid()));
         const QString record = shared.filePath(QStringLiteral("received"));
         QVERIFY(other.listen(folder + QStringLiteral("/Korvel.socket"), record));
         QVERIFY(other.listen(shared.filePath(QStringLiteral("Korvel-%1.socket").arg(::geteuid())), record));
 
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
-        environment.insert(QStringLiteral("TMPDIR"), shared.path());
+        const QProcessEnvironment environment = withoutRuntimeFolder(other.sharedFolder());
         QVERIFY(launched(m_home->start({QStringLiteral("korvel-dock:?id=secret")}, environment)));
         QVERIFY(m_home->logged(QStringLiteral("single-instance: no private runtime folder (") + folder +
                                QStringLiteral(": owned by another user); this start runs on its own")));
@@ -141,14 +146,11 @@ private Q_SLOTS:
         OtherUser other;
         if (!other.isValid())
             QSKIP("needs root to add a second user");
-        QTemporaryDir shared(QStringLiteral("/tmp/korvel-shared-XXXXXX"));
-        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QDir shared(other.sharedFolder());
         const QString record = shared.filePath(QStringLiteral("received"));
         QVERIFY(other.listen(shared.filePath(QStringLiteral("Korvel-%1.socket").arg(::geteuid())), record));
 
-        QProcessEnvironment environment;
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
-        environment.insert(QStringLiteral("TMPDIR"), shared.path());
+        const QProcessEnvironment environment = withoutRuntimeFolder(other.sharedFolder());
         QVERIFY(launched(m_home->start({}, environment)));
         const QFileInfo folder(shared.filePath(QStringLiteral("Korvel-%1").arg(::geteuid())));
         QVERIFY(folder.isDir());

@@ -282,13 +282,12 @@ private Q_SLOTS:
         OtherUser other;
         if (!other.isValid())
             QSKIP("needs root to add a second user");
-        QTemporaryDir shared(QStringLiteral("/tmp/korvel-shared-XXXXXX"));
-        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        const QDir shared(other.sharedFolder());
         const QString socket = shared.filePath(QStringLiteral("Korvel.socket"));
         const QString record = shared.filePath(QStringLiteral("received"));
         QVERIFY(other.listen(socket, record));
 
-        QCOMPARE(SingleInstance(shared.path()).handOff("korvel-dock:?id=secret"), HandOff::foreign);
+        QCOMPARE(SingleInstance(other.sharedFolder()).handOff("korvel-dock:?id=secret"), HandOff::foreign);
         QVERIFY(logLines(QStringLiteral("belongs to another user; nothing sent")).size() >= 1);
         QVERIFY(!QFileInfo::exists(record));
     }

@@ -1,9 +1,11 @@
 #include "Support/OtherUser.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,7 +28,8 @@ int runToEnd(const QString& program, const QStringList& arguments) {
 
 OtherUser::OtherUser()
     : m_name(QStringLiteral("korvel-t%1").arg(QCoreApplication::applicationPid())) {
-    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("useradd")).isEmpty())
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("useradd")).isEmpty() ||
+        ::chmod(QFile::encodeName(m_shared.path()).constData(), 01777) != 0)
         return;
     if (runToEnd(QStringLiteral("useradd"), {QStringLiteral("--no-create-home"), QStringLiteral("--shell"),
                                              QStringLiteral("/bin/sh"), m_name}) != 0)

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <sys/types.h>
@@ -22,6 +23,9 @@ public:
     const QString& name() const { return m_name; }
     uid_t uid() const { return m_uid; }
 
+    // A folder both users may write to, sticky like the temporary folder; removed with the user.
+    QString sharedFolder() const { return m_shared.path(); }
+
     // Runs `program` as this user (through runuser); the process is killed when the user goes.
     QProcess& start(const QString& program, const QStringList& arguments);
     // Runs `program` as this user to its end; its exit code (-1 when it did not end in time).
@@ -34,5 +38,6 @@ public:
 private:
     QString m_name;
     uid_t m_uid = uid_t(-1);
+    QTemporaryDir m_shared{QStringLiteral("/tmp/korvel-shared-XXXXXX")};
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
