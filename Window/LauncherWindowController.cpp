@@ -90,12 +90,11 @@ void LauncherWindowController::setupWindow() {
 void LauncherWindowController::observeEvents() {
     LauncherPreferences& preferences = m_deps.appStore.preferences();
     m_lastHideMenuBarInFullscreen = preferences.hideMenuBarInFullscreen();
-    // The preference signals before it holds the new value: refresh once it does.
     connect(&preferences, &LauncherPreferences::hideMenuBarInFullscreenChanged, this, [this](bool value) {
         if (value == m_lastHideMenuBarInFullscreen)
             return;
         m_lastHideMenuBarInFullscreen = value;
-        DispatchQueue::main().async(this, [this] { refreshChrome(); });
+        refreshChrome();
     });
     connect(
         &m_deps.appStore.state(), &LauncherState::settingsPresentedChanged, this,

@@ -30,7 +30,8 @@ AppIconController::AppIconController(LauncherViewModel& appStore,
             queue->async(std::move(block));
         };
     }
-    // The preferences signal before they hold the new value: refresh on the next turn.
+    // A change is applied on the next turn of the main queue, once the assignment and its other
+    // listeners are done.
     auto refreshLater = [this] { DispatchQueue::main().async(this, [this] { refresh(); }); };
     connect(&preferences, &LauncherPreferences::appIconModeChanged, this, refreshLater);
     connect(&preferences, &LauncherPreferences::appIconFollowsActiveCategoryChanged, this, refreshLater);

@@ -48,9 +48,7 @@ bool wantsPicture(BackgroundStyle style) {
 LauncherBackdrop::LauncherBackdrop(LauncherPreferences& preferences, DisplayTraits traits, QWidget* parent)
     : QWidget(parent)
     , m_preferences(preferences)
-    , m_traits(traits)
-    , m_style(preferences.backgroundStyle())
-    , m_blur(preferences.backgroundBlur()) {
+    , m_traits(traits) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     for (BackgroundImageView*& picture : m_pictures) {
         picture = new BackgroundImageView(this);
@@ -61,17 +59,13 @@ LauncherBackdrop::LauncherBackdrop(LauncherPreferences& preferences, DisplayTrai
         update();
     };
     connect(&preferences, &LauncherPreferences::backgroundStyleChanged, this, [this](const QString& style) {
-        m_style = style;
         if (styleValue(style) == BackgroundStyle::system)
             refreshSystemWallpaper();
         else
             choose(true);
     });
-    connect(&preferences, &LauncherPreferences::backgroundBlurChanged, this, [this](double blur) {
-        m_blur = blur;
-        updatePictures();
-    });
-    // Redrawn on the next paint, once the preference holds the new value.
+    connect(&preferences, &LauncherPreferences::backgroundBlurChanged, this,
+            &LauncherBackdrop::updatePictures);
     connect(&preferences, &LauncherPreferences::materialOpacityChanged, this, [this] {
         m_images[0] = m_images[1] = QImage();
         update();
@@ -108,7 +102,7 @@ void LauncherBackdrop::setDisplayTraits(DisplayTraits traits) {
 }
 
 LauncherBackdrop::Branch LauncherBackdrop::branch() const {
-    const BackgroundStyle style = styleValue(m_style);
+    const BackgroundStyle style = styleValue(m_preferences.backgroundStyle());
     const bool isFullscreen = m_traits.isFullscreen();
     const bool wallpaperAvailable =
         m_sources.systemWallpaper && m_sources.systemWallpaper->isAvailable() && m_systemWallpaperURL;
@@ -120,8 +114,10 @@ LauncherBackdrop::Branch LauncherBackdrop::branch() const {
 }
 
 double LauncherBackdrop::effectiveBlur() const {
-    const double blur = std::isfinite(m_blur) ? std::clamp(m_blur, 0.0, 1.0) : 0.0;
-    return wantsPicture(styleValue(m_style)) ? std::max(blur, minimumPictureBlur) : blur;
+    const double setting = m_preferences.backgroundBlur();
+    const double blur = std::isfinite(setting) ? std::clamp(setting, 0.0, 1.0) : 0.0;
+    return wantsPicture(styleValue(m_preferences.backgroundStyle())) ? std::max(blur, minimumPictureBlur)
+                                                                     : blur;
 }
 
 void LauncherBackdrop::refreshBackgroundImage() {
@@ -139,7 +135,7 @@ void LauncherBackdrop::refreshSystemWallpaper() {
     // Reading the desktop picture may start a helper process: it is read only while the style shows
     // it, and again when that style is chosen.
     m_systemWallpaperURL.reset();
-    if (styleValue(m_style) == BackgroundStyle::system) {
+    if (styleValue(m_preferences.backgroundStyle()) == BackgroundStyle::system) {
         const QWindow* handle = window()->windowHandle();
         const QScreen* screen =
             handle && handle->screen() ? handle->screen() : QGuiApplication::primaryScreen();

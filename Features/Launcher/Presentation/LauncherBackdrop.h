@@ -88,9 +88,6 @@ private:
     LauncherPreferences& m_preferences;
     DisplayTraits m_traits;
     Sources m_sources;
-    // The preferences signal before they hold the new value: the backdrop keeps the values it was given.
-    QString m_style;
-    double m_blur;
     std::optional<QString> m_customImageURL;
     int m_imageVersion = 0;
     std::optional<QString> m_systemWallpaperURL;

@@ -180,18 +180,17 @@ void LauncherView::observeState() {
         updateContentOpacity();
     });
     connect(&state, &LauncherState::contentRevealedChanged, this, &LauncherView::updateContentOpacity);
-    // The preferences announce a value before they store it: read it on the next turn.
-    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, &LauncherView::chooseContent,
-            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::showsAppGridChanged, this, &LauncherView::chooseContent);
+    // The grid is replaced on the next turn, so that no handler of the grid that goes is still running.
     connect(&preferences, &LauncherPreferences::navigationModeChanged, this,
             &LauncherView::chooseGridStrategy, Qt::QueuedConnection);
     for (auto signal : {&LauncherPreferences::gridColumnsChanged, &LauncherPreferences::gridRowsChanged})
-        connect(&preferences, signal, this, &LauncherView::layoutLayers, Qt::QueuedConnection);
+        connect(&preferences, signal, this, &LauncherView::layoutLayers);
     connect(m_metrics, &LauncherGridMetrics::changed, this, &LauncherView::updateDragOverlay);
     connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
-            &LauncherView::updateDragOverlay, Qt::QueuedConnection);
+            &LauncherView::updateDragOverlay);
     connect(&preferences, &LauncherPreferences::materialOpacityChanged, this,
-            &LauncherView::updateDragOverlay, Qt::QueuedConnection);
+            &LauncherView::updateDragOverlay);
     updateDragOverlay();
 }
 
@@ -243,14 +242,10 @@ void LauncherView::bindPaging() {
             [this] { m_paging->syncPageForExternalChange(m_hub.state().currentPage()); });
     connect(m_drag, &LauncherDragController::draggingItemIDChanged, m_paging,
             [this] { m_paging->arbiter().setDrag(m_drag->isDragging()); });
-    // The preferences announce a value before they store it: read it on the next turn.
-    connect(
-        &m_hub.preferences(), &LauncherPreferences::showsAppLibraryChanged, m_paging,
-        [this] {
-            m_scrollLibraryPager->setEnabled(m_hub.preferences().showsAppLibrary());
-            m_paging->clampCurrentPage();
-        },
-        Qt::QueuedConnection);
+    connect(&m_hub.preferences(), &LauncherPreferences::showsAppLibraryChanged, m_paging, [this](bool shows) {
+        m_scrollLibraryPager->setEnabled(shows);
+        m_paging->clampCurrentPage();
+    });
 }
 
 LauncherPagedGrid& LauncherView::pagedGrid() const {

@@ -102,11 +102,9 @@ IconSettingsView::IconSettingsView(const SettingsContext& context, QWidget* pare
     holderLayout->addWidget(m_preview, 0, Qt::AlignHCenter);
     previewSection->addRow(holder);
 
-    // The change signals come before the new value is held; refresh once it is.
-    connect(&preferences, &LauncherPreferences::appIconModeChanged, this, &IconSettingsView::refresh,
-            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::appIconModeChanged, this, &IconSettingsView::refresh);
     connect(&preferences, &LauncherPreferences::appIconFollowsActiveCategoryChanged, this,
-            &IconSettingsView::refresh, Qt::QueuedConnection);
+            &IconSettingsView::refresh);
     if (m_appIcon)
         connect(m_appIcon, &AppIconController::currentIconChanged, this, &IconSettingsView::refresh);
     refresh();

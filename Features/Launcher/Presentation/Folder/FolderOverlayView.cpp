@@ -37,7 +37,7 @@ FolderOverlayView::FolderOverlayView(Context context, bool isFullscreen, QWidget
     connect(&context.presentation, &FolderPresentationController::panelContentMountedChanged, this,
             [this] { m_flight->setCoversPanel(!m_context.presentation.isPanelContentMounted()); });
     connect(&context.hub.preferences(), &LauncherPreferences::showAppNameBelowIconChanged, this,
-            &FolderOverlayView::refresh, Qt::QueuedConnection);
+            &FolderOverlayView::refresh);
     connect(m_gate, &GridMountGate::contentChanged, this, &FolderOverlayView::placePanel);
     m_flight->setCoversPanel(!context.presentation.isPanelContentMounted());
     refresh();

@@ -41,8 +41,7 @@ FolderView::FolderView(Context context, QWidget* parent)
         connect(&drag, signal, this, &FolderView::refreshTiles);
     connect(&context.rename, &LauncherRenameController::targetChanged, this, &FolderView::refreshTiles);
     LauncherPreferences& preferences = context.hub.preferences();
-    connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this, &FolderView::refreshTiles,
-            Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this, &FolderView::refreshTiles);
     connect(&preferences, &LauncherPreferences::isKeyboardNavigationEnabledChanged, this, [this](bool on) {
         if (!on) {
             m_keyboard.deactivate();

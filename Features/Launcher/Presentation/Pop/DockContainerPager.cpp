@@ -43,7 +43,6 @@ DockContainerPager::DockContainerPager(DockContainerPagerModel& model, LauncherP
     });
     connect(&m_preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
             [this] { invalidatePages(); });
-    // The preferences announce a value before they hold it.
     connect(&m_preferences, &LauncherPreferences::popDragEnabledChanged, this, [this](bool on) {
         if (on && isVisible())
             setUpDragIfNeeded(true);

@@ -120,12 +120,11 @@ LauncherSearchBar::LauncherSearchBar(LauncherViewModel& hub, QWidget* parent)
     connect(&state, &LauncherState::openFolderChanged, this, &LauncherSearchBar::updateEnabled);
     for (auto signal : {&LauncherState::filteredItemsChanged, &LauncherState::currentPageChanged})
         connect(&state, signal, this, &LauncherSearchBar::updatePlaceholder);
-    // The preferences announce a value before they store it: read it on the next turn.
     for (auto signal :
          {&LauncherPreferences::showsAppGridChanged, &LauncherPreferences::showsAppLibraryChanged})
-        connect(&preferences, signal, this, &LauncherSearchBar::updatePlaceholder, Qt::QueuedConnection);
+        connect(&preferences, signal, this, &LauncherSearchBar::updatePlaceholder);
     for (auto signal : {&LauncherPreferences::gridColumnsChanged, &LauncherPreferences::gridRowsChanged})
-        connect(&preferences, signal, this, &LauncherSearchBar::updatePlaceholder, Qt::QueuedConnection);
+        connect(&preferences, signal, this, &LauncherSearchBar::updatePlaceholder);
     connect(&preferences, &LauncherPreferences::materialOpacityChanged, this, [this] { update(); });
 
     updateEnabled();

@@ -10,11 +10,10 @@ LauncherSearchOverlay::LauncherSearchOverlay(LauncherViewModel& hub, QWidget* pa
     : QWidget(parent)
     , m_hub(hub)
     , m_searchBar(new LauncherSearchBar(hub, this)) {
-    // The preferences announce a value before they store it: read it on the next turn.
     LauncherPreferences& preferences = hub.preferences();
     for (auto signal :
          {&LauncherPreferences::showsAppGridChanged, &LauncherPreferences::showsAppLibraryChanged})
-        connect(&preferences, signal, this, &LauncherSearchOverlay::relayout, Qt::QueuedConnection);
+        connect(&preferences, signal, this, &LauncherSearchOverlay::relayout);
 }
 
 bool LauncherSearchOverlay::showsSearchBar() const {

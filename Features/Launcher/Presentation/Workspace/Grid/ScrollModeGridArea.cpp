@@ -52,11 +52,8 @@ ScrollModeGridArea::ScrollModeGridArea(Parts parts,
     LauncherPreferences& preferences = parts.hub.preferences();
     m_strategy->setShowsLibrary(preferences.showsAppLibrary());
     m_strategy->setDragging(parts.drag.isDragging());
-    // The preferences announce a value before they store it: read it on the next turn.
-    connect(
-        &preferences, &LauncherPreferences::showsAppLibraryChanged, this,
-        [this] { m_strategy->setShowsLibrary(m_parts.hub.preferences().showsAppLibrary()); },
-        Qt::QueuedConnection);
+    connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this,
+            [this](bool shows) { m_strategy->setShowsLibrary(shows); });
     connect(&parts.drag, &LauncherDragController::draggingItemIDChanged, this,
             [this] { m_strategy->setDragging(m_parts.drag.isDragging()); });
     for (auto signal : {&LauncherState::itemsChanged, &LauncherState::foldersChanged})

@@ -69,7 +69,6 @@ LibraryPageHost::LibraryPageHost(LauncherViewModel& appStore, LauncherPreference
     // An app updated in place (a new icon or name under the same path) leaves the app list equal;
     // the scan pulses the grid refresh after it.
     connect(&state, &LauncherState::gridRefreshTriggerChanged, this, &LibraryPageHost::refresh);
-    // The preferences announce a value before they store it: the new one comes with the signal.
     connect(&preferences, &LauncherPreferences::appLibraryColumnsChanged, this,
             &LibraryPageHost::updateMetrics);
     m_surface->setMaterialOpacity(preferences.materialOpacity());
