@@ -168,7 +168,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     AppLog::info(QStringLiteral("applicationDidFinishLaunching: begin (log=%1)").arg(AppLog::path()));
     logLaunchCause();
     NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("AppLanguageDidChange"), this,
+        AppLocalization::appLanguageDidChangeNotification, this,
         [this](const Notification&) { handleLanguageDidChange(); });
     InterfaceFont::apply();
     AppearancePreference::apply(

@@ -2,6 +2,7 @@
 
 #include "App/AppRootView.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Public/LauncherWindowNotifications.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
 #include "Host/NotificationCenter.h"
@@ -237,7 +238,7 @@ void LauncherWindowController::finalizeShownState() {
         showOnCurrentSpaceAndActivate(*m_window);
     refreshChrome();
     DispatchQueue::main().async(
-        this, [] { NotificationCenter::defaultCenter().post(QLatin1String(shownNotification)); });
+        this, [] { NotificationCenter::defaultCenter().post(LauncherWindowNotifications::shown); });
     AppLog::info(
         QStringLiteral("window.show: complete mode=%1")
             .arg(isFullscreenPresentation() ? QStringLiteral("fullscreen") : QStringLiteral("window")));
@@ -253,7 +254,7 @@ void LauncherWindowController::finalizeHiddenState() {
     m_gesturePreview.applyPreviewVisual(1);
     refreshChrome();
     DispatchQueue::main().async(this, [this] { m_deps.appStore.display().resetForHide(); });
-    NotificationCenter::defaultCenter().post(QLatin1String(hiddenNotification));
+    NotificationCenter::defaultCenter().post(LauncherWindowNotifications::hidden);
     AppLog::info(QStringLiteral("window.hide: complete"));
 }
 

@@ -56,9 +56,6 @@ public:
         UserDefaults& defaults;
     };
 
-    static constexpr const char* shownNotification = "LauncherWindowShown";
-    static constexpr const char* hiddenNotification = "LauncherWindowHidden";
-
     explicit LauncherWindowController(Dependencies dependencies, QObject* parent = nullptr);
     ~LauncherWindowController() override;
 

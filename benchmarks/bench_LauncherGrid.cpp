@@ -14,6 +14,7 @@
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Public/LauncherWindowNotifications.h"
 #include "Host/NotificationCenter.h"
 #include "Window/LauncherWindowController.h"
 
@@ -96,12 +97,12 @@ void BM_FirstPaintAfterShow(benchmark::State& state) {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     for (auto _ : state) {
         view.hide();
-        center.post(QString::fromLatin1(LauncherWindowController::hiddenNotification));
+        center.post(LauncherWindowNotifications::hidden);
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         view.show();
-        center.post(QString::fromLatin1(LauncherWindowController::shownNotification));
+        center.post(LauncherWindowNotifications::shown);
         view.render(&target);
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }

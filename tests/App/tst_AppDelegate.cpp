@@ -137,7 +137,7 @@ private Q_SLOTS:
         AppDelegate& delegate = launched();
         QVERIFY(delegate.statusBar());
         AppLocalization::apply(QStringLiteral("zh-Hans"));
-        NotificationCenter::defaultCenter().post(QStringLiteral("AppLanguageDidChange"));
+        NotificationCenter::defaultCenter().post(AppLocalization::appLanguageDidChangeNotification);
         QCOMPARE(delegate.statusBar()->menu()->actions().first()->text(), QStringLiteral("设置"));
         AppLocalization::apply(std::nullopt);
     }

@@ -29,6 +29,7 @@
 #include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridArea.h"
 #include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeLibraryPagerModel.h"
 #include "Features/Launcher/Presentation/Workspace/Library/LibraryPageHost.h"
+#include "Features/Launcher/Public/LauncherWindowNotifications.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Dispatch.h"
 #include "Platform/DesignSystem/AppMotion.h"
@@ -40,13 +41,6 @@
 #include <chrono>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-const QString windowShownNotification = QStringLiteral("LauncherWindowShown");
-const QString windowHiddenNotification = QStringLiteral("LauncherWindowHidden");
-
-} // namespace
 
 LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApplication openApplication,
                            QWidget* parent)
@@ -424,21 +418,23 @@ void LauncherView::onAppear() {
     recordContentSize();
     m_keyboard->setupInitialSelection();
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    m_windowObserver = center.addObserver(windowShownNotification, this, [this](const Notification&) {
-        m_keyboard->resetForWindowShown();
-        setSearchFieldFocused(false);
-        m_hub.state().setBackgroundDimmed(false);
-        scheduleContentReveal();
-    });
-    m_windowHiddenObserver = center.addObserver(windowHiddenNotification, this, [this](const Notification&) {
-        m_keyboard->resetForWindowHidden();
-        setSearchFieldFocused(false);
-        m_drag->cancelDrag();
-        m_paging->cancelInteractive();
-        // Hidden, the row can rest on its page at once: a cancelled swipe on a page that the hide's
-        // reset leaves unchanged would otherwise show the row displaced at the next show.
-        m_paging->scrollState().syncPage(m_hub.state().currentPage());
-    });
+    m_windowObserver =
+        center.addObserver(LauncherWindowNotifications::shown, this, [this](const Notification&) {
+            m_keyboard->resetForWindowShown();
+            setSearchFieldFocused(false);
+            m_hub.state().setBackgroundDimmed(false);
+            scheduleContentReveal();
+        });
+    m_windowHiddenObserver =
+        center.addObserver(LauncherWindowNotifications::hidden, this, [this](const Notification&) {
+            m_keyboard->resetForWindowHidden();
+            setSearchFieldFocused(false);
+            m_drag->cancelDrag();
+            m_paging->cancelInteractive();
+            // Hidden, the row can rest on its page at once: a cancelled swipe on a page that the hide's
+            // reset leaves unchanged would otherwise show the row displaced at the next show.
+            m_paging->scrollState().syncPage(m_hub.state().currentPage());
+        });
     m_keyboard->deactivate();
     m_keyboard->clampSelection();
     m_hub.display().scanIfNeededOnAppear();

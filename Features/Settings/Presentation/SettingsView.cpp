@@ -7,6 +7,7 @@
 #include "Host/NotificationCenter.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Platform/DesignSystem/AppTypography.h"
+#include "Platform/Localization/AppLocalization.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -51,7 +52,8 @@ SettingsView::SettingsView(SettingsContext context, PageFactory pages, QWidget* 
         connect(shortcut, &QShortcut::activated, this, &SettingsView::close);
     }
     m_languageObservation = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("AppLanguageDidChange"), this, [this](const Notification&) { rebuildForLanguage(); });
+        AppLocalization::appLanguageDidChangeNotification, this,
+        [this](const Notification&) { rebuildForLanguage(); });
 }
 
 SettingsView::~SettingsView() {

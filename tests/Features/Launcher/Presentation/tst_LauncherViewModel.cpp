@@ -4,6 +4,7 @@
 #include "Host/Paths.h"
 #include "Host/UserDefaults.h"
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
+#include "Platform/Localization/AppLocalization.h"
 #include "Platform/Logging/AppLog.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 #include "Support/BundleWriter.h"
@@ -260,8 +261,8 @@ private Q_SLOTS:
         launcher.hub.configure();
         int posted = 0;
         QObject context;
-        NotificationCenter::defaultCenter().addObserver(QStringLiteral("AppLanguageDidChange"), &context,
-                                                        [&](const Notification&) { ++posted; });
+        NotificationCenter::defaultCenter().addObserver(AppLocalization::appLanguageDidChangeNotification,
+                                                        &context, [&](const Notification&) { ++posted; });
         const qsizetype scans = logLines(QStringLiteral("scan: begin kind=order")).size();
         launcher.preferences.setLanguage(launcher.preferences.language());
         QCOMPARE(posted, 0);

@@ -124,7 +124,7 @@ private Q_SLOTS:
         view.select(SettingsModule::keyboard);
         qobject_cast<QLineEdit*>(view.page())->setText(QStringLiteral("typed"));
         AppLocalization::apply(QStringLiteral("zh-Hans"));
-        NotificationCenter::defaultCenter().post(QStringLiteral("AppLanguageDidChange"));
+        NotificationCenter::defaultCenter().post(AppLocalization::appLanguageDidChangeNotification);
         QCOMPARE(view.languageRevision(), 1);
         QCOMPARE(view.sidebar()->item(0)->text(), QStringLiteral("通用"));
         QCOMPARE(view.selection(), SettingsModule::keyboard);
