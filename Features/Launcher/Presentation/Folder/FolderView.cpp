@@ -7,6 +7,7 @@
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameField.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Bundle.h"
 #include "Platform/DesignSystem/AppColor.h"
@@ -115,7 +116,6 @@ void FolderView::updateMount() {
     for (const AppInfo& app : m_folder.apps) {
         auto* tile = new LauncherCellView(m_grid);
         const QString path = app.id();
-        const QString itemID = LauncherItem::app(app).id();
         LauncherDragController& drag = m_context.drag;
         tile->setCallbacks({
             [this, app](const QString&, QRectF) {
@@ -130,7 +130,6 @@ void FolderView::updateMount() {
             [&drag] { return drag.consumeClickSuppression(); },
         });
         m_tiles.insert(path, tile);
-        Q_UNUSED(itemID);
     }
     layoutTiles();
     refreshTiles();
@@ -218,8 +217,7 @@ void FolderView::refreshTiles() {
     updateAppNameField();
 }
 
-// The name field of an app of this folder being renamed: at the bottom of its cell, on the material.
-// Return commits, Escape cancels, and the focus moving away commits.
+// The name field of an app of this folder being renamed, the grid's own: at the bottom of its cell.
 void FolderView::updateAppNameField() {
     std::optional<int> index;
     for (int i = 0; i < m_folder.apps.size() && m_grid; ++i) {
@@ -228,46 +226,36 @@ void FolderView::updateAppNameField() {
     }
     if (!index) {
         if (m_appField) {
-            m_appField->disconnect(this);
+            // The focus leaves it now, while nothing is renamed, so that the field cannot commit a
+            // later rename of the same app; it goes later, as this may run inside its own handlers.
+            m_appField->clearFocus();
+            m_appField->hide();
             m_appField->deleteLater();
             m_appField = nullptr;
         }
-        m_appFieldPath.clear();
         return;
     }
     const AppInfo& app = m_folder.apps[*index];
-    if (m_appField && m_appFieldPath == app.id())
+    const QString itemID = LauncherItem::app(app).id();
+    if (m_appField && m_appField->itemID() == itemID)
         return;
     delete m_appField;
-    m_appFieldPath = app.id();
     const FolderGridLayout::CellSpec& cell = m_layout.cell;
-    auto* field = new QLineEdit(m_grid);
+    LauncherRenameController& rename = m_context.rename;
+    FolderLayoutEditor& editor = m_context.hub.folderLayoutEditor();
+    auto* field = new LauncherRenameField(
+        rename, itemID, [&rename, &editor] { rename.commit(editor); }, m_grid);
     m_appField = field;
-    field->setFrame(false);
-    field->setAlignment(Qt::AlignCenter);
-    field->setFont(FolderFlightGeometry::labelFont(cell.labelFontSize));
-    field->setText(m_context.rename.draftName());
-    field->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: %2; border-radius: 6px; padding: 2px 4px; }")
-            .arg(AppColor::surface().name(QColor::HexArgb), AppColor::textPrimary().name()));
+    field->setFontSize(cell.labelFontSize);
     const int columns = std::max(1, m_layout.columns);
     const double x = m_layout.horizontalPadding + (*index % columns) * (cell.cellWidth + cell.columnSpacing);
     const double bottom = m_layout.verticalPadding +
                           (*index / columns) * (cell.cellHeight + cell.rowSpacing) + cell.cellHeight - 8;
     const double width = cell.cellWidth + 8;
-    const double height = field->sizeHint().height();
+    const double height = field->preferredHeight();
     field->setGeometry(QRectF(x - 4, bottom - height, width, height).toAlignedRect());
-    LauncherRenameController& rename = m_context.rename;
-    FolderLayoutEditor& editor = m_context.hub.folderLayoutEditor();
-    connect(field, &QLineEdit::textEdited, &rename, &LauncherRenameController::setDraftName);
-    connect(field, &QLineEdit::returnPressed, this, [&rename, &editor] { rename.commit(editor); });
-    connect(field, &QLineEdit::editingFinished, this, [this, &rename, &editor, path = app.id()] {
-        if (rename.isEditingApp(path) && m_appField && !m_appField->hasFocus())
-            rename.commit(editor);
-    });
     field->show();
     field->raise();
-    field->selectAll();
     field->setFocus(Qt::OtherFocusReason);
 }
 
@@ -314,14 +302,15 @@ void FolderView::finishEditing() {
 
 // An edit still open when the panel goes away is dropped, whatever it renames.
 void FolderView::discardRename() {
-    for (QLineEdit* field : {m_titleField.data(), m_appField.data()}) {
+    // Cancelled first, so that a field losing the focus finds nothing to commit.
+    if (m_context.rename.isEditing())
+        m_context.rename.cancel();
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{m_titleField.data(), m_appField.data()}) {
         if (field) {
             field->disconnect(this);
             field->hide();
         }
     }
-    if (m_context.rename.isEditing())
-        m_context.rename.cancel();
     m_context.hub.state().setFolderNameEditing(false);
 }
 

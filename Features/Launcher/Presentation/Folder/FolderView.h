@@ -3,6 +3,7 @@
 #include "Features/Folder/Public/FolderGridLayout.h"
 #include "Features/Folder/Public/FolderInfo.h"
 #include "Features/Launcher/Presentation/Folder/FolderKeyboardNavigation.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameField.h"
 #include "Platform/Animation/AnimatedValue.h"
 
 #include <QHash>
@@ -56,7 +57,7 @@ public:
     LauncherCellView* tile(const QString& appPath) const { return m_tiles.value(appPath); }
     QLineEdit* titleField() const { return m_titleField; }
     // The field of an app inside the folder being renamed; none otherwise.
-    QLineEdit* appNameField() const { return m_appField; }
+    LauncherRenameField* appNameField() const { return m_appField; }
     QRectF titleRect() const;
 
     void startEditing();
@@ -94,8 +95,7 @@ private:
     QWidget* m_grid = nullptr;
     QHash<QString, LauncherCellView*> m_tiles;
     QPointer<QLineEdit> m_titleField;
-    QPointer<QLineEdit> m_appField;
-    QString m_appFieldPath;
+    QPointer<LauncherRenameField> m_appField;
     bool m_isKeyMonitorInstalled = false;
     bool m_hasAppeared = false;
 };

@@ -325,6 +325,15 @@ private Q_SLOTS:
         QLineEdit* field = screen.panel()->appNameField();
         QVERIFY(field);
         QTRY_VERIFY(field->hasFocus());
+        // Another window taking the focus leaves the rename open, as the grid's field does.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_VERIFY(elsewhere.isActiveWindow());
+        QVERIFY(rename->isEditingApp(app.id()));
+        QCOMPARE(screen.panel()->appNameField(), field);
+        field->window()->activateWindow();
+        QTRY_VERIFY(field->hasFocus());
         QVERIFY(!screen.panel()->tile(app.id())->content().isEnabled);
         QVERIFY(!screen.panel()->tile(hub.folder().apps[0].id())->content().canActivate);
         field->selectAll();
@@ -336,6 +345,7 @@ private Q_SLOTS:
 
         rename->beginRenaming(hub.folder().apps[1]);
         field = screen.panel()->appNameField();
+        QVERIFY(field);
         QTRY_VERIFY(field->hasFocus());
         field->insert(QStringLiteral("Other"));
         QTest::keyClick(field, Qt::Key_Escape);
