@@ -85,8 +85,13 @@ SettingsWindowController& AppDelegate::settingsWindowController() {
 AppIconController& AppDelegate::appIconController() {
     if (!m_appIconController) {
         AppCollectionStore* store = &m_collections;
+        LauncherViewModel* launcher = &appStore();
         m_appIconController = std::make_unique<AppIconController>(
-            appStore(), [store] { return store->activeID(); }, appStore().preferences(),
+            AppIconController::Inputs{[launcher] { return launcher->state().libraryCollections(); },
+                                      [launcher] { return launcher->state().apps(); },
+                                      [launcher] { return launcher->effectiveHiddenPaths(); },
+                                      [store] { return store->activeID(); }},
+            appStore().preferences(),
             [this](const std::optional<QImage>& image) { dockTile().applyIcon(image); });
     }
     return *m_appIconController;

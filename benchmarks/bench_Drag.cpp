@@ -5,6 +5,7 @@
 // ratio to the plain save of the same layout, the work the drop cannot avoid.
 #include "benchmarks/Support/BenchHub.h"
 
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ QRectF cellFrame(int index) {
 }
 
 struct Dragging : BenchHub {
-    LauncherDragController drag{hub};
+    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(hub)};
 
     explicit Dragging(int count) {
         preferences.setGridColumns(columns);

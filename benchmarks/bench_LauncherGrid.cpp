@@ -7,6 +7,7 @@
 #include "benchmarks/Support/BenchHub.h"
 #include "benchmarks/Support/BenchIcons.h"
 
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
@@ -129,7 +130,7 @@ BENCHMARK(BM_FirstPaintOfANewView)->UseManualTime()->Unit(benchmark::kMillisecon
 
 void BM_SnapshotBuild(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(g.hub);
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
     LauncherRenameController rename;
     const LauncherGridPage::Props props = g.page(1);
     for (auto _ : state)
@@ -140,7 +141,7 @@ BENCHMARK(BM_SnapshotBuild)->Unit(benchmark::kMillisecond);
 // One swipe frame's work for a page that is not live: one blit of its snapshot.
 void BM_SnapshotBlit(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(g.hub);
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
     LauncherRenameController rename;
     const QImage snapshot = LauncherGridPage::snapshot(g.page(1), drag, rename, 1);
     QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -154,7 +155,7 @@ BENCHMARK(BM_SnapshotBlit)->Unit(benchmark::kMicrosecond);
 // The same page painted from its live cell widgets.
 void BM_LivePagePaint(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(g.hub);
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
     LauncherRenameController rename;
     LauncherGridPage page(drag, rename);
     const LauncherGridPage::Props props = g.page(1);
@@ -216,7 +217,7 @@ void BM_LiveReorderStep(benchmark::State& state) {
     g.hub.state().setItems(g.all);
     g.hub.state().setFilteredItems(g.all);
     g.hub.state().setCurrentPage(2);
-    LauncherDragController drag(g.hub);
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
     LauncherRenameController rename;
     LauncherGridMetrics metrics;
     LauncherPagedGrid paged(g.hub, drag, rename, metrics);

@@ -8,6 +8,7 @@
 #include "Support/BenchIcons.h"
 #include "Support/XvfbApplication.h"
 
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
@@ -174,7 +175,7 @@ void BM_SnapshotToLivePage(benchmark::State& state) {
         state.SkipWithError("no live page");
         return;
     }
-    LauncherDragController drag(r.bench.hub);
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(r.bench.hub));
     LauncherRenameController rename;
     const double scale = r.view->devicePixelRatioF();
     // The second page as the grid lays it out.

@@ -100,8 +100,11 @@ void BM_RefreshUnchanged(benchmark::State& state) {
     bench.preferences.setAppIconFollowsActiveCategory(true);
     int applied = 0;
     AppIconController controller(
-        bench.hub, [] { return std::optional<QString>(QStringLiteral("work")); }, bench.preferences,
-        [&applied](const std::optional<QImage>&) { ++applied; },
+        AppIconController::Inputs{[&bench] { return bench.hub.state().libraryCollections(); },
+                                  [&bench] { return bench.hub.state().apps(); },
+                                  [&bench] { return bench.hub.effectiveHiddenPaths(); },
+                                  [] { return std::optional<QString>(QStringLiteral("work")); }},
+        bench.preferences, [&applied](const std::optional<QImage>&) { ++applied; },
         [](std::function<void()> block) { block(); });
     controller.refresh();
     bench.settle();

@@ -2,8 +2,6 @@
 
 #include "Features/Launcher/Application/AppCollectionSections.h"
 #include "Features/Launcher/Application/AppIconResolver.h"
-#include "Features/Launcher/Presentation/LauncherState.h"
-#include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/Bundle.h"
 #include "Host/Dispatch.h"
@@ -15,12 +13,9 @@
 
 #include <algorithm>
 
-AppIconController::AppIconController(LauncherViewModel& appStore,
-                                     std::function<std::optional<QString>()> activeCollectionID,
-                                     LauncherPreferences& preferences, ApplyIcon applyIcon,
+AppIconController::AppIconController(Inputs inputs, LauncherPreferences& preferences, ApplyIcon applyIcon,
                                      ComposeQueue composeQueue)
-    : m_appStore(appStore)
-    , m_activeCollectionID(std::move(activeCollectionID))
+    : m_inputs(std::move(inputs))
     , m_preferences(preferences)
     , m_applyIcon(std::move(applyIcon))
     , m_composeQueue(std::move(composeQueue)) {
@@ -84,8 +79,9 @@ void AppIconController::followSection(const std::optional<QString>& sectionID) {
 }
 
 AppIconController::ActiveSection AppIconController::resolveActiveSection() const {
-    const QList<AppCollection>& collections = m_appStore.state().libraryCollections();
-    const std::optional<QString> wanted = m_activeSectionID ? m_activeSectionID : m_activeCollectionID();
+    const QList<AppCollection> collections = m_inputs.collections();
+    const std::optional<QString> wanted =
+        m_activeSectionID ? m_activeSectionID : m_inputs.activeCollectionID();
     QString id;
     if (wanted == AppCollectionSections::unassignedID) {
         id = AppCollectionSections::unassignedID;
@@ -98,9 +94,8 @@ AppIconController::ActiveSection AppIconController::resolveActiveSection() const
         else if (!collections.isEmpty())
             id = collections.first().id;
     }
-    return {id, AppIconResolver::sectionApps(id, collections, m_appStore.state().apps(),
-                                             m_appStore.effectiveHiddenPaths(), Bundle::main().bundlePath(),
-                                             slotCount)};
+    return {id, AppIconResolver::sectionApps(id, collections, m_inputs.apps(), m_inputs.hiddenPaths(),
+                                             Bundle::main().bundlePath(), slotCount)};
 }
 
 // A composition scheduled before this is dropped, even when the static icon is already shown.

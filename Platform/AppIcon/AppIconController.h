@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Features/Launcher/Public/AppCollection.h"
 #include "Features/Launcher/Public/AppInfo.h"
 #include "Features/Settings/Public/AppIconMode.h"
 #include "Platform/AppIcon/ComposeSource.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -17,7 +19,6 @@
 
 class DispatchQueue;
 class LauncherPreferences;
-class LauncherViewModel;
 
 // Decides which icon the program shows: its own static icon, or the apps of the active collection
 // composed on a plate. Compositions are drawn on the compose queue, cached by content and dropped
@@ -38,8 +39,17 @@ public:
     static constexpr double slotScale = 2;
     static inline const QString staticKey = QStringLiteral("static");
 
-    AppIconController(LauncherViewModel& appStore, std::function<std::optional<QString>()> activeCollectionID,
-                      LauncherPreferences& preferences, ApplyIcon applyIcon, ComposeQueue composeQueue = {});
+    // What a refresh reads of the launcher: the library's collections, the catalog's apps, the paths
+    // hidden from the launcher, and the active collection's id.
+    struct Inputs {
+        std::function<QList<AppCollection>()> collections;
+        std::function<QList<AppInfo>()> apps;
+        std::function<QSet<QString>()> hiddenPaths;
+        std::function<std::optional<QString>()> activeCollectionID;
+    };
+
+    AppIconController(Inputs inputs, LauncherPreferences& preferences, ApplyIcon applyIcon,
+                      ComposeQueue composeQueue = {});
     ~AppIconController() override;
 
     void refresh();
@@ -72,8 +82,7 @@ private:
     static QList<std::optional<QImage>> rasterizedSlots(const QList<ComposeSource>& sources);
     static QList<ComposeSource> sources(const QList<AppInfo>& apps);
 
-    LauncherViewModel& m_appStore;
-    std::function<std::optional<QString>()> m_activeCollectionID;
+    Inputs m_inputs;
     LauncherPreferences& m_preferences;
     ApplyIcon m_applyIcon;
     std::optional<QImage> m_currentIcon;

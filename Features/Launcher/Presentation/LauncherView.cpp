@@ -1,5 +1,6 @@
 #include "Features/Launcher/Presentation/LauncherView.h"
 
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/DragOverlayView.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
@@ -50,7 +51,11 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     , m_openApplication(std::move(openApplication))
     , m_paging(new LauncherPagingController(hub, this))
     , m_metrics(new LauncherGridMetrics(this))
-    , m_drag(new LauncherDragController(hub, this))
+    , m_drag([this, &hub] {
+        auto grid = std::make_unique<AppStoreDragGrid>(hub);
+        m_dragGrid = grid.get();
+        return new LauncherDragController(std::move(grid), this);
+    }())
     , m_folderPresentation(new FolderPresentationController(this))
     , m_rename(new LauncherRenameController(this))
     , m_keyboard(new KeyboardNavigationController(
@@ -292,7 +297,7 @@ QWidget* LauncherView::makePagedGrid(QWidget* parent) {
 
 QWidget* LauncherView::makeScrollModeArea(QWidget* parent) {
     auto* area = new ScrollModeGridArea(
-        {m_hub, *m_paging, *m_scrollLibraryPager, *m_drag, *m_rename, *m_metrics},
+        {m_hub, *m_paging, *m_scrollLibraryPager, *m_drag, *m_dragGrid, *m_rename, *m_metrics},
         [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); }, parent);
     m_scrollModeArea = area;
     return area;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class AppStoreDragGrid;
 class DragOverlayView;
 class FolderOverlayView;
 class FolderPresentationController;
@@ -120,6 +121,8 @@ private:
     OpenApplication m_openApplication;
     LauncherPagingController* m_paging;
     LauncherGridMetrics* m_metrics;
+    // The drag engine's grid over the view model's layout, owned by the engine.
+    AppStoreDragGrid* m_dragGrid = nullptr;
     LauncherDragController* m_drag;
     FolderPresentationController* m_folderPresentation;
     LauncherRenameController* m_rename;

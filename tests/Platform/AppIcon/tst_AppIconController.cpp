@@ -59,9 +59,12 @@ struct Dock {
         fixture.hub.state().setLibraryCollections(collections);
         fixture.preferences.setAppIconMode(mode);
         fixture.preferences.setAppIconFollowsActiveCategory(follows);
+        LauncherViewModel& hub = fixture.hub;
         return std::make_unique<AppIconController>(
-            fixture.hub, [this] { return activeID; }, fixture.preferences,
-            [this](const std::optional<QImage>& image) { applied.append(image); },
+            AppIconController::Inputs{
+                [&hub] { return hub.state().libraryCollections(); }, [&hub] { return hub.state().apps(); },
+                [&hub] { return hub.effectiveHiddenPaths(); }, [this] { return activeID; }},
+            fixture.preferences, [this](const std::optional<QImage>& image) { applied.append(image); },
             [this](std::function<void()> block) { blocks.push_back(std::move(block)); });
     }
 

@@ -1,6 +1,5 @@
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 
-#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragLog.h"
 
 #include <QCoreApplication>
@@ -15,9 +14,6 @@ LauncherDragController::LauncherDragController(std::unique_ptr<LauncherDragGrid>
     , m_grid(std::move(grid)) {
     m_mouseTicker.onTick = [this](double) { flushPendingMouse(); };
 }
-
-LauncherDragController::LauncherDragController(LauncherViewModel& appStore, QObject* parent)
-    : LauncherDragController(std::make_unique<AppStoreDragGrid>(appStore), parent) {}
 
 LauncherDragController::~LauncherDragController() {
     removeMonitor();

@@ -21,8 +21,6 @@
 #include <memory>
 #include <optional>
 
-class LauncherViewModel;
-
 // The drag engine of one grid surface (the main window and its open folder, an open library
 // collection, a Dock popup page). A cell starts a drag once the pointer has moved 4 points; from
 // then on the controller follows the left button through an application-wide event filter (it only
@@ -75,8 +73,6 @@ public:
     static constexpr std::chrono::nanoseconds edgeRepeatDwell{850'000'000};
 
     LauncherDragController(std::unique_ptr<LauncherDragGrid> grid, QObject* parent = nullptr);
-    // Over an `AppStoreDragGrid` of the hub.
-    explicit LauncherDragController(LauncherViewModel& appStore, QObject* parent = nullptr);
     ~LauncherDragController() override;
 
     LauncherDragGrid& grid() const { return *m_grid; }

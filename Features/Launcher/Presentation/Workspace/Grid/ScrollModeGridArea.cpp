@@ -15,14 +15,6 @@
 
 #include <QPointer>
 
-namespace {
-
-AppStoreDragGrid* mainDragGrid(LauncherDragController& drag) {
-    return dynamic_cast<AppStoreDragGrid*>(&drag.grid());
-}
-
-} // namespace
-
 ScrollModeGridArea::ScrollModeGridArea(Parts parts,
                                        std::function<void(const LauncherItem&, QRectF sourceFrame)> onItemTap,
                                        QWidget* parent)
@@ -133,14 +125,12 @@ void ScrollModeGridArea::warmGridBitmapsIfNeeded() {
 }
 
 void ScrollModeGridArea::bindDragAutoScroll(bool install) {
-    AppStoreDragGrid* grid = mainDragGrid(m_parts.drag);
-    if (!grid)
-        return;
+    AppStoreDragGrid& grid = m_parts.dragGrid;
     if (!install) {
-        grid->onAutoScroll = nullptr;
+        grid.onAutoScroll = nullptr;
         return;
     }
-    grid->onAutoScroll = [pager = QPointer(&m_parts.pager), drag = QPointer(&m_parts.drag)](QPointF point) {
+    grid.onAutoScroll = [pager = QPointer(&m_parts.pager), drag = QPointer(&m_parts.drag)](QPointF point) {
         if (!pager)
             return;
         // The hover target follows the content that moved under the pointer.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class AppStoreDragGrid;
 class GridScrollingStrategy;
 class LauncherDragController;
 class LauncherGridMetrics;
@@ -37,6 +38,8 @@ public:
         LauncherPagingController& paging;
         ScrollModeLibraryPagerModel& pager;
         LauncherDragController& drag;
+        // The engine's grid, which asks this area to scroll during a drag.
+        AppStoreDragGrid& dragGrid;
         LauncherRenameController& rename;
         LauncherGridMetrics& metrics;
     };

@@ -1,3 +1,4 @@
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
@@ -26,7 +27,7 @@ QList<LauncherItem> apps(int count, const QString& prefix = QStringLiteral("App"
 // A 4 x 4 grid (the fixture's) laid out at 1000 x 700.
 struct Grid {
     HubFixture fixture;
-    LauncherDragController drag{fixture.hub};
+    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(fixture.hub)};
     LauncherRenameController rename;
     LauncherGridMetrics metrics;
     std::unique_ptr<LauncherPagedGrid> grid;

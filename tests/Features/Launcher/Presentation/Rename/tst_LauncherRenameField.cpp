@@ -1,3 +1,4 @@
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridCell.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
@@ -40,7 +41,7 @@ struct Page {
 
     explicit Page(const QString& store)
         : fixture(store)
-        , drag(fixture.hub)
+        , drag(std::make_unique<AppStoreDragGrid>(fixture.hub))
         , page(new LauncherGridPage(drag, rename, &window))
         , elsewhere(new QWidget(&window)) {
         LauncherState& state = fixture.hub.state();

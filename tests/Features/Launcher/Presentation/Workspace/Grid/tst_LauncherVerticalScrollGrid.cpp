@@ -1,3 +1,4 @@
+#include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
@@ -34,7 +35,7 @@ QString many(int count) {
 // A 4-column vertical grid, 600 x 400, over the hub's filtered items.
 struct Grid {
     HubFixture fixture;
-    LauncherDragController drag{fixture.hub};
+    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(fixture.hub)};
     LauncherRenameController rename;
     QWidget window;
     LauncherVerticalScrollGrid* grid;
