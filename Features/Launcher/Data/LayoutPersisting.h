@@ -13,8 +13,9 @@ class LayoutPersisting {
 public:
     // True for the bundle path of an app the user has hidden.
     using AppHiddenPredicate = std::function<bool(const QString& bundlePath)>;
-    // Builds an app (name, icon, identifier) from a bundle path that exists on disk.
-    using AppInfoResolver = std::function<AppInfo(const QString& bundlePath)>;
+    // Builds an app (name, icon, identifier) for a stored bundle path that is not among the installed
+    // apps given; none when the app is gone and its cell should be emptied.
+    using AppInfoResolver = std::function<std::optional<AppInfo>(const QString& bundlePath)>;
 
     virtual ~LayoutPersisting() = default;
 

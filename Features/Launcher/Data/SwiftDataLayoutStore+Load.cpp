@@ -4,13 +4,12 @@
 #include "Features/Launcher/Public/LocalizedTitle.h"
 #include "Platform/Logging/AppLog.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 namespace {
 
-// Finds the app for a stored bundle path: among the installed apps first, then on disk.
+// Finds the app for a stored bundle path: among the installed apps first, then through the resolver.
 class AppFinder {
 public:
     AppFinder(const QList<AppInfo>& apps, const LayoutPersisting::AppInfoResolver& resolve)
@@ -24,9 +23,7 @@ public:
     std::optional<AppInfo> find(const QString& path) const {
         if (const auto it = m_firstIndex.constFind(path); it != m_firstIndex.cend())
             return m_apps[*it];
-        if (QFileInfo::exists(path))
-            return m_resolve(path);
-        return std::nullopt;
+        return m_resolve ? m_resolve(path) : std::nullopt;
     }
 
 private:

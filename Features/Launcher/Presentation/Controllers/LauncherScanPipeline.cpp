@@ -14,6 +14,7 @@
 #include "Platform/Logging/AppLog.h"
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 LauncherScanPipeline::LauncherScanPipeline(AppFileWatcher& fileWatcher, LauncherState& state,
@@ -54,8 +55,16 @@ QSet<QString> LauncherScanPipeline::hiddenPaths() const {
     return QSet<QString>(paths.begin(), paths.end());
 }
 
-AppInfo LauncherScanPipeline::resolveAppInfo(const QString& path) const {
+std::optional<AppInfo> LauncherScanPipeline::resolveAppInfo(const QString& path) const {
+    if (!QFileInfo::exists(path) && !AppFileWatcher::isPathInAnyOf(path, missingSearchFolders()))
+        return std::nullopt;
     return m_displayNames.resolve(AppFileWatcher::descriptor(path).appInfo());
+}
+
+QStringList LauncherScanPipeline::missingSearchFolders() const {
+    QStringList missing = m_scanController->searchPathsProvider();
+    missing.removeIf([](const QString& folder) { return QFileInfo::exists(folder); });
+    return missing;
 }
 
 std::optional<LayoutOrder> LauncherScanPipeline::loadStoredOrder() {
@@ -149,6 +158,9 @@ QList<AppInfo> LauncherScanPipeline::withAppsOfMissingFolders(const QList<AppInf
     };
     for (const AppInfo& app : m_state.apps())
         keep(app);
+    for (const LauncherItem& item : m_state.items())
+        if (const AppInfo* app = item.appInfo())
+            keep(*app);
     for (const FolderInfo& folder : m_state.folders())
         for (const AppInfo& app : folder.apps)
             keep(app);

@@ -76,7 +76,12 @@ private:
     void refreshAppSnapshotsInFolders();
     void rebuildItemsWithPersistedOrder(const QList<LauncherItem>& currentItems);
     std::optional<LayoutOrder> loadStoredOrder();
-    AppInfo resolveAppInfo(const QString& path) const;
+    // The app of a stored path that the installed apps do not hold: read from disk where it exists,
+    // and kept in its place while the whole search folder holding it is missing (an unmounted home,
+    // a folder being replaced), so a start without that folder does not empty its cells.
+    std::optional<AppInfo> resolveAppInfo(const QString& path) const;
+    // The search folders that do not exist now.
+    QStringList missingSearchFolders() const;
     QSet<QString> hiddenPaths() const;
     int itemsPerPage() const;
 

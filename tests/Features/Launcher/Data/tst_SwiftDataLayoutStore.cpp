@@ -112,7 +112,10 @@ class tst_SwiftDataLayoutStore : public QObject {
     std::optional<LayoutOrder> load(const QList<AppInfo>& apps, const QStringList& hidden = {}) {
         return m_store->loadOrder(
             apps, [hidden](const QString& path) { return hidden.contains(path); },
-            [this](const QString& path) {
+            [this](const QString& path) -> std::optional<AppInfo> {
+                // As the launcher answers: an app not installed is read from disk, or is gone.
+                if (!QFileInfo::exists(path))
+                    return std::nullopt;
                 m_resolved.append(path);
                 AppInfo info = app(path);
                 info.name = QStringLiteral("resolved");

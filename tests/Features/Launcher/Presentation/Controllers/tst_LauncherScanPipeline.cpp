@@ -191,6 +191,46 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!appNames(hub.state().apps()).contains(QStringLiteral("Beta")), 10000);
         hub.scan().scanController().stopWatching();
     }
+
+    // A start while a search folder is missing (a home not yet mounted): the stored cells of its apps
+    // stay as they were, in the grid and in the store, and the apps are found there once it is back.
+    void aStartWithoutASearchFolderKeepsItsAppsPlaces() {
+        const auto rows = [&] {
+            return SqliteShell::run(dataStore,
+                                    QStringLiteral("SELECT slotId, kind, appPath, folderName, appPaths "
+                                                   "FROM PageEntryData ORDER BY pageIndex, position"));
+        };
+        QStringList cells;
+        QString stored;
+        {
+            auto fixture = scannedHub();
+            QVERIFY(fixture);
+            LauncherViewModel& hub = fixture->hub;
+            hub.folderLayoutEditor().createFolder({hub.state().apps().at(0), hub.state().apps().at(2)},
+                                                  QStringLiteral("Work"));
+            hub.scan().saveOrder();
+            cells = cellNames(hub.state().items());
+            stored = rows();
+        }
+        QVERIFY(stored.contains(QStringLiteral("Work")));
+        QVERIFY(QDir(appsFolder).removeRecursively());
+
+        HubFixture fixture(dataStore);
+        LauncherViewModel& hub = fixture.hub;
+        hub.configure();
+        const qsizetype scans = logLines(QStringLiteral("handleScanned:")).size();
+        hub.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned:")).size() > scans, 10000);
+        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(rows(), stored);
+
+        for (const QString& name : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
+            BundleWriter(appsFolder, name).write();
+        hub.scan().scanApplicationsWithOrderPreservation();
+        QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned:")).size() > scans + 1, 10000);
+        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(rows(), stored);
+    }
 };
 
 QTEST_MAIN(tst_LauncherScanPipeline)
