@@ -1,6 +1,6 @@
 // The settings window as a user meets it: the application delegate on its own X server with
 // openbox, in a fresh home with fixture apps and two collections; checked with xwininfo, xprop and
-// wmctrl, and on a screenshot of the Dock popup page.
+// wmctrl, and on the screen as the X server shows it.
 #include "App/AppDelegate.h"
 #include "Features/Launcher/Data/AppCollectionStore.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
@@ -9,6 +9,7 @@
 #include "Host/UserDefaults.h"
 #include "Platform/DesignSystem/AppColor.h"
 #include "Support/BundleWriter.h"
+#include "Support/ScreenReadback.h"
 #include "Support/Screenshots.h"
 #include "Support/XvfbDisplay.h"
 #include "Window/LauncherPanel.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,10 +51,12 @@ class tst_SettingsWindowEndToEnd : public QObject {
 
 public:
     explicit tst_SettingsWindowEndToEnd(XvfbDisplay& display)
-        : m_display(display) {}
+        : m_display(display)
+        , m_screen(display.display()) {}
 
 private:
     XvfbDisplay& m_display;
+    ScreenReadback m_screen;
     QTemporaryDir m_apps;
     std::unique_ptr<AppDelegate> m_delegate;
 
@@ -127,14 +129,14 @@ private Q_SLOTS:
         const QList<CollectionIconDeck*> decks = view->page()->findChildren<CollectionIconDeck*>();
         QVERIFY(decks.size() >= 2);
         QTest::qWait(50);
-        const QImage shot = settings().window()->grab().toImage();
+        QWidget* window = settings().window();
+        const QImage shot = m_screen.area(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
         QVERIFY(shot.save(Screenshots::path(QStringLiteral("settings-dock-popup.png"))));
         // The first deck's first icon is drawn: its centre is not the plate behind it.
         CollectionIconDeck* first = decks.first();
-        const QImage deck = first->grab().toImage();
-        const QPoint centre = first->slotRect(0).center().toPoint() * deck.devicePixelRatio();
+        const QPoint centre = first->mapTo(window, first->slotRect(0).center().toPoint());
         const QColor plate = AppColor::surface(first->palette());
-        const QColor seen = deck.pixelColor(centre);
+        const QColor seen = shot.pixelColor(centre);
         QVERIFY2(qAbs(seen.red() - plate.red()) + qAbs(seen.green() - plate.green()) +
                          qAbs(seen.blue() - plate.blue()) >
                      60,
@@ -193,13 +195,12 @@ private Q_SLOTS:
                       {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(settingsID()),
                        QString::number(window->width() - 4), QString::number(window->height() - 4)});
         QTest::qWait(50);
-        // The window's pixels as the server holds them once this paint reached it.
+        // The window's inner area as the screen shows it once this paint reached the server.
         window->repaint();
-        const QImage shot = window->screen()->grabWindow(settingsID()).toImage();
+        const QImage shot = m_screen.area(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
         QVERIFY(shot.save(Screenshots::path(file)));
-        const double scale = shot.devicePixelRatio();
         const auto pixel = [&](QWidget* widget, QPoint point) {
-            return shot.pixelColor(widget->mapTo(window, point) * scale);
+            return shot.pixelColor(widget->mapTo(window, point));
         };
 
         // The selected row against the empty sidebar below the rows, and its title against the row.

@@ -1,15 +1,13 @@
 #include "Support/ProgramSession.h"
 
 #include "Support/BundleWriter.h"
+#include "Support/ScreenReadback.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -236,7 +234,7 @@ void ProgramSession::click(QPoint point) const {
 }
 
 QImage ProgramSession::grabScreen() const {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return ScreenReadback(m_display.display()).screen();
 }
 
 QImage ProgramSession::settledScreen() const {

@@ -85,11 +85,18 @@ XvfbDisplay::XvfbDisplay(Options options) {
         return;
     if (options.windowManager && !startWindowManager())
         m_display.reset();
+    else if (options.compositor && !startCompositor())
+        m_display.reset();
+}
+
+bool XvfbDisplay::compositorRequested() {
+    return qgetenv("KORVEL_TEST_COMPOSITOR") == "picom";
 }
 
 XvfbDisplay::~XvfbDisplay() {
     for (auto& client : m_clients)
         stop(client);
+    stop(m_compositor);
     stop(m_windowManager);
     stop(m_server);
 }
@@ -166,6 +173,48 @@ bool XvfbDisplay::startWindowManager() {
     }
     m_error = QStringLiteral("openbox did not take the display");
     return false;
+}
+
+bool XvfbDisplay::isComposited() const {
+    xcb_connection_t* connection = xcb_connect(qPrintable(display()), nullptr);
+    bool owned = false;
+    if (!xcb_connection_has_error(connection)) {
+        static constexpr char name[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        xcb_get_selection_owner_reply_t* owner =
+            atom ? xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                                 nullptr)
+                 : nullptr;
+        owned = owner && owner->owner != XCB_WINDOW_NONE;
+        std::free(owner);
+        std::free(atom);
+    }
+    xcb_disconnect(connection);
+    return owned;
+}
+
+bool XvfbDisplay::startCompositor() {
+    m_compositor = std::make_unique<QProcess>();
+    m_compositor->setProcessEnvironment(environment());
+    m_compositor->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_compositor->setStandardOutputFile(QProcess::nullDevice());
+    // The render extension's backend (no GL here), and no configuration file: no shadows, no fades.
+    m_compositor->start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender"),
+                                                  QStringLiteral("--config"), QStringLiteral("/dev/null")});
+    if (!m_compositor->waitForStarted(startTimeoutMs)) {
+        m_error = QStringLiteral("picom did not start (is the picom package installed?)");
+        return false;
+    }
+    const QDeadlineTimer deadline(startTimeoutMs);
+    while (!isComposited()) {
+        if (deadline.hasExpired() || m_compositor->state() == QProcess::NotRunning) {
+            m_error = QStringLiteral("picom did not take the compositing selection");
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 void XvfbDisplay::stopWindowManager() {

@@ -19,7 +19,13 @@ public:
     struct Options {
         QSize screenSize{1920, 1080};
         bool windowManager = true;
+        // picom over the window manager, so translucent windows are blended as on most desktops.
+        bool compositor = false;
     };
+
+    // Whether this run asks for the compositing manager (KORVEL_TEST_COMPOSITOR=picom), so one test
+    // can run on a bare window manager and on a composited desktop.
+    static bool compositorRequested();
 
     // How long a test waits for the server or the window manager to act: long, since the machines
     // running the tests are shared and loaded; waiting ends as soon as the awaited state is there.
@@ -43,6 +49,8 @@ public:
     bool startWindowManager();
     void stopWindowManager();
     bool hasWindowManager() const;
+    // A compositing manager owns the display's _NET_WM_CM_S0 selection.
+    bool isComposited() const;
 
     // Runs a tool against this display and returns its standard output, trimmed; empty when it fails.
     QString run(const QString& program, const QStringList& arguments) const;
@@ -60,19 +68,22 @@ public:
 private:
     QProcessEnvironment environment() const;
     bool startServer(QSize size);
+    bool startCompositor();
 
     std::optional<int> m_display;
     QString m_error;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_compositor;
     std::vector<std::unique_ptr<QProcess>> m_clients;
 };
 
 // A QtTest main whose application object (QGuiApplication or QApplication) runs on a fresh Xvfb
-// display, with openbox when `withWm`. The test object is built with the display.
+// display, with openbox when `withWm`, composited when the run asks for it. The test object is built with the
+// display.
 #define KORVEL_XVFB_TEST_MAIN(TestObject, Application, withWm)                                               \
     int main(int argc, char** argv) {                                                                        \
-        XvfbDisplay xvfb({QSize(1920, 1080), withWm});                                                       \
+        XvfbDisplay xvfb({QSize(1920, 1080), withWm, XvfbDisplay::compositorRequested()});                   \
         if (!xvfb.isRunning()) {                                                                             \
             qCritical("Xvfb: %s", qPrintable(xvfb.error()));                                                 \
             return 1;                                                                                        \
