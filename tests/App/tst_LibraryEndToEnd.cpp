@@ -21,6 +21,7 @@
 #include "Host/UserDefaults.h"
 #include "Platform/Display/SharedFrameLink.h"
 #include "Support/BundleWriter.h"
+#include "Support/MainQueueTurns.h"
 #include "Support/ManualFrameLink.h"
 #include "Support/Screenshots.h"
 #include "Support/XvfbDisplay.h"
@@ -169,7 +170,9 @@ private:
             m_display.run(QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(over.x()), QString::number(over.y()),
                            QStringLiteral("click"), down ? QStringLiteral("5") : QStringLiteral("4")});
-            QTest::qWait(30);
+            // The notch has moved the page; at its end it moves no further.
+            if (!QTest::qWaitFor([&] { return global(rect.topLeft()) != wanted.topLeft(); }, waitMs))
+                return page().contains(wanted);
         }
         return false;
     }
@@ -257,7 +260,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(hub.state().apps().size(), 36, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(hub.state().libraryCollections().size(), 4, waitMs);
         // The launch popup comes up first for a new user; the launcher window is the subject here.
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(m_delegate->dockContainerPanel().isVisible(), waitMs);
         m_delegate->dockContainerPanel().hideImmediately();
     }
 
@@ -344,7 +347,8 @@ private Q_SLOTS:
         key(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(!model().expandedID(), waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(launcherView().paging().arbiter().allowsPageTurn(), waitMs);
-        QTest::qWait(200);
+        // Whatever the Escape set off has run: the window stays.
+        runMainQueueTurns(2);
         QVERIFY(windowShown());
         // The second Escape reaches the launcher, which hides its window.
         key(QStringLiteral("Escape"));

@@ -258,7 +258,8 @@ private Q_SLOTS:
         m_delegate.reset();
         launched();
         QVERIFY(openSettings());
-        QTest::qWaitFor([&] { return m_display.windowGeometry(settingsID()).topLeft() == moved; }, waitMs);
+        QVERIFY(QTest::qWaitFor([&] { return m_display.windowGeometry(settingsID()).topLeft() == moved; },
+                                waitMs));
         QCOMPARE(m_display.windowGeometry(settingsID()).topLeft(), moved);
     }
 };

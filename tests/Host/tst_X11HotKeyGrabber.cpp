@@ -4,6 +4,7 @@
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
 #include "Support/LogText.h"
 #include "Support/OtherX11Client.h"
+#include "Support/X11Sentinel.h"
 #include "Support/XvfbDisplay.h"
 
 #include <QGuiApplication>
@@ -32,6 +33,8 @@ public:
 
 private:
     XvfbDisplay& m_xvfb;
+    // What the presses before it caused has been read once it passes.
+    X11Sentinel m_sentinel;
     int m_triggers = 0;
     int m_failures = 0;
 
@@ -64,7 +67,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_triggers, 2);
         // Another modifier set is not the shortcut.
         press({QStringLiteral("key"), QStringLiteral("super+space")});
-        QTest::qWait(100);
+        QVERIFY(m_sentinel.pass());
         QCOMPARE(m_triggers, 2);
     }
 
@@ -82,7 +85,7 @@ private Q_SLOTS:
         press({QStringLiteral("keydown"), QStringLiteral("super+alt+space"), QStringLiteral("sleep"),
                QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("super+alt+space")});
         QTRY_COMPARE(m_triggers, 1);
-        QTest::qWait(100);
+        QVERIFY(m_sentinel.pass());
         QCOMPARE(m_triggers, 1);
         if (numLock)
             press({QStringLiteral("key"), QStringLiteral("Num_Lock")});
@@ -121,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(other.grab(altSuper));
         other.ungrab(altSuper);
         press({QStringLiteral("key"), QStringLiteral("super+alt+space")});
-        QTest::qWait(100);
+        QVERIFY(m_sentinel.pass());
         QCOMPARE(m_triggers, 0);
     }
 

@@ -175,7 +175,7 @@ private Q_SLOTS:
         launcher.hub.configure();
         launcher.hub.scan().performInitialScanIfNeeded();
         QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
-        QTest::qWait(0);
+        runMainQueueTurns(1);
         LauncherState& state = launcher.hub.state();
 
         // Ten preference writes in one turn: one settings pass, one relayout, one save.

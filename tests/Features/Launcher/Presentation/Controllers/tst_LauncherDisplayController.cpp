@@ -6,6 +6,7 @@
 #include "Platform/Logging/AppLog.h"
 #include "Support/BundleWriter.h"
 #include "Support/HubFixture.h"
+#include "Support/MainQueueTurns.h"
 #include "Support/ManualClock.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ private Q_SLOTS:
         state.setCurrentPage(2);
         state.setSearchText(QStringLiteral("a"));
         state.setOpenFolder(FolderInfo{QStringLiteral("F"), QStringLiteral("F"), {app}, {}});
-        QTest::qWait(0);
+        runMainQueueTurns(1);
         const QUuid searchReset = state.searchResetTrigger();
         QSignalSpy pulses(&state, &LauncherState::gridRefreshTriggerChanged);
         const int saves = fixture.counting.saves;
