@@ -65,8 +65,14 @@ int OtherUser::run(const QString& program, const QStringList& arguments) {
 }
 
 QProcess* OtherUser::listen(const QString& socketPath, const QString& recordPath) {
-    QProcess& listener =
-        start(QStringLiteral(KORVEL_BUILD_DIR "/tests/foreign_listener"), {socketPath, recordPath});
+    // Run from the shared folder: the build tree may lie where the other user cannot reach (a home
+    // folder of mode 0700).
+    const QString program = sharedFolder() + QStringLiteral("/foreign_listener");
+    if (!QFile::exists(program) &&
+        (!QFile::copy(QStringLiteral(KORVEL_BUILD_DIR "/tests/foreign_listener"), program) ||
+         ::chmod(QFile::encodeName(program).constData(), 0755) != 0))
+        return nullptr;
+    QProcess& listener = start(program, {socketPath, recordPath});
     while (listener.state() == QProcess::Running && !listener.canReadLine())
         listener.waitForReadyRead(timeoutMs);
     return listener.readLine().trimmed() == "listening" ? &listener : nullptr;
