@@ -4,6 +4,7 @@
 #include "App/AppDelegate.h"
 #include "Features/Launcher/Data/AppCollectionStore.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Settings/Presentation/CollectionIconDeck.h"
 #include "Features/Settings/Presentation/SettingsView.h"
 #include "Host/UserDefaults.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,6 +65,11 @@ private:
     AppDelegate& launched() {
         m_delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{{QStringLiteral("Korvel")}, {}});
         m_delegate->applicationDidFinishLaunching();
+        // The launch popup comes up once the first scan is in, over whatever window is there; the
+        // settings window is the subject here.
+        DockContainerPanelController& popup = m_delegate->dockContainerPanel();
+        if (QTest::qWaitFor([&] { return popup.isVisible(); }, waitMs))
+            popup.hideImmediately();
         return *m_delegate;
     }
     SettingsWindowController& settings() { return m_delegate->settingsWindowController(); }
@@ -128,19 +135,34 @@ private Q_SLOTS:
         QCOMPARE(view->selection(), SettingsModule::dockPopup);
         const QList<CollectionIconDeck*> decks = view->page()->findChildren<CollectionIconDeck*>();
         QVERIFY(decks.size() >= 2);
-        QTest::qWait(50);
+        // The first shown deck's first icon is drawn on the screen: its centre is not the plate
+        // behind it, once the page's paint has reached the server.
         QWidget* window = settings().window();
-        const QImage shot = m_screen.area(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
-        QVERIFY(shot.save(Screenshots::path(QStringLiteral("settings-dock-popup.png"))));
-        // The first deck's first icon is drawn: its centre is not the plate behind it.
-        CollectionIconDeck* first = decks.first();
+        CollectionIconDeck* first = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto shown = std::find_if(decks.cbegin(), decks.cend(), [](CollectionIconDeck* deck) {
+                    return !deck->visibleRegion().isEmpty();
+                });
+                first = shown == decks.cend() ? nullptr : *shown;
+                return first != nullptr;
+            },
+            waitMs));
         const QPoint centre = first->mapTo(window, first->slotRect(0).center().toPoint());
         const QColor plate = AppColor::surface(first->palette());
-        const QColor seen = shot.pixelColor(centre);
-        QVERIFY2(qAbs(seen.red() - plate.red()) + qAbs(seen.green() - plate.green()) +
-                         qAbs(seen.blue() - plate.blue()) >
-                     60,
-                 qPrintable(seen.name()));
+        QImage shot;
+        QColor seen;
+        const bool iconShows = QTest::qWaitFor(
+            [&] {
+                shot = m_screen.area(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+                seen = shot.pixelColor(centre);
+                return qAbs(seen.red() - plate.red()) + qAbs(seen.green() - plate.green()) +
+                           qAbs(seen.blue() - plate.blue()) >
+                       60;
+            },
+            waitMs);
+        QVERIFY(shot.save(Screenshots::path(QStringLiteral("settings-dock-popup.png"))));
+        QVERIFY2(iconShows, qPrintable(seen.name()));
 
         // The window manager's close button.
         m_display.run(QStringLiteral("wmctrl"), {QStringLiteral("-ic"), QString::number(settingsID())});
@@ -194,14 +216,30 @@ private Q_SLOTS:
         m_display.run(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(settingsID()),
                        QString::number(window->width() - 4), QString::number(window->height() - 4)});
-        QTest::qWait(50);
-        // The window's inner area as the screen shows it once this paint reached the server.
-        window->repaint();
-        const QImage shot = m_screen.area(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
-        QVERIFY(shot.save(Screenshots::path(file)));
+        QVERIFY(QTest::qWaitFor([&] { return !sidebar->viewport()->underMouse(); }, waitMs));
+        QWidget* page = view->page();
+        QVERIFY(page);
+        // The window's inner area as the screen shows it once the page's paint has reached the server:
+        // something is drawn in the page beside the sidebar, not one colour throughout.
+        QImage shot;
         const auto pixel = [&](QWidget* widget, QPoint point) {
             return shot.pixelColor(widget->mapTo(window, point));
         };
+        const auto pageVaries = [&] {
+            const QColor first = pixel(page, QPoint(20, 20));
+            for (int y = 20; y < std::min(220, page->height()); y += 3)
+                for (int x = 20; x < page->width() - 20; x += 3)
+                    if (pixel(page, QPoint(x, y)) != first)
+                        return true;
+            return false;
+        };
+        const bool varied = QTest::qWaitFor(
+            [&] {
+                shot = m_screen.area(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+                return pageVaries();
+            },
+            waitMs);
+        QVERIFY(shot.save(Screenshots::path(file)));
 
         // The selected row against the empty sidebar below the rows, and its title against the row.
         const QColor fill = pixel(sidebar->viewport(), QPoint(rowRect.left() + 3, rowRect.center().y()));
@@ -214,17 +252,9 @@ private Q_SLOTS:
                 text = std::max(text, contrast(pixel(sidebar->viewport(), QPoint(x, y)), fill));
         QVERIFY2(text >= 4.5, qPrintable(QString::number(text)));
 
-        // Something is drawn in the page beside the sidebar: not one colour throughout.
-        QWidget* page = view->page();
-        QVERIFY(page);
         // Nothing cut off at the right: the page fits the width beside the sidebar.
         QVERIFY2(page->width() <= page->parentWidget()->width(),
                  qPrintable(QStringLiteral("%1 > %2").arg(page->width()).arg(page->parentWidget()->width())));
-        const QColor first = pixel(page, QPoint(20, 20));
-        bool varied = false;
-        for (int y = 20; y < std::min(220, page->height()) && !varied; y += 3)
-            for (int x = 20; x < page->width() - 20 && !varied; x += 3)
-                varied = pixel(page, QPoint(x, y)) != first;
         QVERIFY(varied);
     }
 
