@@ -36,13 +36,7 @@ void LauncherViewModel::applyImportedLayout(const LayoutTransfer::Result& result
     m_state.resetCurrentPage();
     if (!m_state.searchText().isEmpty())
         m_state.setSearchText(QString());
-    m_state.setFolders(result.folders);
-    m_state.setApps(result.apps);
-    m_state.setItems(result.items);
-    // Installed apps the document placed nowhere take holes the way new apps do, so none vanishes.
-    m_layoutEditor.rebuildItems();
-    m_layoutEditor.compact();
-    m_layoutEditor.removeEmptyPages();
+    m_layoutEditor.placeImported(result);
     refreshFilteredItemsForImmediateUIConsistency();
     m_display.triggerGridRefresh();
     m_scan.saveOrder();

@@ -1,6 +1,7 @@
 #include "Features/Launcher/Presentation/Controllers/LayoutEditor.h"
 
 #include "Features/Folder/Application/FolderLookup.h"
+#include "Features/Launcher/Application/Layout/LayoutTransfer.h"
 #include "Features/Launcher/Application/Layout/MoveLauncherItemToPage.h"
 #include "Features/Launcher/Presentation/LauncherState.h"
 
@@ -55,6 +56,15 @@ void LayoutEditor::rebuildItems() {
         return;
     m_state.setItems(rebuilt);
     compact();
+}
+
+void LayoutEditor::placeImported(const LayoutTransfer::Result& result) {
+    m_state.setFolders(result.folders);
+    m_state.setApps(result.apps);
+    m_state.setItems(result.items);
+    rebuildItems();
+    compact();
+    removeEmptyPages();
 }
 
 void LayoutEditor::updateItemsPerPage(int itemsPerPage) {

@@ -12,6 +12,9 @@
 
 class LauncherItem;
 class LauncherState;
+namespace LayoutTransfer {
+struct Result;
+}
 
 // Page-level edits of the launcher's grid: compaction, empty-page removal, moves between pages,
 // rebuilds after the apps, folders or hidden apps changed, and page-size changes. Writes its
@@ -27,6 +30,10 @@ public:
     void moveItemToPage(const LauncherItem& item, int page);
     void rebuildItems();
     void updateItemsPerPage(int itemsPerPage);
+    // Takes an imported layout's grid, folders and app list. Installed apps the document placed
+    // nowhere take holes the way new apps do, so none vanishes; then the grid is compacted and loses
+    // its empty pages.
+    void placeImported(const LayoutTransfer::Result& result);
 
     // The open folder follows the folder of the same id in the state, or closes when it is gone.
     void syncOpenFolder();
