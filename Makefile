@@ -2,9 +2,10 @@
 # make test  builds everything and runs every test through ctest (the format check among them)
 # make format rewrites every tracked C++ file with clang-format
 # make bench builds and runs the benchmarks (not part of CI)
-# make fuzz  builds the fuzz targets with clang and runs each for a bounded time (not part of CI),
-#            from the seeds in fuzz/seeds/<target>/ and the dictionary fuzz/<target>.dict where present;
-#            what it finds stays in build-fuzz/corpus/<target>/
+# make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS, FUZZ_JOBS at once (not
+#            part of CI), from the seeds in fuzz/seeds/<target>/ and the dictionary fuzz/<target>.dict
+#            where present; every target runs, and at the end each says what it found (kept in
+#            build-fuzz/findings/<target>/); it fails when any found something
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -34,17 +35,12 @@ bench: bootstrap
 		if [ -f "$$b" ] && [ -x "$$b" ]; then tests/run-isolated "$$b" || exit 1; fi; done
 
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
 fuzz:
 	@scripts/bootstrap --fuzz
-	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DKORVEL_TESTS=OFF -DKORVEL_FUZZERS=ON -DKORVEL_SHARED_LIBS=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@for f in $(BUILD)-fuzz/fuzz/fuzz_*; do \
-		if [ -f "$$f" ] && [ -x "$$f" ]; then \
-			name=$$(basename "$$f"); corpus=$(BUILD)-fuzz/corpus/$$name; mkdir -p "$$corpus"; \
-			dict=; [ -f fuzz/$$name.dict ] && dict=-dict=fuzz/$$name.dict; \
-			seeds=; [ -d fuzz/seeds/$$name ] && seeds=fuzz/seeds/$$name; \
-			tests/run-isolated "$$f" -max_total_time=$(FUZZ_SECONDS) $$dict "$$corpus" $$seeds || exit 1; \
-		fi; done
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja $(CMAKE_FLAGS) -DKORVEL_TESTS=OFF -DKORVEL_FUZZERS=ON -DKORVEL_SHARED_LIBS=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
+	@scripts/fuzz $(BUILD)-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz
