@@ -63,20 +63,22 @@ double SettingsWindowController::targetHeight(double preferred, std::optional<do
 }
 
 SettingsContext SettingsWindowController::makeContext() {
-    LauncherViewModel& hub = m_deps.appStore;
+    LauncherViewModel& appStore = m_deps.appStore;
     SettingsOperations ops;
-    ops.hidableApps = [&hub](const QString& text) { return hub.hidableApps(text); };
-    ops.isAppHidden = [&hub](const QString& path) { return hub.isAppHidden(path); };
-    ops.setAppHidden = [&hub](bool hidden, const AppInfo& app) { hub.setAppHidden(hidden, app); };
-    ops.setDisplayMode = [&hub](LauncherDisplayMode mode) { hub.setDisplayMode(mode); };
-    ops.setNavigationMode = [&hub](LauncherNavigationMode mode) { hub.setNavigationMode(mode); };
-    ops.onAddSearchFolders = [&hub](const QStringList& folders) { hub.addCustomSearchFolders(folders); };
-    ops.onRemoveSearchFolder = [&hub](int index) { hub.removeCustomSearchFolder(index); };
-    ops.onResetSearchPaths = [&hub] { hub.resetDefaultSearchPaths(); };
-    ops.onRefreshApps = [&hub] { hub.display().refresh(); };
-    ops.onExportLayout = [&hub] { return hub.exportLayoutJSON(); };
-    ops.onImportLayout = [&hub](const QByteArray& data) { return hub.importLayout(data); };
-    ops.onResetLayout = [&hub] { hub.resetLayout(); };
+    ops.hidableApps = [&appStore](const QString& text) { return appStore.hidableApps(text); };
+    ops.isAppHidden = [&appStore](const QString& path) { return appStore.isAppHidden(path); };
+    ops.setAppHidden = [&appStore](bool hidden, const AppInfo& app) { appStore.setAppHidden(hidden, app); };
+    ops.setDisplayMode = [&appStore](LauncherDisplayMode mode) { appStore.setDisplayMode(mode); };
+    ops.setNavigationMode = [&appStore](LauncherNavigationMode mode) { appStore.setNavigationMode(mode); };
+    ops.onAddSearchFolders = [&appStore](const QStringList& folders) {
+        appStore.addCustomSearchFolders(folders);
+    };
+    ops.onRemoveSearchFolder = [&appStore](int index) { appStore.removeCustomSearchFolder(index); };
+    ops.onResetSearchPaths = [&appStore] { appStore.resetDefaultSearchPaths(); };
+    ops.onRefreshApps = [&appStore] { appStore.display().refresh(); };
+    ops.onExportLayout = [&appStore] { return appStore.exportLayoutJSON(); };
+    ops.onImportLayout = [&appStore](const QByteArray& data) { return appStore.importLayout(data); };
+    ops.onResetLayout = [&appStore] { appStore.resetLayout(); };
 
     using Collections = QList<AppCollection>;
     const QPointer<SettingsWindowController> self(this);
@@ -157,7 +159,7 @@ SettingsContext SettingsWindowController::makeContext() {
         if (self)
             self->updateContentHeight(height);
     };
-    return SettingsContext{hub.preferences(),      m_deps.loginItem, m_deps.inputMonitoring,
+    return SettingsContext{appStore.preferences(), m_deps.loginItem, m_deps.inputMonitoring,
                            m_deps.appIcon,         m_deps.appConfig, m_deps.backgroundImages,
                            m_deps.systemWallpaper, std::move(ops)};
 }

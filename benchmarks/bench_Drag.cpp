@@ -42,14 +42,14 @@ QRectF cellFrame(int index) {
 }
 
 struct Dragging : BenchHub {
-    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(hub)};
+    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(appStore)};
 
     explicit Dragging(int count) {
         preferences.setGridColumns(columns);
         preferences.setGridRows(perPage / columns);
         const QList<LauncherItem> items = apps(count);
-        hub.state().setItems(items);
-        hub.state().setFilteredItems(items);
+        appStore.state().setItems(items);
+        appStore.state().setFilteredItems(items);
         for (int i = 0; i < count; ++i)
             drag.setFrame(cellFrame(i), items[i].id());
         drag.startDrag(items[0], cellFrame(0).center(), cellFrame(0));
@@ -97,8 +97,8 @@ void dropOn30PagesAgainstThePlainSave(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Dragging d(30 * perPage);
-        const QList<LauncherItem> before = d.hub.state().items();
-        d.hub.scan().saveOrder();
+        const QList<LauncherItem> before = d.appStore.state().items();
+        d.appStore.scan().saveOrder();
         const QPointF target(cellFrame(600).left() + 4, cellFrame(600).center().y());
         d.step(target);
         QElapsedTimer timer;
@@ -106,12 +106,12 @@ void dropOn30PagesAgainstThePlainSave(benchmark::State& state) {
         d.drag.handleMouseUp(target);
         dropNanoseconds += timer.nsecsElapsed();
         // The same change saved plainly, from the same stored rows.
-        const QList<LauncherItem> after = d.hub.state().items();
-        d.hub.state().setItems(before);
-        d.hub.scan().saveOrder();
-        d.hub.state().setItems(after);
+        const QList<LauncherItem> after = d.appStore.state().items();
+        d.appStore.state().setItems(before);
+        d.appStore.scan().saveOrder();
+        d.appStore.state().setItems(after);
         d.timed.saveNanoseconds = 0;
-        d.hub.scan().saveOrder();
+        d.appStore.scan().saveOrder();
         saveNanoseconds += d.timed.saveNanoseconds;
         state.ResumeTiming();
     }

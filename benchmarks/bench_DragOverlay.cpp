@@ -51,9 +51,9 @@ struct Overlay : BenchHub {
         for (int i = 0; i < appCount; ++i)
             all.append(LauncherItem::app({QStringLiteral("App %1").arg(i), benchIcon(i),
                                           QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt}));
-        hub.state().setItems(all);
-        hub.state().setFilteredItems(all);
-        view = std::make_unique<LauncherView>(hub, DisplayTraits{DisplayTraits::Surface::fullscreen},
+        appStore.state().setItems(all);
+        appStore.state().setFilteredItems(all);
+        view = std::make_unique<LauncherView>(appStore, DisplayTraits{DisplayTraits::Surface::fullscreen},
                                               [](const QString&) {});
         view->resize(screen);
         view->show();

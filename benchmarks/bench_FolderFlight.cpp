@@ -49,17 +49,17 @@ struct Launcher : BenchHub {
         QList<LauncherItem> items{LauncherItem::folder(folder)};
         for (int i = folderSize; i < apps.size(); ++i)
             items.append(LauncherItem::app(apps[i]));
-        hub.state().setApps(apps);
-        hub.state().setFolders({folder});
-        hub.state().setItems(items);
-        hub.state().setFilteredItems(items);
+        appStore.state().setApps(apps);
+        appStore.state().setFolders({folder});
+        appStore.state().setItems(items);
+        appStore.state().setFilteredItems(items);
         folderItem = items.first();
-        view = std::make_unique<LauncherView>(hub, DisplayTraits{DisplayTraits::Surface::window},
+        view = std::make_unique<LauncherView>(appStore, DisplayTraits{DisplayTraits::Surface::window},
                                               [](const QString&) {});
         view->resize(screen);
         view->setAttribute(Qt::WA_DontShowOnScreen);
         view->show();
-        hub.state().setContentRevealed(true);
+        appStore.state().setContentRevealed(true);
         // One open and close warms the icon and label caches the flight reads.
         open();
         waitForWarmCaches();
@@ -69,8 +69,8 @@ struct Launcher : BenchHub {
     void open() { view->handleItemTap(folderItem, view->drag().frame(folderItem.id())); }
     void close() {
         view->folderPresentation().resetClosed();
-        hub.state().setOpenFolder(std::nullopt);
-        hub.state().setBackgroundDimmed(false);
+        appStore.state().setOpenFolder(std::nullopt);
+        appStore.state().setBackgroundDimmed(false);
         QCoreApplication::processEvents();
     }
     void waitForWarmCaches() {

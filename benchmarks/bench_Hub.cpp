@@ -26,23 +26,23 @@ struct Hub : BenchHub {
     Hub() {
         for (int i = 0; i < appCount; ++i)
             catalog.append(app(i));
-        hub.configure();
-        hub.scan().scanController().onScanned(catalog);
+        appStore.configure();
+        appStore.scan().scanController().onScanned(catalog);
         // Spread the apps over 30 pages: every 21st cell is a hole.
         QList<LauncherItem> items;
         for (int cell = 0, next = 0; cell < pageCount * itemsPerPage; ++cell)
             items.append(cell % 21 == 20 || next >= appCount ? LauncherItem::emptyWithNewToken()
                                                              : LauncherItem::app(catalog.at(next++)));
-        hub.state().setItems(items);
-        hub.layoutEditor().compact();
-        hub.scan().saveOrder();
+        appStore.state().setItems(items);
+        appStore.layoutEditor().compact();
+        appStore.scan().saveOrder();
         settle();
     }
 };
 
 void incrementalBatchWithOneInsert(benchmark::State& state) {
     Hub fixture;
-    state.counters["pages"] = double(fixture.hub.state().items().size() / itemsPerPage);
+    state.counters["pages"] = double(fixture.appStore.state().items().size() / itemsPerPage);
     int next = appCount;
     qint64 saving = 0;
     for (auto _ : state) {
@@ -50,10 +50,10 @@ void incrementalBatchWithOneInsert(benchmark::State& state) {
         fixture.timed.saveNanoseconds = 0;
         const AppInfo inserted = app(next++);
         state.ResumeTiming();
-        fixture.hub.scan().scanController().onChanges({AppChange::insert(inserted)});
+        fixture.appStore.scan().scanController().onChanges({AppChange::insert(inserted)});
         state.PauseTiming();
         saving += fixture.timed.saveNanoseconds;
-        fixture.hub.scan().scanController().onChanges({AppChange::remove(inserted.url)});
+        fixture.appStore.scan().scanController().onChanges({AppChange::remove(inserted.url)});
         fixture.settle();
         state.ResumeTiming();
     }
@@ -64,7 +64,7 @@ BENCHMARK(incrementalBatchWithOneInsert)->Unit(benchmark::kMillisecond);
 void fullRescanReconcile(benchmark::State& state) {
     Hub fixture;
     for (auto _ : state) {
-        fixture.hub.scan().scanController().onScanned(fixture.catalog);
+        fixture.appStore.scan().scanController().onScanned(fixture.catalog);
         state.PauseTiming();
         fixture.settle();
         state.ResumeTiming();
@@ -74,15 +74,15 @@ BENCHMARK(fullRescanReconcile)->Unit(benchmark::kMillisecond);
 
 void immediateRefreshWithAQueuedIndexBuild(benchmark::State& state) {
     Hub fixture;
-    fixture.hub.state().setSearchText(QStringLiteral("app"));
+    fixture.appStore.state().setSearchText(QStringLiteral("app"));
     for (auto _ : state) {
-        fixture.hub.search().buildIndex();
-        fixture.hub.refreshFilteredItemsForImmediateUIConsistency();
+        fixture.appStore.search().buildIndex();
+        fixture.appStore.refreshFilteredItemsForImmediateUIConsistency();
         state.PauseTiming();
         fixture.settle();
         state.ResumeTiming();
     }
-    state.counters["results"] = double(fixture.hub.state().filteredItems().size());
+    state.counters["results"] = double(fixture.appStore.state().filteredItems().size());
 }
 BENCHMARK(immediateRefreshWithAQueuedIndexBuild)->Unit(benchmark::kMillisecond);
 

@@ -88,11 +88,11 @@ struct Launcher : BenchHub {
                 {name(i), benchIcon(i), QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt});
             all.append(LauncherItem::app(apps.last()));
         }
-        hub.state().setApps(apps);
-        hub.state().setItems(all);
-        hub.state().setFilteredItems(all);
-        hub.search().buildIndex();
-        view = std::make_unique<LauncherView>(hub, DisplayTraits{DisplayTraits::Surface::fullscreen},
+        appStore.state().setApps(apps);
+        appStore.state().setItems(all);
+        appStore.state().setFilteredItems(all);
+        appStore.search().buildIndex();
+        view = std::make_unique<LauncherView>(appStore, DisplayTraits{DisplayTraits::Surface::fullscreen},
                                               [](const QString&) {});
         view->resize(screen);
         view->show();
@@ -122,8 +122,8 @@ struct Launcher : BenchHub {
 
     // Back to the whole list, painted; the widgets it dropped deleted as the main loop would.
     void showEverything() {
-        hub.state().setFilteredItems(all);
-        hub.state().setSearchText(QString());
+        appStore.state().setFilteredItems(all);
+        appStore.state().setSearchText(QString());
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -136,10 +136,10 @@ struct Launcher : BenchHub {
 
     // The items the hub's search finds for `query`, found the way the hub finds them.
     QList<LauncherItem> matches(const QString& query) {
-        hub.state().setSearchText(query);
-        hub.search().refreshFilteredItemsImmediately();
+        appStore.state().setSearchText(query);
+        appStore.search().refreshFilteredItemsImmediately();
         settle();
-        return hub.state().filteredItems();
+        return appStore.state().filteredItems();
     }
 };
 
@@ -179,10 +179,10 @@ void BM_HandOverToPaintedGrid(benchmark::State& state) {
         state.ResumeTiming();
         const auto wallStart = std::chrono::steady_clock::now();
         double seconds = threadSeconds();
-        l.hub.state().setSearchText(queries[i]);
+        l.appStore.state().setSearchText(queries[i]);
         seconds = threadSeconds() - seconds + l.frame();
         const double delivered = threadSeconds();
-        l.hub.state().setFilteredItems(results[i]);
+        l.appStore.state().setFilteredItems(results[i]);
         seconds += threadSeconds() - delivered + l.frame(&afterFrame);
         wallSamples.append(std::chrono::duration<double, std::milli>(l.mark.reachedWall - wallStart).count());
         samples.append(seconds * 1000);
@@ -204,7 +204,7 @@ void keyPress(benchmark::State& state, Qt::Key key, const QString& text) {
     LauncherSearchBar& bar = l.view->searchOverlay().searchBar();
     for (auto _ : state) {
         state.PauseTiming();
-        l.hub.state().setSearchText(QString());
+        l.appStore.state().setSearchText(QString());
         bar.setFieldFocused(false);
         state.ResumeTiming();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

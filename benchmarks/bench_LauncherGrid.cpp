@@ -58,9 +58,9 @@ struct Grid : BenchHub {
         QList<AppInfo> apps;
         for (const LauncherItem& item : all)
             apps.append(*item.appInfo());
-        hub.state().setApps(apps);
-        hub.state().setItems(all);
-        hub.state().setFilteredItems(all);
+        appStore.state().setApps(apps);
+        appStore.state().setItems(all);
+        appStore.state().setFilteredItems(all);
         bool warmed = false;
         GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(all.mid(0, 140), cells, 1),
                                [&] { warmed = true; });
@@ -89,7 +89,7 @@ Grid& grid() {
 // Each iteration hides the view as the window does, then times the show and its first frame.
 void BM_FirstPaintAfterShow(benchmark::State& state) {
     Grid& g = grid();
-    LauncherView view(g.hub, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
+    LauncherView view(g.appStore, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
     view.resize(screen.toSize());
     view.setAttribute(Qt::WA_DontShowOnScreen);
     view.show();
@@ -115,7 +115,8 @@ BENCHMARK(BM_FirstPaintAfterShow)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_FirstPaintOfANewView(benchmark::State& state) {
     Grid& g = grid();
     for (auto _ : state) {
-        LauncherView view(g.hub, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
+        LauncherView view(g.appStore, DisplayTraits{DisplayTraits::Surface::fullscreen},
+                          [](const QString&) {});
         view.resize(screen.toSize());
         view.setAttribute(Qt::WA_DontShowOnScreen);
         QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -130,7 +131,7 @@ BENCHMARK(BM_FirstPaintOfANewView)->UseManualTime()->Unit(benchmark::kMillisecon
 
 void BM_SnapshotBuild(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.appStore));
     LauncherRenameController rename;
     const LauncherGridPage::Props props = g.page(1);
     for (auto _ : state)
@@ -141,7 +142,7 @@ BENCHMARK(BM_SnapshotBuild)->Unit(benchmark::kMillisecond);
 // One swipe frame's work for a page that is not live: one blit of its snapshot.
 void BM_SnapshotBlit(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.appStore));
     LauncherRenameController rename;
     const QImage snapshot = LauncherGridPage::snapshot(g.page(1), drag, rename, 1);
     QImage target(screen.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -155,7 +156,7 @@ BENCHMARK(BM_SnapshotBlit)->Unit(benchmark::kMicrosecond);
 // The same page painted from its live cell widgets.
 void BM_LivePagePaint(benchmark::State& state) {
     Grid& g = grid();
-    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.appStore));
     LauncherRenameController rename;
     LauncherGridPage page(drag, rename);
     const LauncherGridPage::Props props = g.page(1);
@@ -214,13 +215,13 @@ BENCHMARK(BM_WarmupMainThreadSlice)->UseManualTime()->Unit(benchmark::kMicroseco
 // its page cache, its live page and its snapshots up to date. "p95_us" is the step's 95th percentile.
 void BM_LiveReorderStep(benchmark::State& state) {
     Grid& g = grid();
-    g.hub.state().setItems(g.all);
-    g.hub.state().setFilteredItems(g.all);
-    g.hub.state().setCurrentPage(2);
-    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.hub));
+    g.appStore.state().setItems(g.all);
+    g.appStore.state().setFilteredItems(g.all);
+    g.appStore.state().setCurrentPage(2);
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(g.appStore));
     LauncherRenameController rename;
     LauncherGridMetrics metrics;
-    LauncherPagedGrid paged(g.hub, drag, rename, metrics);
+    LauncherPagedGrid paged(g.appStore, drag, rename, metrics);
     paged.resize(screen.toSize());
     paged.setAttribute(Qt::WA_DontShowOnScreen);
     paged.show();
@@ -249,7 +250,7 @@ void BM_LiveReorderStep(benchmark::State& state) {
         state.SetIterationTime(samples.back() / 1e6);
     }
     drag.cancelDrag();
-    g.hub.state().setCurrentPage(0);
+    g.appStore.state().setCurrentPage(0);
     std::sort(samples.begin(), samples.end());
     if (!samples.empty())
         state.counters["p95_us"] = samples[size_t(double(samples.size() - 1) * 0.95)];

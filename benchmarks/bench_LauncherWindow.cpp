@@ -36,8 +36,8 @@ struct WindowBench {
     SystemChromeController chrome{presentation};
     NoBackgroundImageLibrary backgrounds;
     UnavailableSystemWallpaperProvider wallpaper;
-    LauncherWindowController controller{{bench.hub, nullptr, backgrounds, wallpaper, chrome, screens, windows,
-                                         presentation, nullptr, bench.defaults}};
+    LauncherWindowController controller{{bench.appStore, nullptr, backgrounds, wallpaper, chrome, screens,
+                                         windows, presentation, nullptr, bench.defaults}};
 
     WindowBench() {
         chrome.isMainWindowVisible = [this] { return controller.isWindowVisible(); };

@@ -21,18 +21,18 @@ struct Hub : BenchHub {
     Catalog catalog;
 
     Hub() {
-        hub.state().setApps(catalog.freeApps);
-        hub.state().setFolders(catalog.folders);
-        hub.state().setItems(catalog.items);
-        hub.scan().saveOrder();
+        appStore.state().setApps(catalog.freeApps);
+        appStore.state().setFolders(catalog.folders);
+        appStore.state().setItems(catalog.items);
+        appStore.scan().saveOrder();
     }
 };
 
 void exportLayout(benchmark::State& state) {
     Hub fixture;
     for (auto _ : state)
-        benchmark::DoNotOptimize(fixture.hub.exportLayoutJSON());
-    state.counters["bytes"] = double(fixture.hub.exportLayoutJSON()->toUtf8().size());
+        benchmark::DoNotOptimize(fixture.appStore.exportLayoutJSON());
+    state.counters["bytes"] = double(fixture.appStore.exportLayoutJSON()->toUtf8().size());
 }
 BENCHMARK(exportLayout)->Unit(benchmark::kMillisecond);
 
@@ -41,18 +41,18 @@ void importLayout(benchmark::State& state) {
     QList<LauncherItem> reversed = fixture.catalog.items;
     std::reverse(reversed.begin(), reversed.end());
     const QByteArray documents[] = {
-        fixture.hub.exportLayoutJSON()->toUtf8(),
-        LauncherLayoutIO::exportJSON(reversed, fixture.hub.itemsPerPage(), false)->toUtf8(),
+        fixture.appStore.exportLayoutJSON()->toUtf8(),
+        LauncherLayoutIO::exportJSON(reversed, fixture.appStore.itemsPerPage(), false)->toUtf8(),
     };
     int next = 1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(fixture.hub.importLayout(documents[next]));
+        benchmark::DoNotOptimize(fixture.appStore.importLayout(documents[next]));
         state.PauseTiming();
         next = 1 - next;
         fixture.settle();
         state.ResumeTiming();
     }
-    state.counters["cells"] = double(fixture.hub.state().items().size());
+    state.counters["cells"] = double(fixture.appStore.state().items().size());
 }
 BENCHMARK(importLayout)->Unit(benchmark::kMillisecond);
 

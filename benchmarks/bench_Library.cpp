@@ -34,7 +34,7 @@ AppInfo benchApp(const QString& id, int hue) {
 
 // `collections` collections of `perCollection` apps each and `loose` apps in none, every app with a
 // plain 256-pixel icon.
-void fill(LauncherViewModel& hub, int collections, int perCollection, int loose = 0) {
+void fill(LauncherViewModel& appStore, int collections, int perCollection, int loose = 0) {
     QList<AppInfo> apps;
     QList<AppCollection> stored;
     for (int c = 0; c < collections; ++c) {
@@ -51,8 +51,8 @@ void fill(LauncherViewModel& hub, int collections, int perCollection, int loose 
     }
     for (int a = 0; a < loose; ++a)
         apps << benchApp(QStringLiteral("loose-%1").arg(a), a * 11);
-    hub.state().setApps(apps);
-    hub.state().setLibraryCollections(stored);
+    appStore.state().setApps(apps);
+    appStore.state().setLibraryCollections(stored);
 }
 
 double p95(std::vector<double> samples) {
@@ -68,11 +68,11 @@ template <typename Work> double milliseconds(Work&& work) {
 
 struct Page {
     BenchHub launcher;
-    LibraryPagedHost host{launcher.hub, launcher.preferences, [](const AppInfo&) {}, [](bool) {}};
+    LibraryPagedHost host{launcher.appStore, launcher.preferences, [](const AppInfo&) {}, [](bool) {}};
     QImage frame{2560, 1440, QImage::Format_ARGB32_Premultiplied};
 
     explicit Page(int loose = 0) {
-        fill(launcher.hub, 16, 20, loose);
+        fill(launcher.appStore, 16, 20, loose);
         host.resize(2560, 1440);
         host.show();
         paint();
@@ -172,8 +172,8 @@ BENCHMARK(BM_OpenCardOfAppsInNoCollection)
 
 void BM_Refresh1000Apps(benchmark::State& state) {
     BenchHub launcher;
-    fill(launcher.hub, 50, 20);
-    LibrarySurfaceModel model(launcher.hub);
+    fill(launcher.appStore, 50, 20);
+    LibrarySurfaceModel model(launcher.appStore);
     for (auto _ : state)
         model.refresh();
 }

@@ -75,12 +75,12 @@ struct PagingRig {
                          QStringLiteral("/Applications/App%1.app").arg(i), std::nullopt});
             items.append(LauncherItem::app(apps.last()));
         }
-        LauncherState& state = bench.hub.state();
+        LauncherState& state = bench.appStore.state();
         state.setApps(apps);
         state.setItems(items);
         state.setFilteredItems(items);
-        view = std::make_unique<LauncherView>(bench.hub, DisplayTraits{DisplayTraits::Surface::fullscreen},
-                                              [](const QString&) {});
+        view = std::make_unique<LauncherView>(
+            bench.appStore, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
         view->setWindowFlag(Qt::FramelessWindowHint);
         view->setGeometry(QRect(QPoint(0, 0), screen));
         view->show();
@@ -92,7 +92,7 @@ struct PagingRig {
         view->windowHandle()->installEventFilter(&frames);
         view->installEventFilter(&frames);
     }
-    LauncherState& state() { return bench.hub.state(); }
+    LauncherState& state() { return bench.appStore.state(); }
     LauncherPagingController& paging() { return view->paging(); }
 
     template <typename Predicate> static void spinUntil(Predicate done, int limitMs = 10000) {
@@ -175,7 +175,7 @@ void BM_SnapshotToLivePage(benchmark::State& state) {
         state.SkipWithError("no live page");
         return;
     }
-    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(r.bench.hub));
+    LauncherDragController drag(std::make_unique<AppStoreDragGrid>(r.bench.appStore));
     LauncherRenameController rename;
     const double scale = r.view->devicePixelRatioF();
     // The second page as the grid lays it out.

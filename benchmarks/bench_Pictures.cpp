@@ -94,15 +94,15 @@ void BM_RefreshUnchanged(benchmark::State& state) {
         if (i < 12)
             collection.members.append(apps.last().url);
     }
-    bench.hub.state().setApps(apps);
-    bench.hub.state().setLibraryCollections({collection});
+    bench.appStore.state().setApps(apps);
+    bench.appStore.state().setLibraryCollections({collection});
     bench.preferences.setAppIconModeValue(AppIconMode::dark);
     bench.preferences.setAppIconFollowsActiveCategory(true);
     int applied = 0;
     AppIconController controller(
-        AppIconController::Inputs{[&bench] { return bench.hub.state().libraryCollections(); },
-                                  [&bench] { return bench.hub.state().apps(); },
-                                  [&bench] { return bench.hub.effectiveHiddenPaths(); },
+        AppIconController::Inputs{[&bench] { return bench.appStore.state().libraryCollections(); },
+                                  [&bench] { return bench.appStore.state().apps(); },
+                                  [&bench] { return bench.appStore.effectiveHiddenPaths(); },
                                   [] { return std::optional<QString>(QStringLiteral("work")); }},
         bench.preferences, [&applied](const std::optional<QImage>&) { ++applied; },
         [](std::function<void()> block) { block(); });

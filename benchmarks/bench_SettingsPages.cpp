@@ -25,10 +25,10 @@
 
 namespace {
 
-SettingsContext context(LauncherViewModel& hub, LauncherPreferences& preferences) {
+SettingsContext context(LauncherViewModel& appStore, LauncherPreferences& preferences) {
     SettingsOperations ops;
-    ops.onExportLayout = [&hub] { return hub.exportLayoutJSON(); };
-    ops.onImportLayout = [&hub](const QByteArray& data) { return hub.importLayout(data); };
+    ops.onExportLayout = [&appStore] { return appStore.exportLayoutJSON(); };
+    ops.onImportLayout = [&appStore](const QByteArray& data) { return appStore.importLayout(data); };
     return SettingsContext{preferences, nullptr, nullptr, nullptr, {}, nullptr, nullptr, std::move(ops)};
 }
 
@@ -39,7 +39,7 @@ void BM_PageBuiltAndPainted(benchmark::State& state) {
     BenchHub fixture;
     fixture.preferences.setShowsAppGrid(true);
     fixture.preferences.setIsKeyboardNavigationEnabled(true);
-    SettingsView view(context(fixture.hub, fixture.preferences));
+    SettingsView view(context(fixture.appStore, fixture.preferences));
     view.resize(720, 560);
     view.show();
     QImage frame(720 * 2, 560 * 2, QImage::Format_ARGB32_Premultiplied);
@@ -86,11 +86,11 @@ struct DataPage : BenchHub {
     std::unique_ptr<SystemDataSettings> page;
 
     DataPage() {
-        hub.state().setApps(layout.freeApps);
-        hub.state().setFolders(layout.folders);
-        hub.state().setItems(layout.items);
-        hub.scan().saveOrder();
-        page = std::make_unique<SystemDataSettings>(context(hub, preferences).operations);
+        appStore.state().setApps(layout.freeApps);
+        appStore.state().setFolders(layout.folders);
+        appStore.state().setItems(layout.items);
+        appStore.scan().saveOrder();
+        page = std::make_unique<SystemDataSettings>(context(appStore, preferences).operations);
         FileDialogs::setShared(&dialogs);
     }
     ~DataPage() { FileDialogs::setShared(nullptr); }
@@ -119,7 +119,7 @@ void BM_ExportThroughThePage(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         QSaveFile file(baselineTarget);
         file.open(QIODevice::WriteOnly);
-        file.write(fixture.hub.exportLayoutJSON()->toUtf8());
+        file.write(fixture.appStore.exportLayoutJSON()->toUtf8());
         benchmark::DoNotOptimize(file.commit());
         baseline += millisecondsSince(start);
         state.SetIterationTime(pageTime / 1000);
@@ -136,8 +136,8 @@ void BM_ImportThroughThePage(benchmark::State& state) {
     std::reverse(reversed.begin(), reversed.end());
     const QString documents[] = {fixture.path(QStringLiteral("same.json")),
                                  fixture.path(QStringLiteral("reversed.json"))};
-    const QString texts[] = {*fixture.hub.exportLayoutJSON(),
-                             *LauncherLayoutIO::exportJSON(reversed, fixture.hub.itemsPerPage(), false)};
+    const QString texts[] = {*fixture.appStore.exportLayoutJSON(),
+                             *LauncherLayoutIO::exportJSON(reversed, fixture.appStore.itemsPerPage(), false)};
     for (int i = 0; i < 2; ++i) {
         QSaveFile file(documents[i]);
         file.open(QIODevice::WriteOnly);
@@ -163,7 +163,7 @@ void BM_ImportThroughThePage(benchmark::State& state) {
         start = std::chrono::steady_clock::now();
         const std::optional<QByteArray> data =
             GuardedFile::read(documents[next], SystemDataSettings::maxImportBytes);
-        benchmark::DoNotOptimize(fixture.hub.importLayout(*data));
+        benchmark::DoNotOptimize(fixture.appStore.importLayout(*data));
         baseline += millisecondsSince(start);
         fixture.settle();
         next = 1 - next;
@@ -172,7 +172,7 @@ void BM_ImportThroughThePage(benchmark::State& state) {
             break;
         }
     }
-    state.counters["cells"] = double(fixture.hub.state().items().size());
+    state.counters["cells"] = double(fixture.appStore.state().items().size());
     report(state, page, baseline);
 }
 BENCHMARK(BM_ImportThroughThePage)->Unit(benchmark::kMillisecond)->UseManualTime();

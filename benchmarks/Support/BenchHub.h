@@ -50,7 +50,7 @@ struct BenchHub {
         ModelContainer::open(dir.filePath(QStringLiteral("Data.store")));
     SwiftDataLayoutStore store{container->mainContext()};
     TimedStore timed{store};
-    LauncherViewModel hub{preferences, displayNames, watcher, timed};
+    LauncherViewModel appStore{preferences, displayNames, watcher, timed};
 
     void settle() { QCoreApplication::processEvents(); }
 };

@@ -34,7 +34,7 @@ struct Delegate {
     DockContainerPanelController panel;
     int prepared = 0;
     QStringList followed;
-    DockContainerPresenter presenter{{fixture.hub,
+    DockContainerPresenter presenter{{fixture.appStore,
                                       store,
                                       [this]() -> DockContainerPanelController& { return panel; },
                                       [this] { ++prepared; },
@@ -46,7 +46,7 @@ struct Delegate {
         panel.pointerLocation = [] { return QPointF(400, 400); };
     }
 
-    void setApps(const QList<AppInfo>& apps) { fixture.hub.state().setApps(apps); }
+    void setApps(const QList<AppInfo>& apps) { fixture.appStore.state().setApps(apps); }
     QJsonObject state() const {
         QFile file(store.stateURL());
         if (!file.open(QIODevice::ReadOnly))
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(d.pageIDs(), (QStringList{QStringLiteral("system-apps"), QStringLiteral("unassigned")}));
         QCOMPARE(d.panel.model()->index(), 0);
         QCOMPARE(d.followed.last(), QStringLiteral("system-apps"));
-        QCOMPARE(d.fixture.hub.state().libraryCollections().size(), 1);
+        QCOMPARE(d.fixture.appStore.state().libraryCollections().size(), 1);
         QTRY_COMPARE(logLines(QStringLiteral("dock: panel shown, ")).size(), 2);
         QVERIFY(QRegularExpression(
                     QStringLiteral("dock: panel shown, \\d+ ms since click \\(resolve \\d+\\.\\d ms\\)"))
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(d.store.load().at(1).members.first(), QStringLiteral("/Apps/Notes.app"));
         access.removeApp(catalog.at(1));
         QCOMPARE(d.store.load().at(1).members, QStringList{QStringLiteral("/Apps/Clock.app")});
-        QCOMPARE(d.fixture.hub.state().libraryCollections().at(1).members, d.store.load().at(1).members);
+        QCOMPARE(d.fixture.appStore.state().libraryCollections().at(1).members, d.store.load().at(1).members);
     }
 };
 

@@ -254,11 +254,11 @@ private Q_SLOTS:
 
         m_delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{{QStringLiteral("Korvel")}, {}});
         m_delegate->applicationDidFinishLaunching();
-        LauncherViewModel& hub = m_delegate->appStore();
-        QVERIFY(!hub.preferences().showsAppGrid());
-        QVERIFY(hub.preferences().showsAppLibrary());
-        QTRY_COMPARE_WITH_TIMEOUT(hub.state().apps().size(), 36, waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(hub.state().libraryCollections().size(), 4, waitMs);
+        LauncherViewModel& appStore = m_delegate->appStore();
+        QVERIFY(!appStore.preferences().showsAppGrid());
+        QVERIFY(appStore.preferences().showsAppLibrary());
+        QTRY_COMPARE_WITH_TIMEOUT(appStore.state().apps().size(), 36, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(appStore.state().libraryCollections().size(), 4, waitMs);
         // The launch popup comes up first for a new user; the launcher window is the subject here.
         QTRY_VERIFY_WITH_TIMEOUT(m_delegate->dockContainerPanel().isVisible(), waitMs);
         m_delegate->dockContainerPanel().hideImmediately();

@@ -95,7 +95,7 @@ private:
     QTemporaryDir m_apps;
     std::unique_ptr<AppDelegate> m_delegate;
 
-    LauncherViewModel& hub() const { return m_delegate->appStore(); }
+    LauncherViewModel& appStore() const { return m_delegate->appStore(); }
     QWidget* launcher() const { return m_delegate->windowController().window(); }
     SettingsWindowController& settings() const { return m_delegate->settingsWindowController(); }
     QWidget* settingsWindow() const { return settings().window(); }
@@ -286,7 +286,7 @@ private Q_SLOTS:
 
         m_delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{{QStringLiteral("Korvel")}, {}});
         m_delegate->applicationDidFinishLaunching();
-        QVERIFY(QTest::qWaitFor([this] { return hub().state().apps().size() == appCount; }, waitMs));
+        QVERIFY(QTest::qWaitFor([this] { return appStore().state().apps().size() == appCount; }, waitMs));
         QVERIFY(m_delegate->statusBar() && m_delegate->statusBar()->statusItem()->isVisible());
         // The launch popup comes up once the first scan is in; the Dock popup is checked on its own.
         QVERIFY(QTest::qWaitFor([this] { return m_delegate->dockContainerPanel().isVisible(); }, waitMs));
@@ -306,7 +306,7 @@ private Q_SLOTS:
     void theLauncherWindowShowsItsSurface() {
         QFETCH(QString, navigation);
         QFETCH(bool, library);
-        LauncherPreferences& preferences = hub().preferences();
+        LauncherPreferences& preferences = appStore().preferences();
         preferences.setNavigationMode(navigation);
         preferences.setShowsAppGrid(!library);
         preferences.setShowsAppLibrary(library);

@@ -16,7 +16,7 @@ HubFixture::HubFixture(const QString& dataStore, bool keepStoredGrid)
     , container(ModelContainer::open(dataStore))
     , store(container->mainContext())
     , counting(store)
-    , hub(preferences, displayNames, watcher, counting) {}
+    , appStore(preferences, displayNames, watcher, counting) {}
 
 QStringList cellNames(const QList<LauncherItem>& items) {
     QStringList result;

@@ -45,7 +45,7 @@ struct HubFixture {
     std::unique_ptr<ModelContainer> container;
     SwiftDataLayoutStore store;
     CountingStore counting;
-    LauncherViewModel hub;
+    LauncherViewModel appStore;
 
     // A 4 x 4 grid (unless `keepStoredGrid`), the store over `dataStore`, the user defaults in the
     // test configuration folder ("hub.json").

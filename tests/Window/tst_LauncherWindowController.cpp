@@ -100,8 +100,8 @@ struct WindowRig {
                                                                           QRect(0, 0, 1920, 1080))})
         : fixture(folder.filePath(QStringLiteral("Data.store")))
         , screens(std::move(layout), QPoint(960, 540))
-        , controller({fixture.hub, nullptr, backgrounds, wallpaper, chrome, screens, windows, presentation,
-                      nullptr, fixture.defaults}) {
+        , controller({fixture.appStore, nullptr, backgrounds, wallpaper, chrome, screens, windows,
+                      presentation, nullptr, fixture.defaults}) {
         chrome.isMainWindowVisible = [this] { return controller.isWindowVisible(); };
         chrome.isFullscreen = [this] { return fixture.preferences.isFullscreenMode(); };
         chrome.hideMenuBar = [this] { return fixture.preferences.hideMenuBarInFullscreen(); };
@@ -114,7 +114,7 @@ struct WindowRig {
         hiddenToken = NotificationCenter::defaultCenter().addObserver(
             QStringLiteral("LauncherWindowHidden"), nullptr, [this](const Notification&) {
                 ++hidden;
-                events << QStringLiteral("hidden search=") + fixture.hub.state().searchText();
+                events << QStringLiteral("hidden search=") + fixture.appStore.state().searchText();
             });
     }
     ~WindowRig() {
@@ -263,14 +263,14 @@ private Q_SLOTS:
         WindowRig rig;
         rig.controller.start();
         rig.showAndSettle();
-        rig.fixture.hub.state().setSearchText(QStringLiteral("term"));
+        rig.fixture.appStore.state().setSearchText(QStringLiteral("term"));
         rig.controller.requestHideWindow(rig.completion(QStringLiteral("hide done")));
         rig.link.frames(30);
         QCOMPARE(rig.events.mid(1),
                  (QStringList{QStringLiteral("hidden search=term"), QStringLiteral("hide done")}));
-        QCOMPARE(rig.fixture.hub.state().searchText(), QStringLiteral("term"));
+        QCOMPARE(rig.fixture.appStore.state().searchText(), QStringLiteral("term"));
         QCoreApplication::processEvents();
-        QCOMPARE(rig.fixture.hub.state().searchText(), QString());
+        QCOMPARE(rig.fixture.appStore.state().searchText(), QString());
         QVERIFY(logText().contains(QLatin1String("window.hide: complete")));
 
         // Hidden and idle: only the completion, and the frame is not remembered again.
@@ -315,7 +315,7 @@ private Q_SLOTS:
         WindowRig rig;
         rig.controller.start();
         rig.showAndSettle();
-        rig.fixture.hub.state().setSettingsPresented(true);
+        rig.fixture.appStore.state().setSettingsPresented(true);
         rig.controller.handleWindowDidResignKey();
         QVERIFY(!rig.controller.isWindowTransitioning());
         rig.controller.handleActiveSpaceDidChange();
@@ -343,7 +343,7 @@ private Q_SLOTS:
         rig.link.frames(5);
         QCOMPARE(closed, 1);
         QVERIFY(rig.controller.isWindowTransitioning());
-        rig.fixture.hub.state().setSettingsPresented(true);
+        rig.fixture.appStore.state().setSettingsPresented(true);
         const int activations = rig.windows.activations;
         rig.settle();
         QVERIFY(!rig.controller.isWindowTransitioning());
@@ -362,7 +362,7 @@ private Q_SLOTS:
         rig.controller.start();
         const qsizetype before = logLines(QStringLiteral("window.level:")).size();
         for (bool presented : {true, true, false}) {
-            rig.fixture.hub.state().setSettingsPresented(presented);
+            rig.fixture.appStore.state().setSettingsPresented(presented);
             QCoreApplication::processEvents();
         }
         const QStringList lines = logLines(QStringLiteral("window.level:")).mid(before);
@@ -411,7 +411,7 @@ private Q_SLOTS:
         rig.controller.reshapeWindowForMode(LauncherDisplayMode::fullscreen);
         QCOMPARE(rig.panel().geometry(), QRect(0, 0, 1920, 1080));
         QVERIFY(!defaults.contains(QStringLiteral("savedWindowFrame")));
-        QCOMPARE(rig.fixture.hub.state().referenceContentSize(), QSizeF(1920, 1080));
+        QCOMPARE(rig.fixture.appStore.state().referenceContentSize(), QSizeF(1920, 1080));
 
         rig.fixture.preferences.setDisplayModeValue(LauncherDisplayMode::window);
         rig.controller.reshapeWindowForMode(LauncherDisplayMode::window);

@@ -85,7 +85,7 @@ private Q_SLOTS:
         m_chrome = std::make_unique<SystemChromeController>(*m_presentation);
         m_rootWatcher = std::make_unique<X11RootWatcher>(*m_windows);
         m_controller = std::make_unique<LauncherWindowController>(LauncherWindowController::Dependencies{
-            m_fixture->hub, nullptr, m_backgrounds, m_wallpaper, *m_chrome, *m_screens, *m_windows,
+            m_fixture->appStore, nullptr, m_backgrounds, m_wallpaper, *m_chrome, *m_screens, *m_windows,
             *m_presentation, m_rootWatcher.get(), m_fixture->defaults});
         m_chrome->isMainWindowVisible = [this] { return m_controller->isWindowVisible(); };
         m_chrome->isFullscreen = [this] { return preferences().isFullscreenMode(); };
@@ -95,7 +95,7 @@ private Q_SLOTS:
     }
     void init() {
         m_xvfb.run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("0")});
-        m_fixture->hub.state().setSettingsPresented(false);
+        m_fixture->appStore.state().setSettingsPresented(false);
     }
     void cleanup() {
         m_controller->hideImmediatelyForPanel();
@@ -175,7 +175,7 @@ private Q_SLOTS:
 
     void anotherClientTakingOverHidesEvenOverSettings() {
         QVERIFY(showWindow());
-        m_fixture->hub.state().setSettingsPresented(true);
+        m_fixture->appStore.state().setSettingsPresented(true);
         QTRY_COMPARE_WITH_TIMEOUT(m_controller->window()->level(), 0, XvfbDisplay::timeoutMs);
         m_xvfb.startClient(QStringLiteral("xmessage"), {QStringLiteral("-name"), QStringLiteral("other-app"),
                                                         QStringLiteral("another application")});

@@ -19,7 +19,7 @@ class tst_SettingsWindowController : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<HubFixture> m_hub;
+    std::unique_ptr<HubFixture> m_appStore;
     std::unique_ptr<QTemporaryDir> m_collectionsDir;
     std::unique_ptr<AppCollectionStore> m_store;
     X11WindowHost m_windows;
@@ -30,10 +30,10 @@ class tst_SettingsWindowController : public QObject {
 
     std::unique_ptr<SettingsWindowController> controller() {
         return std::make_unique<SettingsWindowController>(
-            SettingsWindowController::Dependencies{m_hub->hub,
+            SettingsWindowController::Dependencies{m_appStore->appStore,
                                                    *m_store,
                                                    *m_chrome,
-                                                   m_hub->defaults,
+                                                   m_appStore->defaults,
                                                    {},
                                                    nullptr,
                                                    nullptr,
@@ -56,8 +56,8 @@ class tst_SettingsWindowController : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_hub = std::make_unique<HubFixture>(m_dir.filePath(QStringLiteral("Data.store")));
-        m_hub->defaults.remove(QStringLiteral("KorvelSettingsWindow"));
+        m_appStore = std::make_unique<HubFixture>(m_dir.filePath(QStringLiteral("Data.store")));
+        m_appStore->defaults.remove(QStringLiteral("KorvelSettingsWindow"));
         m_collectionsDir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<AppCollectionStore>(
             m_collectionsDir->filePath(QStringLiteral("containers.json")));
@@ -70,7 +70,7 @@ private Q_SLOTS:
         m_chrome.reset();
         m_options.reset();
         m_store.reset();
-        m_hub.reset();
+        m_appStore.reset();
     }
 
     void heightFollowsTheScreen_data() {
@@ -161,8 +161,8 @@ private Q_SLOTS:
         for (int i = 0; i < 16; ++i)
             apps.append(app(QStringLiteral("App%1").arg(i, 2, 10, QLatin1Char('0'))));
         apps.append(app(QStringLiteral("aardvark")));
-        m_hub->hub.state().setApps(apps);
-        m_hub->preferences.setHiddenAppPaths({app(QStringLiteral("App03")).url});
+        m_appStore->appStore.state().setApps(apps);
+        m_appStore->preferences.setHiddenAppPaths({app(QStringLiteral("App03")).url});
         QStringList members;
         for (int i = 0; i < 14; ++i)
             members.append(apps.at(i).url);

@@ -43,36 +43,36 @@
 
 using namespace std::chrono_literals;
 
-LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApplication openApplication,
+LauncherView::LauncherView(LauncherViewModel& appStore, DisplayTraits traits, OpenApplication openApplication,
                            QWidget* parent)
     : QWidget(parent)
-    , m_hub(hub)
+    , m_appStore(appStore)
     , m_traits(traits)
     , m_openApplication(std::move(openApplication))
-    , m_paging(new LauncherPagingController(hub, this))
+    , m_paging(new LauncherPagingController(appStore, this))
     , m_metrics(new LauncherGridMetrics(this))
-    , m_drag([this, &hub] {
-        auto grid = std::make_unique<AppStoreDragGrid>(hub);
+    , m_drag([this, &appStore] {
+        auto grid = std::make_unique<AppStoreDragGrid>(appStore);
         m_dragGrid = grid.get();
         return new LauncherDragController(std::move(grid), this);
     }())
     , m_folderPresentation(new FolderPresentationController(this))
     , m_rename(new LauncherRenameController(this))
     , m_keyboard(new KeyboardNavigationController(
-          hub, [this](int page, bool animated) { animateToPage(page, animated); }, this))
+          appStore, [this](int page, bool animated) { animateToPage(page, animated); }, this))
     , m_scrollLibraryPager(new ScrollModeLibraryPagerModel(this))
     , m_scrollCatcher(new ScrollEventCatcher(this))
-    , m_backdrop(new LauncherBackdrop(hub.preferences(), traits, this))
+    , m_backdrop(new LauncherBackdrop(appStore.preferences(), traits, this))
     , m_contentLayer(new QWidget(this))
     , m_gridSurface(new GridSurface([this](QWidget* parent) { return makePagedGrid(parent); },
                                     [this](QWidget* parent) { return makeScrollModeArea(parent); },
                                     m_contentLayer))
     , m_library(makeLibraryPage(m_contentLayer))
     , m_emptySearch(new LauncherEmptySearchView(m_contentLayer))
-    , m_pageDots(new LauncherPageDots(hub, *m_metrics, m_contentLayer))
-    , m_searchOverlay(new LauncherSearchOverlay(hub, m_contentLayer))
+    , m_pageDots(new LauncherPageDots(appStore, *m_metrics, m_contentLayer))
+    , m_searchOverlay(new LauncherSearchOverlay(appStore, m_contentLayer))
     , m_dragOverlay(new DragOverlayView(*m_drag, this))
-    , m_contextMenus(new LauncherGridContextMenus(*this, hub, *m_drag, *m_rename)) {
+    , m_contextMenus(new LauncherGridContextMenus(*this, appStore, *m_drag, *m_rename)) {
     LauncherKeyHandler::Access keys;
     keys.isFolderOpen = [this] { return isFolderOpen(); };
     keys.closeOpenFolder = [this] { closeOpenFolder(); };
@@ -81,10 +81,10 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     keys.focusSearchField = [this] { setSearchFieldFocused(true); };
     keys.isComposing = [this] { return m_searchOverlay->searchBar().isComposing(); };
     keys.searchField = [this]() -> const QObject* { return &m_searchOverlay->searchBar().field(); };
-    m_keyHandler = new LauncherKeyHandler(hub, *m_keyboard, *m_rename, std::move(keys), this);
+    m_keyHandler = new LauncherKeyHandler(appStore, *m_keyboard, *m_rename, std::move(keys), this);
     m_searchOverlay->setQuickMenuButton(
-        new LauncherQuickMenu(hub, hub.preferences(), QuickMenuPlacement::mainWindow));
-    QPointer<LauncherViewModel> weakHub(&hub);
+        new LauncherQuickMenu(appStore, appStore.preferences(), QuickMenuPlacement::mainWindow));
+    QPointer<LauncherViewModel> weakHub(&appStore);
     m_folderPresentation->setOpenFolder = [weakHub](const FolderInfo& folder) {
         if (weakHub)
             weakHub->state().setOpenFolder(folder);
@@ -105,17 +105,17 @@ LauncherView::LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApp
     // A dot turns the page as the keyboard does, so a selection keeps its row and column; the
     // library's dot, past the grid's pages, turns the row there directly.
     m_pageDots->onSelect = [this](int page) {
-        if (LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size())
+        if (LauncherPageSlicer::deck(m_appStore.preferences(), m_appStore.state().filteredItems().size())
                 .isLibraryPage(page))
             m_paging->animateToPage(page, true);
         else
             m_keyboard->navigateToPage(page, true);
     };
     // The content fades in once per process: a view made after that shows it at once.
-    if (hub.state().contentRevealed())
+    if (appStore.state().contentRevealed())
         m_reveal.set(1);
     m_reveal.onChange = [this](const double&) { updateContentOpacity(); };
-    if (hub.state().isBackgroundDimmed())
+    if (appStore.state().isBackgroundDimmed())
         m_dimming.set(1);
     m_dimming.onChange = [this](const double&) { updateContentOpacity(); };
     observeState();
@@ -138,17 +138,17 @@ LauncherView::~LauncherView() {
 }
 
 void LauncherView::observeState() {
-    LauncherState& state = m_hub.state();
-    LauncherPreferences& preferences = m_hub.preferences();
+    LauncherState& state = m_appStore.state();
+    LauncherPreferences& preferences = m_appStore.preferences();
     connect(&state, &LauncherState::itemsChanged, this, [this] {
         m_keyboard->clampSelection();
         clampCurrentPage();
         closeOpenFolderIfMissing();
     });
     connect(&state, &LauncherState::openFolderChanged, this, [this] {
-        if (!m_hub.state().openFolder()) {
+        if (!m_appStore.state().openFolder()) {
             m_folderPresentation->resetClosed();
-            m_hub.state().setBackgroundDimmed(false);
+            m_appStore.state().setBackgroundDimmed(false);
         }
         updateFolderOverlay();
         layoutLayers();
@@ -157,7 +157,7 @@ void LauncherView::observeState() {
     connect(m_drag, &LauncherDragController::exitingFolderChanged, this, &LauncherView::updateContentOpacity);
     QString previousSearch = state.searchText();
     connect(&state, &LauncherState::searchTextChanged, this, [this, previousSearch]() mutable {
-        const QString text = m_hub.state().searchText();
+        const QString text = m_appStore.state().searchText();
         const bool begins = !text.isEmpty() && previousSearch.isEmpty();
         previousSearch = text;
         if (isFolderOpen())
@@ -165,7 +165,7 @@ void LauncherView::observeState() {
         if (begins)
             m_paging->resetToFirstPage();
         clampCurrentPage();
-        m_keyboard->resetForSearchTextChange(int(m_hub.state().filteredItems().size()));
+        m_keyboard->resetForSearchTextChange(int(m_appStore.state().filteredItems().size()));
         clampCurrentPage();
     });
     for (auto signal : {&LauncherState::filteredItemsChanged, &LauncherState::searchTextChanged})
@@ -173,7 +173,7 @@ void LauncherView::observeState() {
     // Dimming through setBackgroundDimmed() animates; any other change of the flag (a window show,
     // a folder gone) takes effect at once.
     connect(&state, &LauncherState::backgroundDimmedChanged, this, [this] {
-        const double dimming = m_hub.state().isBackgroundDimmed() ? 1 : 0;
+        const double dimming = m_appStore.state().isBackgroundDimmed() ? 1 : 0;
         if (m_dimming.target() != dimming)
             m_dimming.set(dimming);
         updateContentOpacity();
@@ -194,7 +194,7 @@ void LauncherView::observeState() {
 }
 
 void LauncherView::updateDragOverlay() {
-    const LauncherPreferences& preferences = m_hub.preferences();
+    const LauncherPreferences& preferences = m_appStore.preferences();
     m_dragOverlay->setProps({m_metrics->iconSize(), preferences.showAppNameBelowIcon(),
                              m_metrics->labelFontSize(), preferences.materialOpacity()});
 }
@@ -208,13 +208,13 @@ void LauncherView::observeKeyboard() {
         if (focused)
             m_keyboard->deactivate();
     });
-    connect(&m_hub.preferences(), &LauncherPreferences::isKeyboardNavigationEnabledChanged, this,
+    connect(&m_appStore.preferences(), &LauncherPreferences::isKeyboardNavigationEnabledChanged, this,
             [this](bool enabled) {
                 if (!enabled)
                     m_keyboard->deactivate();
             });
     // The two modes index the selection apart: a switch ends navigation, which starts afresh.
-    connect(&m_hub.preferences(), &LauncherPreferences::navigationModeChanged, m_keyboard,
+    connect(&m_appStore.preferences(), &LauncherPreferences::navigationModeChanged, m_keyboard,
             &KeyboardNavigationController::deactivate);
 }
 
@@ -232,19 +232,20 @@ void LauncherView::setSearchFieldFocused(bool focused) {
 
 void LauncherView::bindPaging() {
     m_scrollLibraryPager->setArbiter(&m_paging->arbiter());
-    m_scrollLibraryPager->setEnabled(m_hub.preferences().showsAppLibrary());
+    m_scrollLibraryPager->setEnabled(m_appStore.preferences().showsAppLibrary());
     m_paging->setScrollModeLibrary(m_scrollLibraryPager);
     m_scrollCatcher->onScroll = [this](const ScrollEvent& event) {
         m_paging->handleScroll(event, m_metrics->containerSize().width() + m_metrics->pageGap());
     };
-    connect(&m_hub.state(), &LauncherState::currentPageChanged, m_paging,
-            [this] { m_paging->syncPageForExternalChange(m_hub.state().currentPage()); });
+    connect(&m_appStore.state(), &LauncherState::currentPageChanged, m_paging,
+            [this] { m_paging->syncPageForExternalChange(m_appStore.state().currentPage()); });
     connect(m_drag, &LauncherDragController::draggingItemIDChanged, m_paging,
             [this] { m_paging->arbiter().setDrag(m_drag->isDragging()); });
-    connect(&m_hub.preferences(), &LauncherPreferences::showsAppLibraryChanged, m_paging, [this](bool shows) {
-        m_scrollLibraryPager->setEnabled(shows);
-        m_paging->clampCurrentPage();
-    });
+    connect(&m_appStore.preferences(), &LauncherPreferences::showsAppLibraryChanged, m_paging,
+            [this](bool shows) {
+                m_scrollLibraryPager->setEnabled(shows);
+                m_paging->clampCurrentPage();
+            });
 }
 
 LauncherPagedGrid& LauncherView::pagedGrid() const {
@@ -269,14 +270,14 @@ void LauncherView::updateGridSelection() {
 // The library page alone, or as the paged deck's last page.
 LibraryPagedHost* LauncherView::makeLibraryPage(QWidget* parent) {
     return new LibraryPagedHost(
-        m_hub, m_hub.preferences(),
+        m_appStore, m_appStore.preferences(),
         [this](const AppInfo& app) { handleItemTap(LauncherItem::app(app), QRectF()); },
         // An open card, or a drag in it, holds the scroll and pointer input: no page turns.
         [this](bool claim) { m_paging->arbiter().setLibrary(claim); }, parent);
 }
 
 QWidget* LauncherView::makePagedGrid(QWidget* parent) {
-    auto* grid = new LauncherPagedGrid(m_hub, *m_drag, *m_rename, *m_metrics, parent);
+    auto* grid = new LauncherPagedGrid(m_appStore, *m_drag, *m_rename, *m_metrics, parent);
     grid->onItemTap = [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); };
     grid->onEmptyTap = [this] { handleGridEmptyTap(); };
     grid->setLibraryPageFactory([this](QWidget* parent) { return makeLibraryPage(parent); });
@@ -297,14 +298,14 @@ QWidget* LauncherView::makePagedGrid(QWidget* parent) {
 
 QWidget* LauncherView::makeScrollModeArea(QWidget* parent) {
     auto* area = new ScrollModeGridArea(
-        {m_hub, *m_paging, *m_scrollLibraryPager, *m_drag, *m_dragGrid, *m_rename, *m_metrics},
+        {m_appStore, *m_paging, *m_scrollLibraryPager, *m_drag, *m_dragGrid, *m_rename, *m_metrics},
         [this](const LauncherItem& item, QRectF frame) { handleItemTap(item, frame); }, parent);
     m_scrollModeArea = area;
     return area;
 }
 
 void LauncherView::chooseGridStrategy() {
-    const bool scrolls = m_hub.preferences().navigationModeValue() == LauncherNavigationMode::scroll;
+    const bool scrolls = m_appStore.preferences().navigationModeValue() == LauncherNavigationMode::scroll;
     const GridSurface::Strategy strategy =
         scrolls ? GridSurface::Strategy::scrolling : GridSurface::Strategy::paged;
     if (m_gridSurface->strategy() == strategy)
@@ -327,18 +328,18 @@ void LauncherView::setDisplayTraits(DisplayTraits traits) {
 }
 
 GridConfig LauncherView::config() const {
-    const LauncherPreferences& preferences = m_hub.preferences();
+    const LauncherPreferences& preferences = m_appStore.preferences();
     return {m_traits.isFullscreen(), std::max(1, int(preferences.gridColumns())),
             std::max(1, int(preferences.gridRows())), std::max(1, preferences.itemsPerPage())};
 }
 
 bool LauncherView::isFolderOpen() const {
-    return m_hub.state().openFolder().has_value();
+    return m_appStore.state().openFolder().has_value();
 }
 
 void LauncherView::chooseContent() {
-    const LauncherState& state = m_hub.state();
-    if (!m_hub.preferences().showsAppGrid())
+    const LauncherState& state = m_appStore.state();
+    if (!m_appStore.preferences().showsAppGrid())
         m_content = Content::library;
     else if (state.filteredItems().isEmpty() && !state.searchText().isEmpty())
         m_content = Content::emptySearch;
@@ -364,7 +365,7 @@ void LauncherView::layoutLayers() {
     m_backdrop->setGeometry(rect());
     m_contentLayer->setGeometry(rect());
     m_gridSurface->setGeometry(rect());
-    const std::optional<FolderInfo>& open = m_hub.state().openFolder();
+    const std::optional<FolderInfo>& open = m_appStore.state().openFolder();
     const std::optional<QString> hiddenItemID =
         open ? std::optional<QString>(QStringLiteral("folder_") + open->id) : std::nullopt;
     const LauncherGridAreaLayout gridLayout{area.size(), spacing,   cells,        topInset,
@@ -402,7 +403,7 @@ void LauncherView::resizeEvent(QResizeEvent*) {
 void LauncherView::recordContentSize() {
     // The edge bands of a drag lie in the grid area, in the drag's window coordinates.
     m_drag->setContentSize(m_gridSurface->size(), m_gridSurface->mapTo(window(), QPointF(0, 0)));
-    LauncherState& state = m_hub.state();
+    LauncherState& state = m_appStore.state();
     if (state.referenceContentSize().isNull() || state.referenceContentSize() == QSizeF(0, 0))
         state.setReferenceContentSize(size());
 }
@@ -427,7 +428,7 @@ void LauncherView::onAppear() {
         center.addObserver(LauncherWindowNotifications::shown, this, [this](const Notification&) {
             m_keyboard->resetForWindowShown();
             setSearchFieldFocused(false);
-            m_hub.state().setBackgroundDimmed(false);
+            m_appStore.state().setBackgroundDimmed(false);
             scheduleContentReveal();
         });
     m_windowHiddenObserver =
@@ -438,18 +439,18 @@ void LauncherView::onAppear() {
             m_paging->cancelInteractive();
             // Hidden, the row can rest on its page at once: a cancelled swipe on a page that the hide's
             // reset leaves unchanged would otherwise show the row displaced at the next show.
-            m_paging->scrollState().syncPage(m_hub.state().currentPage());
+            m_paging->scrollState().syncPage(m_appStore.state().currentPage());
         });
     m_keyboard->deactivate();
     m_keyboard->clampSelection();
-    m_hub.display().scanIfNeededOnAppear();
+    m_appStore.display().scanIfNeededOnAppear();
     scheduleContentReveal();
     AppLog::info(QStringLiteral("LauncherView.onAppear: end"));
 }
 
 void LauncherView::scheduleContentReveal() {
     DispatchQueue::main().asyncAfter(60ms, this, [this] {
-        LauncherState& state = m_hub.state();
+        LauncherState& state = m_appStore.state();
         if (state.contentRevealed())
             return;
         AppLog::info(QStringLiteral("content.reveal: fade in"));
@@ -459,7 +460,7 @@ void LauncherView::scheduleContentReveal() {
 }
 
 void LauncherView::updateContentOpacity() {
-    const LauncherState& state = m_hub.state();
+    const LauncherState& state = m_appStore.state();
     const double opacity =
         FolderContentTransition::gridOpacity(state.contentRevealed(), isFolderOpen(),
                                              m_drag->isExitingFolder(), m_dimming.value()) *
@@ -490,8 +491,8 @@ void LauncherView::updateFolderOverlay() {
         m_folderOverlay = nullptr;
         return;
     }
-    m_folderOverlay = new FolderOverlayView({m_hub, *m_folderPresentation, *m_metrics, *m_drag, *m_rename},
-                                            m_traits.isFullscreen(), this);
+    m_folderOverlay = new FolderOverlayView(
+        {m_appStore, *m_folderPresentation, *m_metrics, *m_drag, *m_rename}, m_traits.isFullscreen(), this);
     m_folderOverlay->onClose = [this] { closeOpenFolder(); };
     m_folderOverlay->onLaunchApp = [this](const AppInfo& app) { launchApp(app); };
     m_folderOverlay->setGeometry(rect());
@@ -527,14 +528,14 @@ void LauncherView::handleItemTap(const LauncherItem& item, std::optional<QRectF>
 }
 
 void LauncherView::launchApp(const AppInfo& app) {
-    m_hub.hideWindow([open = m_openApplication, path = app.url] {
+    m_appStore.hideWindow([open = m_openApplication, path = app.url] {
         if (open)
             open(path);
     });
 }
 
 void LauncherView::closeOpenFolder() {
-    const std::optional<FolderInfo> folder = m_hub.state().openFolder();
+    const std::optional<FolderInfo> folder = m_appStore.state().openFolder();
     if (!folder)
         return;
     m_folderPresentation->close();
@@ -544,32 +545,32 @@ void LauncherView::closeOpenFolder() {
 }
 
 void LauncherView::closeOpenFolderIfMissing() {
-    const std::optional<FolderInfo>& open = m_hub.state().openFolder();
+    const std::optional<FolderInfo>& open = m_appStore.state().openFolder();
     if (!open)
         return;
-    for (const FolderInfo& folder : m_hub.state().folders()) {
+    for (const FolderInfo& folder : m_appStore.state().folders()) {
         if (folder.id == open->id)
             return;
     }
     m_folderPresentation->resetClosed();
-    m_hub.state().setOpenFolder(std::nullopt);
+    m_appStore.state().setOpenFolder(std::nullopt);
     setBackgroundDimmed(false);
 }
 
 void LauncherView::setBackgroundDimmed(bool dimmed) {
-    if (m_hub.state().isBackgroundDimmed() == dimmed)
+    if (m_appStore.state().isBackgroundDimmed() == dimmed)
         return;
     m_dimming.animate(dimmed ? 1 : 0, AppMotion::dim);
-    m_hub.state().setBackgroundDimmed(dimmed);
+    m_appStore.state().setBackgroundDimmed(dimmed);
 }
 
 void LauncherView::handleGridEmptyTap() {
     // The release that ends a drag, or a click right after it, is no tap on the background.
     if (m_drag->consumeClickSuppression())
         return;
-    const LauncherState& state = m_hub.state();
+    const LauncherState& state = m_appStore.state();
     if (!m_traits.isFullscreen() || state.openFolder() || state.isFolderNameEditing() ||
         state.isSettingsPresented())
         return;
-    m_hub.hideWindow({});
+    m_appStore.hideWindow({});
 }

@@ -49,7 +49,7 @@ public:
     using OpenApplication = std::function<void(const QString& path)>;
     enum class Content { library, emptySearch, grid };
 
-    LauncherView(LauncherViewModel& hub, DisplayTraits traits, OpenApplication openApplication,
+    LauncherView(LauncherViewModel& appStore, DisplayTraits traits, OpenApplication openApplication,
                  QWidget* parent = nullptr);
     ~LauncherView() override;
 
@@ -116,7 +116,7 @@ private:
     void chooseGridStrategy();
     void updateGridSelection();
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     DisplayTraits m_traits;
     OpenApplication m_openApplication;
     LauncherPagingController* m_paging;

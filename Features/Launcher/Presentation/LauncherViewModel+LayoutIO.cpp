@@ -11,9 +11,9 @@ constexpr std::chrono::milliseconds folderFollowUpDelay{200};
 
 // The display controller's follow-up after a folder change, once the state has settled; dropped when
 // the hub is gone by then.
-void followUpAfterFolderChange(LauncherViewModel* hub) {
-    DispatchQueue::main().asyncAfter(folderFollowUpDelay, hub,
-                                     [hub] { hub->display().handleFolderOperation(); });
+void followUpAfterFolderChange(LauncherViewModel* appStore) {
+    DispatchQueue::main().asyncAfter(folderFollowUpDelay, appStore,
+                                     [appStore] { appStore->display().handleFolderOperation(); });
 }
 
 } // namespace

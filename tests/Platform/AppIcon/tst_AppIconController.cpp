@@ -55,15 +55,16 @@ struct Dock {
         QList<AppInfo> apps;
         for (int i = 0; i < 20; ++i)
             apps.append(app(i));
-        fixture.hub.state().setApps(apps);
-        fixture.hub.state().setLibraryCollections(collections);
+        fixture.appStore.state().setApps(apps);
+        fixture.appStore.state().setLibraryCollections(collections);
         fixture.preferences.setAppIconMode(mode);
         fixture.preferences.setAppIconFollowsActiveCategory(follows);
-        LauncherViewModel& hub = fixture.hub;
+        LauncherViewModel& appStore = fixture.appStore;
         return std::make_unique<AppIconController>(
-            AppIconController::Inputs{
-                [&hub] { return hub.state().libraryCollections(); }, [&hub] { return hub.state().apps(); },
-                [&hub] { return hub.effectiveHiddenPaths(); }, [this] { return activeID; }},
+            AppIconController::Inputs{[&appStore] { return appStore.state().libraryCollections(); },
+                                      [&appStore] { return appStore.state().apps(); },
+                                      [&appStore] { return appStore.effectiveHiddenPaths(); },
+                                      [this] { return activeID; }},
             fixture.preferences, [this](const std::optional<QImage>& image) { applied.append(image); },
             [this](std::function<void()> block) { blocks.push_back(std::move(block)); });
     }

@@ -29,25 +29,25 @@ FolderHub::FolderHub(const QString& store, int inFolder)
         if (completion)
             completion();
     };
-    fixture.hub.bindWindowAccess(window);
-    fixture.hub.addCustomSearchFolders({folder});
-    fixture.hub.configure();
-    fixture.hub.scan().performInitialScanIfNeeded();
-    if (!QTest::qWaitFor([this] { return fixture.hub.state().apps().size() == names.size(); }, 20000))
+    fixture.appStore.bindWindowAccess(window);
+    fixture.appStore.addCustomSearchFolders({folder});
+    fixture.appStore.configure();
+    fixture.appStore.scan().performInitialScanIfNeeded();
+    if (!QTest::qWaitFor([this] { return fixture.appStore.state().apps().size() == names.size(); }, 20000))
         qWarning("FolderHub: the scan did not find the apps");
     QList<AppInfo> members;
-    for (const AppInfo& app : fixture.hub.state().apps()) {
+    for (const AppInfo& app : fixture.appStore.state().apps()) {
         if (members.size() < inFolder)
             members << app;
     }
-    fixture.hub.folderLayoutEditor().createFolder(members, QStringLiteral("Tools"));
+    fixture.appStore.folderLayoutEditor().createFolder(members, QStringLiteral("Tools"));
 }
 
 FolderScreen::FolderScreen(FolderHub& h, ManualFrameLink& l, QSize size)
-    : hub(h)
+    : appStore(h)
     , link(l)
-    , view(std::make_unique<LauncherView>(h.fixture.hub, DisplayTraits{DisplayTraits::Surface::window},
-                                          [this](const QString& path) { hub.opened << path; })) {
+    , view(std::make_unique<LauncherView>(h.fixture.appStore, DisplayTraits{DisplayTraits::Surface::window},
+                                          [this](const QString& path) { appStore.opened << path; })) {
     view->resize(size);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
@@ -60,7 +60,7 @@ FolderView* FolderScreen::panel() const {
 }
 
 LauncherItem FolderScreen::folderItem() const {
-    for (const LauncherItem& item : hub.state().items()) {
+    for (const LauncherItem& item : appStore.state().items()) {
         if (item.isFolder())
             return item;
     }
@@ -89,7 +89,7 @@ void FolderScreen::finishOpen() {
 void FolderScreen::finishClose() {
     runMainQueueTurns(1);
     link.advance(0.3);
-    QTRY_VERIFY(!hub.state().openFolder());
+    QTRY_VERIFY(!appStore.state().openFolder());
 }
 
 void FolderScreen::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -20,18 +20,18 @@ struct FolderHub {
     QStringList opened;
 
     FolderHub(const QString& store, int inFolder);
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     FolderInfo folder() { return state().folders().first(); }
 };
 
 // The launcher view in its own window on the manual clock, with the folder's operations a user
 // performs.
 struct FolderScreen {
-    FolderHub& hub;
+    FolderHub& appStore;
     ManualFrameLink& link;
     std::unique_ptr<LauncherView> view;
 
-    FolderScreen(FolderHub& hub, ManualFrameLink& link, QSize size = QSize(1000, 700));
+    FolderScreen(FolderHub& appStore, ManualFrameLink& link, QSize size = QSize(1000, 700));
 
     FolderPresentationController& presentation() const { return view->folderPresentation(); }
     FolderView* panel() const;

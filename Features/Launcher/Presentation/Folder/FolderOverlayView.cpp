@@ -28,7 +28,7 @@ FolderOverlayView::FolderOverlayView(Context context, bool isFullscreen, QWidget
           context.presentation, [this] { return buildPanel(); }, this)) {
     setAttribute(Qt::WA_NoSystemBackground);
     m_scrim->onTap = [this] { onClose(); };
-    LauncherState& state = context.hub.state();
+    LauncherState& state = context.appStore.state();
     connect(&state, &LauncherState::foldersChanged, this, &FolderOverlayView::refresh);
     connect(&state, &LauncherState::openFolderChanged, this, &FolderOverlayView::refresh);
     connect(&context.metrics, &LauncherGridMetrics::changed, this, &FolderOverlayView::refresh);
@@ -36,7 +36,7 @@ FolderOverlayView::FolderOverlayView(Context context, bool isFullscreen, QWidget
             &FolderOverlayView::refresh);
     connect(&context.presentation, &FolderPresentationController::panelContentMountedChanged, this,
             [this] { m_flight->setCoversPanel(!m_context.presentation.isPanelContentMounted()); });
-    connect(&context.hub.preferences(), &LauncherPreferences::showAppNameBelowIconChanged, this,
+    connect(&context.appStore.preferences(), &LauncherPreferences::showAppNameBelowIconChanged, this,
             &FolderOverlayView::refresh);
     connect(m_gate, &GridMountGate::contentChanged, this, &FolderOverlayView::placePanel);
     m_flight->setCoversPanel(!context.presentation.isPanelContentMounted());
@@ -58,7 +58,7 @@ void FolderOverlayView::setFullscreen(bool isFullscreen) {
 }
 
 std::optional<FolderInfo> FolderOverlayView::shownFolder() const {
-    const LauncherState& state = m_context.hub.state();
+    const LauncherState& state = m_context.appStore.state();
     const std::optional<FolderInfo>& open = state.openFolder();
     if (!open)
         return std::nullopt;
@@ -85,7 +85,7 @@ void FolderOverlayView::refresh() {
     m_folder = folder;
 
     const LauncherGridMetrics::Values& grid = m_context.metrics.values();
-    const bool showsLabel = m_context.hub.preferences().showAppNameBelowIcon();
+    const bool showsLabel = m_context.appStore.preferences().showAppNameBelowIcon();
     const FolderGridLayout::CellSpec cell = FolderPanelGeometry::cellSpec(grid, showsLabel);
     m_layout =
         m_metricsCache.metrics({int(folder->apps.size()), grid.columns, double(width()), grid.scale, cell});
@@ -142,7 +142,7 @@ FolderFlightLayerContent FolderOverlayView::flightContent() const {
     content.targetIcon = targetIcon;
     content.labelSize = QSizeF(cell.cellWidth, cell.labelHeight);
     content.labelGap = cell.labelGap;
-    content.materialOpacity = m_context.hub.preferences().materialOpacity();
+    content.materialOpacity = m_context.appStore.preferences().materialOpacity();
     content.scrimMaxAlpha = 0.5;
     content.isFullscreen = m_isFullscreen;
     content.containerFill = AppColor::surface();
@@ -193,7 +193,7 @@ void FolderOverlayView::warmFlightArtifacts(std::function<void()> completion) {
 
 QWidget* FolderOverlayView::buildPanel() {
     auto* panel = new FolderView(
-        {m_context.hub, m_context.drag, m_context.rename, m_context.presentation, m_assets}, this);
+        {m_context.appStore, m_context.drag, m_context.rename, m_context.presentation, m_assets}, this);
     panel->onClose = [this] { onClose(); };
     panel->onLaunchApp = [this](const AppInfo& app) { onLaunchApp(app); };
     return panel;

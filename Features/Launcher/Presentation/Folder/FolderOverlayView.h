@@ -33,7 +33,7 @@ class FolderOverlayView : public QWidget {
 
 public:
     struct Context {
-        LauncherViewModel& hub;
+        LauncherViewModel& appStore;
         FolderPresentationController& presentation;
         LauncherGridMetrics& metrics;
         LauncherDragController& drag;

@@ -41,7 +41,7 @@ FolderView::FolderView(Context context, QWidget* parent)
                         &LauncherDragController::draggingSourceFolderIDChanged})
         connect(&drag, signal, this, &FolderView::refreshTiles);
     connect(&context.rename, &LauncherRenameController::targetChanged, this, &FolderView::refreshTiles);
-    LauncherPreferences& preferences = context.hub.preferences();
+    LauncherPreferences& preferences = context.appStore.preferences();
     connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this, &FolderView::refreshTiles);
     connect(&preferences, &LauncherPreferences::isKeyboardNavigationEnabledChanged, this, [this](bool on) {
         if (!on) {
@@ -90,7 +90,7 @@ QRectF FolderView::titleRect() const {
 }
 
 bool FolderView::showsNames() const {
-    return m_context.hub.preferences().showAppNameBelowIcon();
+    return m_context.appStore.preferences().showAppNameBelowIcon();
 }
 
 bool FolderView::isEditingTitle() const {
@@ -242,7 +242,7 @@ void FolderView::updateAppNameField() {
     delete m_appField;
     const FolderGridLayout::CellSpec& cell = m_layout.cell;
     LauncherRenameController& rename = m_context.rename;
-    FolderLayoutEditor& editor = m_context.hub.folderLayoutEditor();
+    FolderLayoutEditor& editor = m_context.appStore.folderLayoutEditor();
     auto* field = new LauncherRenameField(
         rename, itemID, [&rename, &editor] { rename.commit(editor); }, m_grid);
     m_appField = field;
@@ -282,12 +282,12 @@ void FolderView::startEditing() {
     m_titleField->selectAll();
     m_titleField->show();
     m_titleField->setFocus(Qt::MouseFocusReason);
-    m_context.hub.state().setFolderNameEditing(true);
+    m_context.appStore.state().setFolderNameEditing(true);
     update();
 }
 
 void FolderView::finishEditing() {
-    m_context.hub.state().setFolderNameEditing(false);
+    m_context.appStore.state().setFolderNameEditing(false);
     if (m_titleField) {
         QLineEdit* field = m_titleField;
         m_titleField = nullptr;
@@ -296,7 +296,7 @@ void FolderView::finishEditing() {
         field->deleteLater();
     }
     if (isEditingTitle())
-        m_context.rename.commit(m_context.hub.folderLayoutEditor());
+        m_context.rename.commit(m_context.appStore.folderLayoutEditor());
     update();
 }
 
@@ -311,17 +311,17 @@ void FolderView::discardRename() {
             field->hide();
         }
     }
-    m_context.hub.state().setFolderNameEditing(false);
+    m_context.appStore.state().setFolderNameEditing(false);
 }
 
 bool FolderView::handleKey(int keyCode) {
-    const LauncherState& state = m_context.hub.state();
+    const LauncherState& state = m_context.appStore.state();
     FolderKeyboardNavigation::Context context;
     context.isSettingsPresented = state.isSettingsPresented();
     // Every key goes to a name field of the panel while it has the focus.
     context.isTitleFocused =
         (m_titleField && m_titleField->hasFocus()) || (m_appField && m_appField->hasFocus());
-    context.isNavigationEnabled = m_context.hub.preferences().isKeyboardNavigationEnabled();
+    context.isNavigationEnabled = m_context.appStore.preferences().isKeyboardNavigationEnabled();
     context.columns = m_layout.columns;
     context.appCount = int(m_folder.apps.size());
     const std::optional<int> before = m_keyboard.selectedIndex();
@@ -348,7 +348,7 @@ void FolderView::setUpKeyHandlers() {
     removeKeyHandlers();
     qApp->installEventFilter(this);
     m_isKeyMonitorInstalled = true;
-    LauncherState& state = m_context.hub.state();
+    LauncherState& state = m_context.appStore.state();
     m_keyboard.setUp(state.openFolderActivatedByKeyboard(), int(m_folder.apps.size()));
     if (state.openFolderActivatedByKeyboard())
         state.setOpenFolderActivatedByKeyboard(false);

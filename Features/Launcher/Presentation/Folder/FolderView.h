@@ -31,7 +31,7 @@ class FolderView : public QWidget {
 
 public:
     struct Context {
-        LauncherViewModel& hub;
+        LauncherViewModel& appStore;
         LauncherDragController& drag;
         LauncherRenameController& rename;
         FolderPresentationController& presentation;

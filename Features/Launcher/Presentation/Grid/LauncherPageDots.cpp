@@ -12,12 +12,12 @@
 
 #include <cmath>
 
-LauncherPageDots::LauncherPageDots(LauncherViewModel& hub, LauncherGridMetrics& metrics, QWidget* parent)
+LauncherPageDots::LauncherPageDots(LauncherViewModel& appStore, LauncherGridMetrics& metrics, QWidget* parent)
     : QWidget(parent)
-    , m_hub(hub)
+    , m_appStore(appStore)
     , m_metrics(metrics) {
-    const LauncherState& state = hub.state();
-    const LauncherPreferences& preferences = hub.preferences();
+    const LauncherState& state = appStore.state();
+    const LauncherPreferences& preferences = appStore.preferences();
     for (auto signal : {&LauncherState::filteredItemsChanged, &LauncherState::currentPageChanged})
         connect(&state, signal, this, &LauncherPageDots::relayout, Qt::QueuedConnection);
     connect(&preferences, &LauncherPreferences::showPageIndicatorChanged, this, &LauncherPageDots::relayout,
@@ -36,13 +36,14 @@ LauncherPageDots::LauncherPageDots(LauncherViewModel& hub, LauncherGridMetrics& 
 }
 
 int LauncherPageDots::pageCount() const {
-    return LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size()).pageCount();
+    return LauncherPageSlicer::deck(m_appStore.preferences(), m_appStore.state().filteredItems().size())
+        .pageCount();
 }
 
 bool LauncherPageDots::isShown() const {
     const WorkspaceDeck deck =
-        LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size());
-    return LauncherPageDotsModel::isShown(m_hub.preferences(), deck, m_hub.state().currentPage());
+        LauncherPageSlicer::deck(m_appStore.preferences(), m_appStore.state().filteredItems().size());
+    return LauncherPageDotsModel::isShown(m_appStore.preferences(), deck, m_appStore.state().currentPage());
 }
 
 void LauncherPageDots::setArea(const QRectF& area, const LauncherLayoutSpacing& spacing) {
@@ -71,7 +72,7 @@ void LauncherPageDots::relayout() {
 }
 
 LauncherPageDotsModel::Row LauncherPageDots::row() const {
-    return LauncherPageDotsModel::row(m_hub.state().currentPage(), pageCount(), m_renderedOffset,
+    return LauncherPageDotsModel::row(m_appStore.state().currentPage(), pageCount(), m_renderedOffset,
                                       m_metrics.pageStride());
 }
 
@@ -110,11 +111,11 @@ void LauncherPageDots::paintEvent(QPaintEvent*) {
 }
 
 void LauncherPageDots::mousePressEvent(QMouseEvent* event) {
-    event->setAccepted(event->button() == Qt::LeftButton && !m_hub.state().openFolder());
+    event->setAccepted(event->button() == Qt::LeftButton && !m_appStore.state().openFolder());
 }
 
 void LauncherPageDots::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || m_hub.state().openFolder())
+    if (event->button() != Qt::LeftButton || m_appStore.state().openFolder())
         return;
     const double x = event->position().x() - (firstCentre().x() - hitSide() * 0.5);
     const int page = int(std::floor(x / pitch()));

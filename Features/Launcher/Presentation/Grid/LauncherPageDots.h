@@ -17,7 +17,7 @@ class LauncherPageDots : public QWidget {
     Q_OBJECT
 
 public:
-    LauncherPageDots(LauncherViewModel& hub, LauncherGridMetrics& metrics, QWidget* parent = nullptr);
+    LauncherPageDots(LauncherViewModel& appStore, LauncherGridMetrics& metrics, QWidget* parent = nullptr);
 
     std::function<void(int page)> onSelect = [](int) {};
 
@@ -47,7 +47,7 @@ private:
     // The first dot's centre inside the widget.
     QPointF firstCentre() const;
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     LauncherGridMetrics& m_metrics;
     QRectF m_area;
     LauncherLayoutSpacing m_spacing;

@@ -22,16 +22,16 @@
 
 using namespace std::chrono_literals;
 
-LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& hub, LauncherDragController& drag,
+LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& appStore, LauncherDragController& drag,
                                      LauncherRenameController& rename, LauncherGridMetrics& metrics,
                                      QWidget* parent)
     : QWidget(parent)
-    , m_hub(hub)
+    , m_appStore(appStore)
     , m_drag(drag)
     , m_rename(rename)
     , m_metrics(metrics) {
-    LauncherState& state = hub.state();
-    LauncherPreferences& preferences = hub.preferences();
+    LauncherState& state = appStore.state();
+    LauncherPreferences& preferences = appStore.preferences();
     m_livePage = new LauncherGridPage(drag, rename, this);
     m_dragPage = new LauncherGridPage(drag, rename, this);
     m_dragPage->hide();
@@ -68,15 +68,16 @@ LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& hub, LauncherDragControl
 QList<QList<LauncherItem>> LauncherPagedGrid::pages() const {
     if (!m_cachedPages.isEmpty())
         return m_cachedPages;
-    return LauncherPageSlicer::pages(m_hub.state().filteredItems(), m_layout.itemsPerPage);
+    return LauncherPageSlicer::pages(m_appStore.state().filteredItems(), m_layout.itemsPerPage);
 }
 
 int LauncherPagedGrid::pageCount() const {
-    return LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size()).pageCount();
+    return LauncherPageSlicer::deck(m_appStore.preferences(), m_appStore.state().filteredItems().size())
+        .pageCount();
 }
 
 std::optional<int> LauncherPagedGrid::libraryPageIndex() const {
-    return LauncherPageSlicer::deck(m_hub.preferences(), m_hub.state().filteredItems().size())
+    return LauncherPageSlicer::deck(m_appStore.preferences(), m_appStore.state().filteredItems().size())
         .libraryPageIndex();
 }
 
@@ -150,7 +151,7 @@ void LauncherPagedGrid::setRenderedOffset(double offset) {
 
 void LauncherPagedGrid::catchUp() {
     ++m_frameEpoch;
-    m_settledPage = m_hub.state().currentPage();
+    m_settledPage = m_appStore.state().currentPage();
     preloadIcons();
     syncRealPage();
     if (m_pendingRebuild) {
@@ -167,15 +168,15 @@ void LauncherPagedGrid::onCurrentPageChanged() {
 }
 
 void LauncherPagedGrid::rebuildPages() {
-    m_cachedPages = LauncherPageSlicer::pages(m_hub.state().filteredItems(), m_layout.itemsPerPage);
+    m_cachedPages = LauncherPageSlicer::pages(m_appStore.state().filteredItems(), m_layout.itemsPerPage);
     m_slicedPages += int(m_cachedPages.size());
-    m_realPageIndex = LauncherRealPageSelection::clampedRealPage(m_realPageIndex, m_hub.state().currentPage(),
-                                                                 int(m_cachedPages.size()));
+    m_realPageIndex = LauncherRealPageSelection::clampedRealPage(
+        m_realPageIndex, m_appStore.state().currentPage(), int(m_cachedPages.size()));
     refresh();
 }
 
 void LauncherPagedGrid::rebuildPages(const LauncherDragController::ReorderDelta& delta) {
-    const QList<LauncherItem>& items = m_hub.state().filteredItems();
+    const QList<LauncherItem>& items = m_appStore.state().filteredItems();
     const int count = int(items.size());
     qsizetype cached = 0;
     for (const QList<LauncherItem>& page : std::as_const(m_cachedPages))
@@ -220,13 +221,13 @@ void LauncherPagedGrid::rebuildOrDefer() {
 }
 
 void LauncherPagedGrid::syncRealPage() {
-    if (m_hub.state().currentPage() == m_realPageIndex)
+    if (m_appStore.state().currentPage() == m_realPageIndex)
         return;
     DispatchQueue::main().async(this, [this] {
         if (m_isPagingInteractionActive)
             return;
         const int target =
-            LauncherRealPageSelection::syncTarget(m_hub.state().currentPage(), int(pages().size()));
+            LauncherRealPageSelection::syncTarget(m_appStore.state().currentPage(), int(pages().size()));
         if (target != m_realPageIndex) {
             m_realPageIndex = target;
             refresh();
@@ -235,7 +236,7 @@ void LauncherPagedGrid::syncRealPage() {
 }
 
 void LauncherPagedGrid::preloadIcons() {
-    const LauncherState& state = m_hub.state();
+    const LauncherState& state = m_appStore.state();
     const QString signature = GridBitmapWarmup::signature(state.items(), state.folders(), m_layout.cells);
     if (signature == m_warmSignature)
         return;
@@ -264,7 +265,7 @@ std::pair<int, int> LauncherPagedGrid::drawnWindow() const {
     const int last = pageCount() - 1;
     if (last < 0)
         return {0, -1};
-    const int current = m_hub.state().currentPage();
+    const int current = m_appStore.state().currentPage();
     const int anchor = m_isPagingInteractionActive ? m_settledPage : current;
     const int g = std::clamp(anchor, 0, last);
     const int h = std::clamp(current, 0, last);
@@ -272,7 +273,7 @@ std::pair<int, int> LauncherPagedGrid::drawnWindow() const {
 }
 
 QSet<int> LauncherPagedGrid::realPages() const {
-    QSet<int> pages = LauncherRealPageSelection::realPages(m_realPageIndex, m_hub.state().currentPage(),
+    QSet<int> pages = LauncherRealPageSelection::realPages(m_realPageIndex, m_appStore.state().currentPage(),
                                                            m_drag.isDragging());
     if (const std::optional<int> library = libraryPageIndex())
         pages.remove(*library);
@@ -306,7 +307,7 @@ QList<int> LauncherPagedGrid::drawnPages() const {
 
 double LauncherPagedGrid::pageX(int page) const {
     const double stride = m_layout.geometrySize.width() + m_layout.spacing.pageGap;
-    const double x = (page - m_hub.state().currentPage()) * stride + m_renderedOffset;
+    const double x = (page - m_appStore.state().currentPage()) * stride + m_renderedOffset;
     const double scale = devicePixelRatioF();
     return std::round(x * scale) / scale;
 }
@@ -321,8 +322,8 @@ LauncherGridPage::Props LauncherPagedGrid::pageProps(int page) const {
     props.bitmapEpoch = m_bitmapEpoch;
     props.hiddenItemID = m_hiddenItemID;
     props.containerSize = QSizeF(m_layout.geometrySize.width(), pageHeight());
-    props.showsNames = m_hub.preferences().showAppNameBelowIcon();
-    props.materialOpacity = m_hub.preferences().materialOpacity();
+    props.showsNames = m_appStore.preferences().showAppNameBelowIcon();
+    props.materialOpacity = m_appStore.preferences().materialOpacity();
     return props;
 }
 
@@ -332,7 +333,7 @@ std::optional<LauncherGridPageInteraction> LauncherPagedGrid::interaction() cons
     LauncherGridPageInteraction interaction;
     interaction.frameEpoch = m_frameEpoch;
     interaction.onItemTap = [this](const LauncherItem& item, QRectF frame) { onItemTap(item, frame); };
-    interaction.commitRename = [this] { m_rename.commit(m_hub.folderLayoutEditor()); };
+    interaction.commitRename = [this] { m_rename.commit(m_appStore.folderLayoutEditor()); };
     interaction.isKeyboardNavigationActive = m_isKeyboardNavigationActive;
     interaction.selectedIndex = m_selectedIndex;
     return interaction;
@@ -401,7 +402,7 @@ void LauncherPagedGrid::setLibraryPageFactory(std::function<LibraryPageHost*(QWi
 // window reaches it (leaving closes an open card).
 void LauncherPagedGrid::placeLibraryPage() {
     const std::optional<int> page = libraryPageIndex();
-    if (!m_libraryFactory || !m_hub.preferences().showsAppGrid() || !page) {
+    if (!m_libraryFactory || !m_appStore.preferences().showsAppGrid() || !page) {
         if (m_libraryPage) {
             // Hidden first, so an open card closes and gives back its claim on the input.
             m_libraryPage->hide();

@@ -35,8 +35,9 @@ class LauncherPagedGrid : public QWidget {
 public:
     using Layout = LauncherGridAreaLayout;
 
-    LauncherPagedGrid(LauncherViewModel& hub, LauncherDragController& drag, LauncherRenameController& rename,
-                      LauncherGridMetrics& metrics, QWidget* parent = nullptr);
+    LauncherPagedGrid(LauncherViewModel& appStore, LauncherDragController& drag,
+                      LauncherRenameController& rename, LauncherGridMetrics& metrics,
+                      QWidget* parent = nullptr);
 
     std::function<void(const LauncherItem&, QRectF sourceFrame)> onItemTap = [](const LauncherItem&, QRectF) {
     };
@@ -134,7 +135,7 @@ private:
     void prepareHiddenSnapshots();
     static QEvent::Type hiddenSnapshotsEvent();
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     LauncherDragController& m_drag;
     LauncherRenameController& m_rename;
     LauncherGridMetrics& m_metrics;

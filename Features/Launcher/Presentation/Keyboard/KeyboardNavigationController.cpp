@@ -28,39 +28,39 @@ const QSet<quint16>& KeyboardNavigationController::navigationKeyCodes() {
     return codes;
 }
 
-KeyboardNavigationController::KeyboardNavigationController(LauncherViewModel& hub, PageTurner animateToPage,
-                                                           QObject* parent)
+KeyboardNavigationController::KeyboardNavigationController(LauncherViewModel& appStore,
+                                                           PageTurner animateToPage, QObject* parent)
     : QObject(parent)
-    , m_hub(hub)
+    , m_appStore(appStore)
     , m_animateToPage(std::move(animateToPage)) {}
 
 bool KeyboardNavigationController::isScrollMode() const {
-    return m_hub.preferences().navigationModeValue() == LauncherNavigationMode::scroll;
+    return m_appStore.preferences().navigationModeValue() == LauncherNavigationMode::scroll;
 }
 
 int KeyboardNavigationController::itemsPerPage() const {
     if (isScrollMode())
         return std::max(1, itemCount());
-    return std::max(1, m_hub.preferences().itemsPerPage());
+    return std::max(1, m_appStore.preferences().itemsPerPage());
 }
 
 int KeyboardNavigationController::columns() const {
-    return int(std::max<qint64>(1, m_hub.preferences().gridColumns()));
+    return int(std::max<qint64>(1, m_appStore.preferences().gridColumns()));
 }
 
 int KeyboardNavigationController::itemCount() const {
-    const QList<LauncherItem>& items = m_hub.state().filteredItems();
+    const QList<LauncherItem>& items = m_appStore.state().filteredItems();
     return isScrollMode() ? ScrollModeGridIndex::visibleCount(items) : int(items.size());
 }
 
 int KeyboardNavigationController::currentPage() const {
-    return isScrollMode() ? 0 : m_hub.state().currentPage();
+    return isScrollMode() ? 0 : m_appStore.state().currentPage();
 }
 
 std::optional<LauncherItem> KeyboardNavigationController::selectedItem() const {
     if (!m_selectedIndex)
         return std::nullopt;
-    const QList<LauncherItem>& items = m_hub.state().filteredItems();
+    const QList<LauncherItem>& items = m_appStore.state().filteredItems();
     if (isScrollMode())
         return ScrollModeGridIndex::item(items, *m_selectedIndex);
     if (*m_selectedIndex < 0 || *m_selectedIndex >= items.size())
@@ -168,7 +168,7 @@ void KeyboardNavigationController::moveUp() {
 }
 
 void KeyboardNavigationController::navigateToPage(int page, bool animated) {
-    const LauncherState& state = m_hub.state();
+    const LauncherState& state = m_appStore.state();
     const int count = state.searchText().isEmpty() && !isScrollMode()
                           ? int(std::max(state.filteredItems().size(), state.items().size()))
                           : itemCount();
@@ -209,7 +209,7 @@ std::optional<int> KeyboardNavigationController::desiredIndexForPageKeepingPosit
 void KeyboardNavigationController::restoreSelection(const FolderInfo& folder) {
     if (!m_isActive)
         return;
-    const QList<LauncherItem>& items = m_hub.state().filteredItems();
+    const QList<LauncherItem>& items = m_appStore.state().filteredItems();
     const LauncherItem cell = LauncherItem::folder(folder);
     if (isScrollMode()) {
         if (const std::optional<int> index = ScrollModeGridIndex::index(items, cell.id()))

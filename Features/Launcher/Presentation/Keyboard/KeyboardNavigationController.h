@@ -33,7 +33,8 @@ public:
     // Return, Tab and the four arrows.
     static const QSet<quint16>& navigationKeyCodes();
 
-    KeyboardNavigationController(LauncherViewModel& hub, PageTurner animateToPage, QObject* parent = nullptr);
+    KeyboardNavigationController(LauncherViewModel& appStore, PageTurner animateToPage,
+                                 QObject* parent = nullptr);
 
     const std::optional<int>& selectedIndex() const { return m_selectedIndex; }
     bool isKeyboardNavigationActive() const { return m_isActive; }
@@ -82,7 +83,7 @@ private:
     // Turns to the selection's page where it is not the current one.
     void followSelection(bool animated);
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     PageTurner m_animateToPage;
     std::optional<int> m_selectedIndex;
     bool m_isActive = false;

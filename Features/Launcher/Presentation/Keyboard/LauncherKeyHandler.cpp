@@ -15,10 +15,10 @@
 #include <QTextEdit>
 #include <QWindow>
 
-LauncherKeyHandler::LauncherKeyHandler(LauncherViewModel& hub, KeyboardNavigationController& keyboard,
+LauncherKeyHandler::LauncherKeyHandler(LauncherViewModel& appStore, KeyboardNavigationController& keyboard,
                                        const LauncherRenameController& rename, Access access, QObject* parent)
     : QObject(parent)
-    , m_hub(hub)
+    , m_appStore(appStore)
     , m_keyboard(keyboard)
     , m_rename(rename)
     , m_access(std::move(access)) {}
@@ -87,8 +87,8 @@ std::optional<QString> LauncherKeyHandler::typeToSearchText(quint64 modifierFlag
 
 bool LauncherKeyHandler::handleKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text,
                                    bool apply) {
-    LauncherState& state = m_hub.state();
-    const LauncherPreferences& preferences = m_hub.preferences();
+    LauncherState& state = m_appStore.state();
+    const LauncherPreferences& preferences = m_appStore.preferences();
     const std::optional<quint16> code = KeyCodeMap::keyCode(qtKey, modifiers);
     const quint64 flags = KeyCodeMap::modifierFlags(modifiers);
     const bool shift = flags & KeyCodeMap::shiftFlag;
@@ -109,7 +109,7 @@ bool LauncherKeyHandler::handleKey(int qtKey, Qt::KeyboardModifiers modifiers, c
         return false;
     if (is(KeyCodeMap::escape)) {
         if (apply)
-            m_hub.hideWindow();
+            m_appStore.hideWindow();
         return true;
     }
     if (isNavigationKey && !preferences.showsAppGrid())

@@ -41,7 +41,7 @@ public:
     // Function.
     static constexpr quint64 typeToSearchBlockMask = 0x940000;
 
-    LauncherKeyHandler(LauncherViewModel& hub, KeyboardNavigationController& keyboard,
+    LauncherKeyHandler(LauncherViewModel& appStore, KeyboardNavigationController& keyboard,
                        const LauncherRenameController& rename, Access access, QObject* parent = nullptr);
     ~LauncherKeyHandler() override;
 
@@ -65,7 +65,7 @@ private:
     bool isEditingText() const;
     bool isComposingInSearchField() const;
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     KeyboardNavigationController& m_keyboard;
     const LauncherRenameController& m_rename;
     Access m_access;

@@ -16,7 +16,7 @@ void CollectionDestinationMenu::add(QMenu* menu, const AppInfo& app, LauncherVie
         return;
     const std::optional<AppCollection> current = appStore.collectionContaining(app);
     QMenu* submenu = menu->addMenu(title(current));
-    const QPointer<LauncherViewModel> hub(&appStore);
+    const QPointer<LauncherViewModel> weakAppStore(&appStore);
     for (const AppCollection& collection : collections) {
         QAction* action = submenu->addAction(collection.displayName());
         if (current && current->id == collection.id) {
@@ -24,9 +24,9 @@ void CollectionDestinationMenu::add(QMenu* menu, const AppInfo& app, LauncherVie
             action->setChecked(true);
             action->setEnabled(false);
         }
-        QObject::connect(action, &QAction::triggered, submenu, [hub, collection, app] {
-            if (hub)
-                hub->addToCollection(collection, app);
+        QObject::connect(action, &QAction::triggered, submenu, [weakAppStore, collection, app] {
+            if (weakAppStore)
+                weakAppStore->addToCollection(collection, app);
         });
     }
 }

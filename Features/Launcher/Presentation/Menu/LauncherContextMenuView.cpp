@@ -80,7 +80,7 @@ LauncherContextMenuModel LauncherContextMenuView::model() const {
 LauncherContextMenuView::Actions
 LauncherContextMenuView::actions(const LauncherContextMenuModel& model) const {
     const QPointer<LauncherContextMenuController> controller(&m_controller);
-    const QPointer<LauncherViewModel> hub(&m_appStore);
+    const QPointer<LauncherViewModel> appStore(&m_appStore);
     // Every operation runs only while its controller lives.
     auto guarded = [controller](auto run) {
         return [controller, run](auto&&... arguments) {
@@ -115,14 +115,14 @@ LauncherContextMenuView::actions(const LauncherContextMenuModel& model) const {
     actions.moveToFolder = guarded([target, source](LauncherContextMenuController& c, const FolderInfo& to) {
         c.moveAppToFolder(target, source, to);
     });
-    actions.addCollectionMenu = [hub, target](QMenu* menu) {
-        if (hub)
-            CollectionDestinationMenu::add(menu, target, *hub);
+    actions.addCollectionMenu = [appStore, target](QMenu* menu) {
+        if (appStore)
+            CollectionDestinationMenu::add(menu, target, *appStore);
     };
     if (m_appStore.collectionContaining(target)) {
-        actions.removeFromCollection = [hub, target] {
-            if (hub)
-                hub->removeFromCollection(target);
+        actions.removeFromCollection = [appStore, target] {
+            if (appStore)
+                appStore->removeFromCollection(target);
         };
     }
     const bool hidden = model.isHidden;

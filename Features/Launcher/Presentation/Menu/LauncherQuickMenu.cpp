@@ -72,16 +72,16 @@ void LauncherQuickMenu::rebuild() {
 void LauncherQuickMenu::populate(QMenu* menu, LauncherViewModel& appStore, LauncherPreferences& preferences,
                                  QuickMenuPlacement placement) {
     LauncherMenu::clearAll(menu);
-    const QPointer<LauncherViewModel> hub(&appStore);
+    const QPointer<LauncherViewModel> weakAppStore(&appStore);
     const QPointer<LauncherPreferences> settings(&preferences);
     const bool inMainWindow = placement == QuickMenuPlacement::mainWindow;
     const bool showsGrid = preferences.showsAppGrid();
 
     QAction* settingsEntry = menu->addAction(MenuText::text("MenuSettings"));
     setMenuShortcut(settingsEntry, QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    QObject::connect(settingsEntry, &QAction::triggered, menu, [hub] {
-        if (hub)
-            hub->openSettings();
+    QObject::connect(settingsEntry, &QAction::triggered, menu, [weakAppStore] {
+        if (weakAppStore)
+            weakAppStore->openSettings();
     });
     menu->addSeparator();
 
@@ -91,9 +91,9 @@ void LauncherQuickMenu::populate(QMenu* menu, LauncherViewModel& appStore, Launc
             QList<LauncherDisplayMode>{LauncherDisplayMode::fullscreen, LauncherDisplayMode::window},
             [](LauncherDisplayMode mode) { return mode.title(); },
             [&preferences](LauncherDisplayMode mode) { return preferences.displayModeValue() == mode; },
-            [hub](LauncherDisplayMode mode) {
-                if (hub)
-                    hub->setDisplayMode(mode);
+            [weakAppStore](LauncherDisplayMode mode) {
+                if (weakAppStore)
+                    weakAppStore->setDisplayMode(mode);
             });
     }
     if (inMainWindow && showsGrid) {
@@ -101,9 +101,9 @@ void LauncherQuickMenu::populate(QMenu* menu, LauncherViewModel& appStore, Launc
             menu, "BrowseMode", LauncherNavigationMode::allCases(),
             [](LauncherNavigationMode mode) { return mode.title(); },
             [&preferences](LauncherNavigationMode mode) { return preferences.navigationModeValue() == mode; },
-            [hub](LauncherNavigationMode mode) {
-                if (hub)
-                    hub->setNavigationMode(mode);
+            [weakAppStore](LauncherNavigationMode mode) {
+                if (weakAppStore)
+                    weakAppStore->setNavigationMode(mode);
             });
     }
     if (!inMainWindow || showsGrid) {
@@ -132,9 +132,9 @@ void LauncherQuickMenu::populate(QMenu* menu, LauncherViewModel& appStore, Launc
     menu->addSeparator();
     QAction* quit = menu->addAction(MenuText::text("MenuQuit"));
     setMenuShortcut(quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    QObject::connect(quit, &QAction::triggered, menu, [hub] {
-        if (hub)
-            hub->quitApplication();
+    QObject::connect(quit, &QAction::triggered, menu, [weakAppStore] {
+        if (weakAppStore)
+            weakAppStore->quitApplication();
     });
 }
 

@@ -84,9 +84,9 @@ protected:
 
 } // namespace
 
-LauncherSearchBar::LauncherSearchBar(LauncherViewModel& hub, QWidget* parent)
+LauncherSearchBar::LauncherSearchBar(LauncherViewModel& appStore, QWidget* parent)
     : QWidget(parent)
-    , m_hub(hub)
+    , m_appStore(appStore)
     , m_field(new LauncherSearchField(this))
     , m_clearButton(new ClearButton(this))
     , m_layout(new QHBoxLayout(this)) {
@@ -106,15 +106,15 @@ LauncherSearchBar::LauncherSearchBar(LauncherViewModel& hub, QWidget* parent)
     fieldPalette.setColor(QPalette::Text, AppColor::textPrimary(fieldPalette));
     fieldPalette.setColor(QPalette::PlaceholderText, AppColor::textSecondary(fieldPalette));
     m_field->setPalette(fieldPalette);
-    m_field->setText(hub.state().searchText());
+    m_field->setText(appStore.state().searchText());
 
     connect(m_field, &QLineEdit::textEdited, this, &LauncherSearchBar::scheduleCommit);
     connect(m_field, &QLineEdit::textChanged, this, &LauncherSearchBar::updateClearButton);
     connect(m_field, &LauncherSearchField::focusChanged, this, &LauncherSearchBar::fieldFocusChanged);
     connect(m_clearButton, &QAbstractButton::clicked, this, &LauncherSearchBar::clear);
 
-    LauncherState& state = hub.state();
-    LauncherPreferences& preferences = hub.preferences();
+    LauncherState& state = appStore.state();
+    LauncherPreferences& preferences = appStore.preferences();
     connect(&state, &LauncherState::searchTextChanged, this, &LauncherSearchBar::followSearchText);
     connect(&state, &LauncherState::searchResetTriggerChanged, this, &LauncherSearchBar::resetField);
     connect(&state, &LauncherState::openFolderChanged, this, &LauncherSearchBar::updateEnabled);
@@ -200,7 +200,7 @@ void LauncherSearchBar::scheduleCommit(const QString& text) {
     cancelCommit();
     m_commitWork = DispatchWorkItem::make([this, text] {
         m_commitWork.reset();
-        m_hub.state().setSearchText(text);
+        m_appStore.state().setSearchText(text);
     });
     DispatchQueue::main().asyncAfter(commitDelay, this, m_commitWork);
 }
@@ -215,11 +215,11 @@ void LauncherSearchBar::cancelCommit() {
 void LauncherSearchBar::clear() {
     cancelCommit();
     m_field->clear();
-    m_hub.state().setSearchText(QString());
+    m_appStore.state().setSearchText(QString());
 }
 
 void LauncherSearchBar::followSearchText() {
-    const QString& text = m_hub.state().searchText();
+    const QString& text = m_appStore.state().searchText();
     if (m_field->text() != text)
         m_field->setText(text);
 }
@@ -230,19 +230,19 @@ void LauncherSearchBar::resetField() {
 }
 
 void LauncherSearchBar::updateEnabled() {
-    m_field->setEnabled(!m_hub.state().openFolder().has_value());
+    m_field->setEnabled(!m_appStore.state().openFolder().has_value());
 }
 
 bool LauncherSearchBar::isOnLibraryPage() const {
-    const LauncherPreferences& preferences = m_hub.preferences();
+    const LauncherPreferences& preferences = m_appStore.preferences();
     if (!preferences.showsAppLibrary())
         return false;
     if (!preferences.showsAppGrid())
         return true;
     const int perPage = std::max(1, preferences.itemsPerPage());
-    const int count = int(m_hub.state().filteredItems().size());
+    const int count = int(m_appStore.state().filteredItems().size());
     const int pages = std::max(1, (count + perPage - 1) / perPage);
-    return m_hub.state().currentPage() >= pages;
+    return m_appStore.state().currentPage() >= pages;
 }
 
 QString LauncherSearchBar::placeholderKey() const {
@@ -314,7 +314,7 @@ void LauncherSearchBar::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar = barRect();
     GlassStyle style;
-    style.materialOpacity = m_hub.preferences().materialOpacity();
+    style.materialOpacity = m_appStore.preferences().materialOpacity();
     GlassPainter::paintGlass(painter, bar, AppCornerShape(AppCornerRole::control, bar.height() / 2), style,
                              palette());
 }

@@ -28,7 +28,7 @@ public:
     static constexpr double defaultBarHeight = 42;
     static constexpr double shadowMargin = 20;
 
-    explicit LauncherSearchBar(LauncherViewModel& hub, QWidget* parent = nullptr);
+    explicit LauncherSearchBar(LauncherViewModel& appStore, QWidget* parent = nullptr);
 
     // The accessory at the capsule's right end (the quick menu button); the bar takes ownership.
     // Replacing it deletes the previous one.
@@ -78,7 +78,7 @@ private:
     bool isOnLibraryPage() const;
     const QImage& shadowImage();
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     LauncherSearchField* m_field;
     QAbstractButton* m_clearButton;
     QHBoxLayout* m_layout;

@@ -6,18 +6,18 @@
 
 #include <cmath>
 
-LauncherSearchOverlay::LauncherSearchOverlay(LauncherViewModel& hub, QWidget* parent)
+LauncherSearchOverlay::LauncherSearchOverlay(LauncherViewModel& appStore, QWidget* parent)
     : QWidget(parent)
-    , m_hub(hub)
-    , m_searchBar(new LauncherSearchBar(hub, this)) {
-    LauncherPreferences& preferences = hub.preferences();
+    , m_appStore(appStore)
+    , m_searchBar(new LauncherSearchBar(appStore, this)) {
+    LauncherPreferences& preferences = appStore.preferences();
     for (auto signal :
          {&LauncherPreferences::showsAppGridChanged, &LauncherPreferences::showsAppLibraryChanged})
         connect(&preferences, signal, this, &LauncherSearchOverlay::relayout);
 }
 
 bool LauncherSearchOverlay::showsSearchBar() const {
-    const LauncherPreferences& preferences = m_hub.preferences();
+    const LauncherPreferences& preferences = m_appStore.preferences();
     return preferences.showsAppGrid() || preferences.showsAppLibrary();
 }
 

@@ -16,7 +16,7 @@ class LauncherSearchOverlay : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LauncherSearchOverlay(LauncherViewModel& hub, QWidget* parent = nullptr);
+    explicit LauncherSearchOverlay(LauncherViewModel& appStore, QWidget* parent = nullptr);
 
     // The quick menu's button; the row takes ownership and deletes the one it replaces.
     void setQuickMenuButton(QWidget* button);
@@ -30,7 +30,7 @@ public:
 private:
     void relayout();
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     LauncherSearchBar* m_searchBar;
     QPointer<QWidget> m_quickMenuButton;
     QSizeF m_area;

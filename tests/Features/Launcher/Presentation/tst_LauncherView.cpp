@@ -54,15 +54,14 @@ struct View {
             if (completion)
                 completion();
         };
-        fixture.hub.bindWindowAccess(window);
+        fixture.appStore.bindWindowAccess(window);
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(false);
-        view =
-            std::make_unique<LauncherView>(fixture.hub, DisplayTraits{surface}, [this](const QString& path) {
-                events.append(QStringLiteral("open ") + path);
-            });
+        view = std::make_unique<LauncherView>(
+            fixture.appStore, DisplayTraits{surface},
+            [this](const QString& path) { events.append(QStringLiteral("open ") + path); });
     }
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     void setItems(const QList<LauncherItem>& items) {
         state().setItems(items);
         state().setFilteredItems(items);

@@ -57,15 +57,15 @@ private Q_SLOTS:
         writeApps({QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")});
         {
             HubFixture launcher(dataStore);
-            launcher.hub.addCustomSearchFolders({appsFolder});
-            launcher.hub.configure();
-            launcher.hub.scan().performInitialScanIfNeeded();
-            QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
+            launcher.appStore.addCustomSearchFolders({appsFolder});
+            launcher.appStore.configure();
+            launcher.appStore.scan().performInitialScanIfNeeded();
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
             QStringList expected{"Alpha", "Beta", "Gamma"};
             while (expected.size() < 16)
                 expected.append(QStringLiteral("."));
-            QCOMPARE(cellNames(launcher.hub.state().items()), expected);
-            QCOMPARE(cellNames(launcher.hub.state().filteredItems()), expected);
+            QCOMPARE(cellNames(launcher.appStore.state().items()), expected);
+            QCOMPARE(cellNames(launcher.appStore.state().filteredItems()), expected);
         }
         const QStringList stored = rows().split(u'\n');
         QCOMPARE(stored.size(), 16);
@@ -75,9 +75,10 @@ private Q_SLOTS:
 
         const qsizetype start = logLines(QString()).size();
         HubFixture second(dataStore);
-        second.hub.configure();
-        QCOMPARE(cellNames(second.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
-        second.hub.scan().performInitialScanIfNeeded();
+        second.appStore.configure();
+        QCOMPARE(cellNames(second.appStore.state().items()).mid(0, 3),
+                 (QStringList{"Alpha", "Beta", "Gamma"}));
+        second.appStore.scan().performInitialScanIfNeeded();
         QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned: scanned=3")).size(), 2, 10000);
         const QStringList lines = logLines(QString()).mid(start);
         const auto firstWith = [&](const QString& text) {
@@ -103,11 +104,11 @@ private Q_SLOTS:
         HubFixture launcher(dataStore, true);
         QCOMPARE(launcher.preferences.gridColumns(), 10);
         QCOMPARE(launcher.preferences.gridRows(), 4);
-        launcher.hub.addCustomSearchFolders({appsFolder});
-        launcher.hub.configure();
-        launcher.hub.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
-        QCOMPARE(launcher.hub.state().items().size(), 40);
+        launcher.appStore.addCustomSearchFolders({appsFolder});
+        launcher.appStore.configure();
+        launcher.appStore.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+        QCOMPARE(launcher.appStore.state().items().size(), 40);
         // The file keeps what it held (adding the search folder wrote other keys only).
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject onDisk = QJsonDocument::fromJson(file.readAll()).object();
@@ -118,78 +119,78 @@ private Q_SLOTS:
     void fileChangesWhileRunningFillHolesAndLeaveHoles() {
         writeApps({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
         HubFixture launcher(dataStore);
-        launcher.hub.addCustomSearchFolders({appsFolder});
-        launcher.hub.configure();
-        launcher.hub.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
-        launcher.hub.scan().startWatching();
+        launcher.appStore.addCustomSearchFolders({appsFolder});
+        launcher.appStore.configure();
+        launcher.appStore.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+        launcher.appStore.scan().startWatching();
         QTRY_VERIFY_WITH_TIMEOUT(launcher.watcher.isWatchSetReady(), 10000);
 
         writeApps({QStringLiteral("Delta")});
-        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.hub.state().items()).mid(0, 4),
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.appStore.state().items()).mid(0, 4),
                                   (QStringList{"Alpha", "Beta", "Gamma", "Delta"}), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("0|3|app|%1/Delta.app").arg(appsFolder)),
                                  10000);
 
         QVERIFY(QFile::remove(appsFolder + QStringLiteral("/Beta.app/Contents/Info.plist")));
-        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.hub.state().items()).mid(0, 4),
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.appStore.state().items()).mid(0, 4),
                                   (QStringList{"Alpha", ".", "Gamma", "Delta"}), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(rows().contains(QStringLiteral("0|1|empty|")), 10000);
 
         const int saves = launcher.counting.saves;
-        launcher.hub.scan().scanController().onChanges({});
+        launcher.appStore.scan().scanController().onChanges({});
         QCOMPARE(launcher.counting.saves, saves);
     }
 
     void aStoreThatLoadsNothingGivesTheDefaultLayout() {
         writeApps({QStringLiteral("Beta"), QStringLiteral("Alpha")});
         HubFixture launcher(dataStore);
-        launcher.hub.addCustomSearchFolders({appsFolder, root.path() + QStringLiteral("/Missing")});
-        const QStringList folders = launcher.hub.catalog().effectiveApplicationSearchPaths();
+        launcher.appStore.addCustomSearchFolders({appsFolder, root.path() + QStringLiteral("/Missing")});
+        const QStringList folders = launcher.appStore.catalog().effectiveApplicationSearchPaths();
         QCOMPARE(folders.mid(folders.size() - 2),
                  (QStringList{appsFolder, root.path() + QStringLiteral("/Missing")}));
-        launcher.hub.configure();
-        QVERIFY(launcher.hub.state().items().isEmpty());
-        QVERIFY(!launcher.hub.scan().hasAppliedOrderFromStore());
-        launcher.hub.scan().performInitialScanIfNeeded();
-        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.hub.state().items()).mid(0, 3),
+        launcher.appStore.configure();
+        QVERIFY(launcher.appStore.state().items().isEmpty());
+        QVERIFY(!launcher.appStore.scan().hasAppliedOrderFromStore());
+        launcher.appStore.scan().performInitialScanIfNeeded();
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(launcher.appStore.state().items()).mid(0, 3),
                                   (QStringList{"Alpha", "Beta", "."}), 10000);
     }
 
     void twoScannedBundlesAtOnePathKeepTheFirst() {
         HubFixture launcher(dataStore);
-        launcher.hub.configure();
+        launcher.appStore.configure();
         const QString path = appsFolder + QStringLiteral("/Twin.app");
-        launcher.hub.scan().scanController().onScanned(
+        launcher.appStore.scan().scanController().onScanned(
             {AppInfo{QStringLiteral("First"), {}, path, std::nullopt},
              AppInfo{QStringLiteral("Second"), {}, path, std::nullopt}});
-        QCOMPARE(launcher.hub.state().apps().size(), 1);
-        QCOMPARE(launcher.hub.state().apps().first().name, QStringLiteral("First"));
-        QCOMPARE(cellNames(launcher.hub.state().items()).first(), QStringLiteral("First"));
+        QCOMPARE(launcher.appStore.state().apps().size(), 1);
+        QCOMPARE(launcher.appStore.state().apps().first().name, QStringLiteral("First"));
+        QCOMPARE(cellNames(launcher.appStore.state().items()).first(), QStringLiteral("First"));
     }
 
     void reactionsCoalesceBurstsIntoOneRun() {
         writeApps({QStringLiteral("Alpha"), QStringLiteral("Alps"), QStringLiteral("Beta")});
         HubFixture launcher(dataStore);
-        launcher.hub.addCustomSearchFolders({appsFolder});
-        launcher.hub.configure();
-        launcher.hub.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.hub.state().items().isEmpty(), 10000);
+        launcher.appStore.addCustomSearchFolders({appsFolder});
+        launcher.appStore.configure();
+        launcher.appStore.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
         runMainQueueTurns(1);
-        LauncherState& state = launcher.hub.state();
+        LauncherState& state = launcher.appStore.state();
 
         // Ten preference writes in one turn: one settings pass, one relayout, one save.
         const int saves = launcher.counting.saves;
         for (int columns : {5, 6, 7, 8, 9, 10, 9, 8, 7, 6})
             launcher.preferences.setGridColumns(columns);
-        QTRY_COMPARE_WITH_TIMEOUT(launcher.hub.layoutEditor().itemsPerPage(), 24, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(launcher.appStore.layoutEditor().itemsPerPage(), 24, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(launcher.counting.saves, saves + 1, 10000);
 
         // Three grid pulses in one turn: one change on the next.
         QSignalSpy pulses(&state, &LauncherState::gridRefreshTriggerChanged);
-        launcher.hub.display().triggerGridRefresh();
-        launcher.hub.display().triggerGridRefresh();
-        launcher.hub.display().triggerGridRefresh();
+        launcher.appStore.display().triggerGridRefresh();
+        launcher.appStore.display().triggerGridRefresh();
+        launcher.appStore.display().triggerGridRefresh();
         QTRY_COMPARE_WITH_TIMEOUT(pulses.count(), 1, 10000);
 
         // Three keystrokes within 0.1 s: one filter, not before 0.1 s after the last.
@@ -221,15 +222,15 @@ private Q_SLOTS:
     void theFirstAppsLoadTheStoredOrderOnce() {
         writeApps({QStringLiteral("Alpha")});
         HubFixture launcher(dataStore);
-        launcher.hub.addCustomSearchFolders({appsFolder});
-        launcher.hub.configure();
-        QVERIFY(!launcher.hub.scan().hasAppliedOrderFromStore());
-        launcher.hub.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(launcher.hub.scan().hasAppliedOrderFromStore(), 10000);
+        launcher.appStore.addCustomSearchFolders({appsFolder});
+        launcher.appStore.configure();
+        QVERIFY(!launcher.appStore.scan().hasAppliedOrderFromStore());
+        launcher.appStore.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(launcher.appStore.scan().hasAppliedOrderFromStore(), 10000);
         const qsizetype loads =
             logLines(QStringLiteral("loadOrder")).size() + logLines(QStringLiteral("layout.load")).size();
-        launcher.hub.state().setApps({});
-        launcher.hub.state().setApps(
+        launcher.appStore.state().setApps({});
+        launcher.appStore.state().setApps(
             {AppInfo{QStringLiteral("Other"), {}, QStringLiteral("/Other.app"), std::nullopt}});
         runMainQueueTurns(2); // the reaction to the apps, and anything it queues
         QCOMPARE(logLines(QStringLiteral("loadOrder")).size() +
@@ -239,8 +240,8 @@ private Q_SLOTS:
 
     void aFolderOpenedAndClosedInOneTurnNeedsNoCleanUp() {
         HubFixture launcher(dataStore);
-        launcher.hub.configure();
-        LauncherState& state = launcher.hub.state();
+        launcher.appStore.configure();
+        LauncherState& state = launcher.appStore.state();
         const FolderInfo folder{QStringLiteral("F"), QStringLiteral("F"), {}, {}};
         state.setFolderNameEditing(true);
         state.setOpenFolder(folder);
@@ -258,7 +259,7 @@ private Q_SLOTS:
 
     void aLanguageChangePostsOnceAndRescansOnce() {
         HubFixture launcher(dataStore);
-        launcher.hub.configure();
+        launcher.appStore.configure();
         int posted = 0;
         QObject context;
         NotificationCenter::defaultCenter().addObserver(AppLocalization::appLanguageDidChangeNotification,
@@ -278,7 +279,7 @@ private Q_SLOTS:
     // cannot hold it, as the keyboard page needs to know.
     void hotKeyChangesReachTheHotKeyCentre() {
         HubFixture launcher(dataStore);
-        launcher.hub.configure();
+        launcher.appStore.configure();
         int failures = 0;
         const NotificationCenter::Token observer = NotificationCenter::defaultCenter().addObserver(
             GlobalHotKeyCenter::registrationFailedNotification, nullptr,
@@ -294,19 +295,19 @@ private Q_SLOTS:
     void accessRecordsDoNothingUntilBound() {
         HubFixture launcher(dataStore);
         bool completed = false;
-        launcher.hub.hideWindow([&] { completed = true; });
+        launcher.appStore.hideWindow([&] { completed = true; });
         QVERIFY(!completed);
-        QVERIFY(!launcher.hub.isWindowVisible());
+        QVERIFY(!launcher.appStore.isWindowVisible());
 
         QList<LauncherDisplayMode> reshaped;
         LauncherViewModel::WindowAccess access;
         access.reshapeWindow = [&](LauncherDisplayMode mode) { reshaped.append(mode); };
-        launcher.hub.bindWindowAccess(access);
+        launcher.appStore.bindWindowAccess(access);
         const QString stored = launcher.preferences.displayMode();
-        launcher.hub.setDisplayMode(LauncherDisplayMode::pop);
+        launcher.appStore.setDisplayMode(LauncherDisplayMode::pop);
         QCOMPARE(launcher.preferences.displayMode(), stored);
         QVERIFY(reshaped.isEmpty());
-        launcher.hub.setDisplayMode(LauncherDisplayMode::fullscreen);
+        launcher.appStore.setDisplayMode(LauncherDisplayMode::fullscreen);
         QCOMPARE(launcher.preferences.displayModeValue(), LauncherDisplayMode::fullscreen);
         QCOMPARE(reshaped, QList<LauncherDisplayMode>{LauncherDisplayMode::fullscreen});
     }

@@ -75,9 +75,9 @@ class tst_LauncherViewModelLayoutIO : public QObject {
 
     // Alpha and Beta on page 0 with the folder Work (Mail, Maps) between them, page 1 empty, Gamma on
     // page 2; the open folder, page 2 and a search are showing.
-    void showFixture(LauncherViewModel& hub) {
+    void showFixture(LauncherViewModel& appStore) {
         const FolderInfo work{.id = "WORK-ID", .name = "Work", .apps = {mail, maps}, .createdAt = {}};
-        LauncherState& state = hub.state();
+        LauncherState& state = appStore.state();
         state.setApps({alpha, beta, gammaApp});
         state.setFolders({work});
         state.setItems(page({LauncherItem::app(alpha), hole(), LauncherItem::folder(work), hole(),
@@ -100,21 +100,21 @@ private Q_SLOTS:
 
     void exportThenImportGivesTheCompactedGridWithItsFolders() {
         HubFixture launcher(dataStore);
-        LauncherViewModel& hub = launcher.hub;
-        showFixture(hub);
-        const std::optional<QString> exported = hub.exportLayoutJSON();
+        LauncherViewModel& appStore = launcher.appStore;
+        showFixture(appStore);
+        const std::optional<QString> exported = appStore.exportLayoutJSON();
         QVERIFY(exported);
         const QJsonObject document = QJsonDocument::fromJson(exported->toUtf8()).object();
         QCOMPARE(document.value("totalItems"), QJsonValue(48));
         QCOMPARE(document.value("itemsPerPage"), QJsonValue(16));
         QCOMPARE(document.value("fullscreenMode"), QJsonValue(launcher.preferences.isFullscreenMode()));
 
-        hub.state().setItems(page({LauncherItem::app(gammaApp), LauncherItem::app(beta)}));
-        const std::optional<LayoutImportSummary> summary = hub.importLayout(exported->toUtf8());
+        appStore.state().setItems(page({LauncherItem::app(gammaApp), LauncherItem::app(beta)}));
+        const std::optional<LayoutImportSummary> summary = appStore.importLayout(exported->toUtf8());
 
         QVERIFY(summary);
         QCOMPARE(*summary, (LayoutImportSummary{.apps = 3, .folders = 1, .missing = 0}));
-        const LauncherState& state = hub.state();
+        const LauncherState& state = appStore.state();
         QCOMPARE(cells(state.items()),
                  "Alpha Work Beta . . . . . . . . . . . . . | Gamma . . . . . . . . . . . . . . .");
         QCOMPARE(state.folders().size(), 1);
@@ -134,8 +134,8 @@ private Q_SLOTS:
 
     void appsTheDocumentPlacesNowhereTakeHoles() {
         HubFixture launcher(dataStore);
-        LauncherViewModel& hub = launcher.hub;
-        showFixture(hub);
+        LauncherViewModel& appStore = launcher.appStore;
+        showFixture(appStore);
         // Beta moved and is found by name; Gamma, and the members of the folder the document does not
         // keep, are placed nowhere by it.
         const QJsonArray pages{
@@ -144,11 +144,11 @@ private Q_SLOTS:
             QJsonObject{{"kind", "folder"}, {"name", "Pair"}, {"folderApps", QJsonArray{"Alpha", "Mail"}}},
             QJsonObject{{"kind", "folder"}, {"name", "Gone"}, {"folderApps", QJsonArray{"Chess"}}},
         };
-        const std::optional<LayoutImportSummary> summary = hub.importLayout(documentText(pages));
+        const std::optional<LayoutImportSummary> summary = appStore.importLayout(documentText(pages));
 
         QVERIFY(summary);
         QCOMPARE(*summary, (LayoutImportSummary{.apps = 1, .folders = 1, .missing = 1}));
-        const LauncherState& state = hub.state();
+        const LauncherState& state = appStore.state();
         QCOMPARE(cells(state.items()), "Beta Gamma Pair Maps . . . . . . . . . . . .");
         QCOMPARE(state.folders().size(), 1);
         QCOMPARE(appNames(state.folders().first().apps), (QStringList{"Alpha", "Mail"}));
@@ -178,13 +178,13 @@ private Q_SLOTS:
     void unreadableDocumentsChangeNothing() {
         QFETCH(QByteArray, data);
         HubFixture launcher(dataStore);
-        LauncherViewModel& hub = launcher.hub;
-        showFixture(hub);
-        const LauncherState& state = hub.state();
+        LauncherViewModel& appStore = launcher.appStore;
+        showFixture(appStore);
+        const LauncherState& state = appStore.state();
         const QList<LauncherItem> items = state.items();
         const QList<FolderInfo> folders = state.folders();
 
-        QVERIFY(!hub.importLayout(data));
+        QVERIFY(!appStore.importLayout(data));
 
         QCOMPARE(state.items(), items);
         QCOMPARE(state.folders(), folders);
@@ -211,12 +211,12 @@ private Q_SLOTS:
     void olderVersionsAreRead() {
         QFETCH(QByteArray, data);
         HubFixture launcher(dataStore);
-        showFixture(launcher.hub);
+        showFixture(launcher.appStore);
 
-        QCOMPARE(launcher.hub.importLayout(data),
+        QCOMPARE(launcher.appStore.importLayout(data),
                  (LayoutImportSummary{.apps = 2, .folders = 0, .missing = 0}));
         // The document leaves no hole, so the apps it does not name start a new page.
-        QCOMPARE(cells(launcher.hub.state().items()),
+        QCOMPARE(cells(launcher.appStore.state().items()),
                  "Gamma Alpha . . . . . . . . . . . . . . | Beta Mail Maps . . . . . . . . . . . . .");
     }
 
@@ -226,47 +226,49 @@ private Q_SLOTS:
         for (const char* name : {"Gamma", "Alpha", "Beta"})
             QVERIFY(!BundleWriter(appsFolder, name).write().isEmpty());
         HubFixture launcher(dataStore);
-        LauncherViewModel& hub = launcher.hub;
-        hub.addCustomSearchFolders({appsFolder});
-        hub.configure();
-        hub.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.state().items().isEmpty(), 10000);
+        LauncherViewModel& appStore = launcher.appStore;
+        appStore.addCustomSearchFolders({appsFolder});
+        appStore.configure();
+        appStore.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!appStore.state().items().isEmpty(), 10000);
 
         // Put Alpha and Beta into a folder on page 2 and save that.
-        const QList<AppInfo> scanned = hub.state().apps();
+        const QList<AppInfo> scanned = appStore.state().apps();
         const FolderInfo pair{.id = "PAIR", .name = "Pair", .apps = scanned.mid(0, 2), .createdAt = {}};
-        hub.state().setFolders({pair});
-        hub.state().setItems(page({}) + page({LauncherItem::app(scanned[2]), LauncherItem::folder(pair)}));
-        hub.scan().saveOrder();
+        appStore.state().setFolders({pair});
+        appStore.state().setItems(page({}) +
+                                  page({LauncherItem::app(scanned[2]), LauncherItem::folder(pair)}));
+        appStore.scan().saveOrder();
         QCOMPARE(rows().split('\n').size(), 32);
 
-        hub.resetLayout();
+        appStore.resetLayout();
         QCOMPARE(rows(), "");
-        QVERIFY(hub.state().items().isEmpty());
-        QVERIFY(hub.state().folders().isEmpty());
-        QCOMPARE(hub.state().currentPage(), 0);
+        QVERIFY(appStore.state().items().isEmpty());
+        QVERIFY(appStore.state().folders().isEmpty());
+        QCOMPARE(appStore.state().currentPage(), 0);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.state().items().isEmpty(), 10000);
-        QCOMPARE(cells(hub.state().items()), appNames(hub.state().apps()).join(' '));
-        QCOMPARE(hub.state().items().size(), 3);
-        QVERIFY(hub.state().folders().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!appStore.state().items().isEmpty(), 10000);
+        QCOMPARE(cells(appStore.state().items()), appNames(appStore.state().apps()).join(' '));
+        QCOMPARE(appStore.state().items().size(), 3);
+        QVERIFY(appStore.state().folders().isEmpty());
         QStringList expectedRows;
         for (int i = 0; i < 3; ++i)
-            expectedRows.append(QString("0|%1|app|%2|").arg(i).arg(hub.state().apps()[i].url));
+            expectedRows.append(QString("0|%1|app|%2|").arg(i).arg(appStore.state().apps()[i].url));
         QCOMPARE(rows(), expectedRows.join('\n'));
     }
 
     void gridSizeChangeRepagesAndSaves() {
         HubFixture launcher(dataStore);
-        LauncherViewModel& hub = launcher.hub;
-        showFixture(hub);
-        hub.state().setSearchText("");
+        LauncherViewModel& appStore = launcher.appStore;
+        showFixture(appStore);
+        appStore.state().setSearchText("");
         launcher.preferences.setGridColumns(5);
-        hub.relayoutForGridChange();
+        appStore.relayoutForGridChange();
 
-        QCOMPARE(hub.layoutEditor().itemsPerPage(), 20);
-        QCOMPARE(cells(hub.state().items(), 20), "Alpha Work Beta Gamma . . . . . . . . . . . . . . . .");
-        QCOMPARE(cells(hub.state().filteredItems(), 20), cells(hub.state().items(), 20));
+        QCOMPARE(appStore.layoutEditor().itemsPerPage(), 20);
+        QCOMPARE(cells(appStore.state().items(), 20),
+                 "Alpha Work Beta Gamma . . . . . . . . . . . . . . . .");
+        QCOMPARE(cells(appStore.state().filteredItems(), 20), cells(appStore.state().items(), 20));
         const QStringList stored = rows().split('\n');
         QCOMPARE(stored.size(), 20);
         QCOMPARE(stored[3], "0|3|app|/Applications/Gamma.app|");

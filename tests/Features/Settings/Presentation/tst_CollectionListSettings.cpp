@@ -39,7 +39,7 @@ class tst_CollectionListSettings : public QObject {
 
     QTemporaryDir m_hubDir;
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<HubFixture> m_hub;
+    std::unique_ptr<HubFixture> m_appStore;
     std::unique_ptr<AppCollectionStore> m_store;
     X11WindowHost m_windows;
     std::unique_ptr<PresentationOptionsHost> m_options;
@@ -92,17 +92,17 @@ class tst_CollectionListSettings : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_hub = std::make_unique<HubFixture>(m_hubDir.filePath(QStringLiteral("Data.store")));
+        m_appStore = std::make_unique<HubFixture>(m_hubDir.filePath(QStringLiteral("Data.store")));
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<AppCollectionStore>(file());
         m_options = std::make_unique<PresentationOptionsHost>(m_windows);
         m_chrome = std::make_unique<SystemChromeController>(*m_options);
         m_changes = 0;
         m_settings = std::make_unique<SettingsWindowController>(
-            SettingsWindowController::Dependencies{m_hub->hub,
+            SettingsWindowController::Dependencies{m_appStore->appStore,
                                                    *m_store,
                                                    *m_chrome,
-                                                   m_hub->defaults,
+                                                   m_appStore->defaults,
                                                    {},
                                                    nullptr,
                                                    nullptr,
@@ -111,15 +111,15 @@ private Q_SLOTS:
                                                    nullptr,
                                                    [this] { ++m_changes; },
                                                    [] {}});
-        m_hub->hub.state().setApps({app(QStringLiteral("Atlas")), app(QStringLiteral("Mail")),
-                                    app(QStringLiteral("Mail Pro")), app(QStringLiteral("Notes"))});
+        m_appStore->appStore.state().setApps({app(QStringLiteral("Atlas")), app(QStringLiteral("Mail")),
+                                              app(QStringLiteral("Mail Pro")), app(QStringLiteral("Notes"))});
     }
     void cleanup() {
         m_settings.reset();
         m_chrome.reset();
         m_options.reset();
         m_store.reset();
-        m_hub.reset();
+        m_appStore.reset();
     }
 
     void tilt_data() {
@@ -318,7 +318,7 @@ private Q_SLOTS:
     }
 
     void dockPopupPageSteppersStopAtTwoAndTen() {
-        DockPopupSettingsView page(m_hub->preferences, operations());
+        DockPopupSettingsView page(m_appStore->preferences, operations());
         page.show();
         // Both start at the stored 3 and stop at their ends, the button towards the end disabled.
         for (SettingsStepper* stepper : {page.columnsStepper(), page.rowsStepper()}) {
@@ -327,19 +327,19 @@ private Q_SLOTS:
                 stepper->decrementButton()->click();
             QVERIFY(!stepper->decrementButton()->isEnabled());
         }
-        QCOMPARE(m_hub->preferences.popColumns(), 2);
-        QCOMPARE(m_hub->preferences.popRows(), 2);
+        QCOMPARE(m_appStore->preferences.popColumns(), 2);
+        QCOMPARE(m_appStore->preferences.popRows(), 2);
         for (int step = 0; step < 10; ++step)
             page.rowsStepper()->incrementButton()->click();
-        QCOMPARE(m_hub->preferences.popRows(), 10);
+        QCOMPARE(m_appStore->preferences.popRows(), 10);
         QVERIFY(!page.rowsStepper()->incrementButton()->isEnabled());
         // A value set elsewhere is shown.
-        m_hub->preferences.setPopColumns(7);
+        m_appStore->preferences.setPopColumns(7);
         QCOMPARE(page.columnsStepper()->label()->text(), QStringLiteral("7"));
         page.dragToggle()->click();
-        QVERIFY(!m_hub->preferences.popDragEnabled());
+        QVERIFY(!m_appStore->preferences.popDragEnabled());
         page.glassSlider()->slider()->setValue(page.glassSlider()->slider()->minimum());
-        QCOMPARE(m_hub->preferences.materialOpacity(), 0.1);
+        QCOMPARE(m_appStore->preferences.materialOpacity(), 0.1);
         QVERIFY(page.collectionList());
     }
 };

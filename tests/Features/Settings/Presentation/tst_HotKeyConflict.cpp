@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(other.grab(XCB_MOD_MASK_4));
         QTemporaryDir dir;
         HubFixture fixture(dir.filePath(QStringLiteral("Data.store")));
-        fixture.hub.configure();
+        fixture.appStore.configure();
         KeyboardSettingsView view(SettingsContext{fixture.preferences});
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

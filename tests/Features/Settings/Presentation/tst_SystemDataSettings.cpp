@@ -57,11 +57,11 @@ class tst_SystemDataSettings : public QObject {
                                 "ifnull(folderId, '') FROM PageEntryData ORDER BY pageIndex, position");
     }
 
-    static SettingsOperations operations(LauncherViewModel& hub) {
+    static SettingsOperations operations(LauncherViewModel& appStore) {
         SettingsOperations ops;
-        ops.onExportLayout = [&hub] { return hub.exportLayoutJSON(); };
-        ops.onImportLayout = [&hub](const QByteArray& data) { return hub.importLayout(data); };
-        ops.onResetLayout = [&hub] { hub.resetLayout(); };
+        ops.onExportLayout = [&appStore] { return appStore.exportLayoutJSON(); };
+        ops.onImportLayout = [&appStore](const QByteArray& data) { return appStore.importLayout(data); };
+        ops.onResetLayout = [&appStore] { appStore.resetLayout(); };
         return ops;
     }
 
@@ -82,22 +82,22 @@ private Q_SLOTS:
         for (const char* name : {"Gamma", "Alpha", "Beta"})
             QVERIFY(!BundleWriter(appsFolder, name).write().isEmpty());
         HubFixture launcher(dataStore);
-        LauncherViewModel& hub = launcher.hub;
-        hub.addCustomSearchFolders({appsFolder});
-        hub.configure();
-        hub.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.state().items().isEmpty(), 10000);
-        const QList<AppInfo> scanned = hub.state().apps();
+        LauncherViewModel& appStore = launcher.appStore;
+        appStore.addCustomSearchFolders({appsFolder});
+        appStore.configure();
+        appStore.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!appStore.state().items().isEmpty(), 10000);
+        const QList<AppInfo> scanned = appStore.state().apps();
         const FolderInfo pair{.id = "PAIR", .name = "Pair", .apps = scanned.mid(0, 2), .createdAt = {}};
-        hub.state().setFolders({pair});
+        appStore.state().setFolders({pair});
         QList<LauncherItem> items{LauncherItem::app(scanned[2]), LauncherItem::folder(pair)};
         while (items.size() < 16)
             items.append(LauncherItem::emptyWithNewToken());
-        hub.state().setItems(items);
-        hub.scan().saveOrder();
+        appStore.state().setItems(items);
+        appStore.scan().saveOrder();
         const QString before = rows();
 
-        SystemDataSettings data(operations(hub));
+        SystemDataSettings data(operations(appStore));
         dialogs.save = root.path() + "/layout.json";
         data.exportLayout();
         QVERIFY(!data.dialog());
@@ -108,8 +108,8 @@ private Q_SLOTS:
         QCOMPARE(data.dialog()->kind, SystemDataSettings::Dialog::Kind::confirmReset);
         alertButton(data, QStringLiteral("Restore"))->click();
         QVERIFY(!data.dialog());
-        QTRY_VERIFY_WITH_TIMEOUT(!hub.state().items().isEmpty(), 10000);
-        QVERIFY(hub.state().folders().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!appStore.state().items().isEmpty(), 10000);
+        QVERIFY(appStore.state().folders().isEmpty());
         QVERIFY(rows() != before);
 
         dialogs.open = dialogs.save;
@@ -125,34 +125,34 @@ private Q_SLOTS:
                                 QStringLiteral("|folder||"));
         };
         QCOMPARE(withoutFolderIDs(rows()), withoutFolderIDs(before));
-        QCOMPARE(hub.state().folders().size(), 1);
-        QCOMPARE(hub.state().folders().first().name, QStringLiteral("Pair"));
-        QCOMPARE(hub.state().folders().first().apps, pair.apps);
+        QCOMPARE(appStore.state().folders().size(), 1);
+        QCOMPARE(appStore.state().folders().first().name, QStringLiteral("Pair"));
+        QCOMPARE(appStore.state().folders().first().apps, pair.apps);
         alertButton(data, QStringLiteral("OK"))->click();
         QVERIFY(!data.dialog());
     }
 
     void aFileThatIsNoLayoutIsConfirmedThenFailsAndChangesNothing() {
         HubFixture launcher(dataStore);
-        SystemDataSettings data(operations(launcher.hub));
+        SystemDataSettings data(operations(launcher.appStore));
         const QString path = root.path() + "/notes.json";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{\"hello\": ");
         file.close();
-        const QList<LauncherItem> items = launcher.hub.state().items();
+        const QList<LauncherItem> items = launcher.appStore.state().items();
         dialogs.open = path;
         data.beginImport();
         QCOMPARE(data.dialog()->kind, SystemDataSettings::Dialog::Kind::confirmImport);
         data.performImport();
         QCOMPARE(data.dialog()->title, QStringLiteral("Import failed"));
         QCOMPARE(data.dialog()->message, QStringLiteral("This is not a valid layout file."));
-        QCOMPARE(launcher.hub.state().items(), items);
+        QCOMPARE(launcher.appStore.state().items(), items);
     }
 
     void anOversizedImportIsRefusedBeforeAnyConfirmation() {
         HubFixture launcher(dataStore);
-        SystemDataSettings data(operations(launcher.hub));
+        SystemDataSettings data(operations(launcher.appStore));
         const QString path = root.path() + "/huge.json";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void anUnwritableTargetReportsTheError() {
         HubFixture launcher(dataStore);
-        SystemDataSettings data(operations(launcher.hub));
+        SystemDataSettings data(operations(launcher.appStore));
         // A file where the folder should be: no user can write below it.
         const QString blocker = root.path() + "/blocker";
         QFile file(blocker);
@@ -182,7 +182,7 @@ private Q_SLOTS:
 
     void cancelledPanelsShowNothing() {
         HubFixture launcher(dataStore);
-        SystemDataSettings data(operations(launcher.hub));
+        SystemDataSettings data(operations(launcher.appStore));
         data.exportLayout();
         data.beginImport();
         data.exportLogs();

@@ -14,10 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-LauncherVerticalScrollGrid::LauncherVerticalScrollGrid(LauncherViewModel& hub, LauncherDragController& drag,
+LauncherVerticalScrollGrid::LauncherVerticalScrollGrid(LauncherViewModel& appStore,
+                                                       LauncherDragController& drag,
                                                        LauncherRenameController& rename, QWidget* parent)
     : QScrollArea(parent)
-    , m_hub(hub)
+    , m_appStore(appStore)
     , m_page(nullptr)
     , m_holder(new QWidget) {
     setFrameShape(QFrame::NoFrame);
@@ -35,10 +36,10 @@ LauncherVerticalScrollGrid::LauncherVerticalScrollGrid(LauncherViewModel& hub, L
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_page, &LauncherGridPage::reportFrames);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LauncherVerticalScrollGrid::followScroll);
 
-    LauncherState& state = hub.state();
+    LauncherState& state = appStore.state();
     connect(&state, &LauncherState::filteredItemsChanged, this, &LauncherVerticalScrollGrid::refresh);
     connect(&state, &LauncherState::foldersChanged, this, &LauncherVerticalScrollGrid::refresh);
-    connect(&hub.preferences(), &LauncherPreferences::showAppNameBelowIconChanged, this,
+    connect(&appStore.preferences(), &LauncherPreferences::showAppNameBelowIconChanged, this,
             &LauncherVerticalScrollGrid::refresh, Qt::QueuedConnection);
     for (auto signal : {&LauncherDragController::draggingItemIDChanged,
                         &LauncherDragController::armedCombineTargetIDChanged,
@@ -133,7 +134,7 @@ void LauncherVerticalScrollGrid::followScroll() {
 }
 
 void LauncherVerticalScrollGrid::refresh() {
-    m_visible = ScrollModeGridIndex::visibleItems(m_hub.state().filteredItems());
+    m_visible = ScrollModeGridIndex::visibleItems(m_appStore.state().filteredItems());
     const LauncherLayoutCells& cells = m_layout.cells;
     const int columns = std::max(1, m_layout.columns);
     const LauncherCellGridLayout grid{columns,          std::max(cells.cellWidth, 1.0),
@@ -165,8 +166,8 @@ void LauncherVerticalScrollGrid::refresh() {
     props.bitmapEpoch = m_bitmapEpoch;
     props.hiddenItemID = m_hiddenItemID;
     props.containerSize = QSizeF(width, gridHeight);
-    props.showsNames = m_hub.preferences().showAppNameBelowIcon();
-    props.materialOpacity = m_hub.preferences().materialOpacity();
+    props.showsNames = m_appStore.preferences().showAppNameBelowIcon();
+    props.materialOpacity = m_appStore.preferences().materialOpacity();
     std::optional<LauncherGridPageInteraction> interaction;
     if (m_isInteractive) {
         interaction.emplace();

@@ -34,7 +34,7 @@ public:
         friend bool operator==(const Layout&, const Layout&) = default;
     };
 
-    LauncherVerticalScrollGrid(LauncherViewModel& hub, LauncherDragController& drag,
+    LauncherVerticalScrollGrid(LauncherViewModel& appStore, LauncherDragController& drag,
                                LauncherRenameController& rename, QWidget* parent = nullptr);
 
     std::function<void(const LauncherItem&, QRectF sourceFrame)> onItemTap = [](const LauncherItem&, QRectF) {
@@ -72,7 +72,7 @@ private:
     void followScroll();
     Rows rowsWithin(double top, double bottom) const;
 
-    LauncherViewModel& m_hub;
+    LauncherViewModel& m_appStore;
     LauncherGridPage* m_page;
     QWidget* m_holder;
     Layout m_layout;

@@ -20,9 +20,9 @@ ScrollModeGridArea::ScrollModeGridArea(Parts parts,
                                        QWidget* parent)
     : QWidget(parent)
     , m_parts(parts)
-    , m_grid(new LauncherVerticalScrollGrid(parts.hub, parts.drag, parts.rename))
+    , m_grid(new LauncherVerticalScrollGrid(parts.appStore, parts.drag, parts.rename))
     , m_library(new LibraryScrollHost(
-          parts.hub, parts.hub.preferences(),
+          parts.appStore, parts.appStore.preferences(),
           [onItemTap](const AppInfo& app) { onItemTap(LauncherItem::app(app), QRectF()); },
           [pager = QPointer(&parts.pager)](bool active) {
               if (pager)
@@ -41,7 +41,7 @@ ScrollModeGridArea::ScrollModeGridArea(Parts parts,
     callbacks.onChangeDragActive = [this](bool active) { onDragActiveChanged(active); };
     m_strategy = new GridScrollingStrategy(parts.pager, m_grid, m_library, std::move(callbacks), this);
 
-    LauncherPreferences& preferences = parts.hub.preferences();
+    LauncherPreferences& preferences = parts.appStore.preferences();
     m_strategy->setShowsLibrary(preferences.showsAppLibrary());
     m_strategy->setDragging(parts.drag.isDragging());
     connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this,
@@ -49,7 +49,7 @@ ScrollModeGridArea::ScrollModeGridArea(Parts parts,
     connect(&parts.drag, &LauncherDragController::draggingItemIDChanged, this,
             [this] { m_strategy->setDragging(m_parts.drag.isDragging()); });
     for (auto signal : {&LauncherState::itemsChanged, &LauncherState::foldersChanged})
-        connect(&parts.hub.state(), signal, this, &ScrollModeGridArea::warmGridBitmapsIfNeeded);
+        connect(&parts.appStore.state(), signal, this, &ScrollModeGridArea::warmGridBitmapsIfNeeded);
 }
 
 ScrollModeGridArea::~ScrollModeGridArea() {
@@ -87,7 +87,7 @@ void ScrollModeGridArea::resizeEvent(QResizeEvent*) {
 
 void ScrollModeGridArea::onAppear() {
     ScrollModeLibraryPagerModel& pager = m_parts.pager;
-    pager.setEnabled(m_parts.hub.preferences().showsAppLibrary());
+    pager.setEnabled(m_parts.appStore.preferences().showsAppLibrary());
     pager.setPageWidth(m_layout.geometrySize.width());
     pager.arbiter().dragActiveProvider = [drag = QPointer(&m_parts.drag)] {
         return drag && drag->isDragging();
@@ -108,7 +108,7 @@ void ScrollModeGridArea::captureGridMetrics() {
 }
 
 void ScrollModeGridArea::warmGridBitmapsIfNeeded() {
-    const LauncherState& state = m_parts.hub.state();
+    const LauncherState& state = m_parts.appStore.state();
     const QString signature = GridBitmapWarmup::signature(state.items(), state.folders(), m_layout.cells);
     if (signature == m_bitmapWarmSignature)
         return;

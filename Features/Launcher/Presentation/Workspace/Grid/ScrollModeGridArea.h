@@ -34,7 +34,7 @@ class ScrollModeGridArea : public QWidget {
 
 public:
     struct Parts {
-        LauncherViewModel& hub;
+        LauncherViewModel& appStore;
         LauncherPagingController& paging;
         ScrollModeLibraryPagerModel& pager;
         LauncherDragController& drag;

@@ -436,9 +436,9 @@ QMenu* LibrarySurface::makeContextMenu(const QPointF& point, QWidget* parent) {
         const QIcon icon =
             MenuGlyphs::icon(MenuGlyphs::Symbol::minusCircle, AppColor::textPrimary(menu->palette()));
         QAction* remove = menu->addAction(icon, MenuText::text("RemoveFromCollection"));
-        connect(remove, &QAction::triggered, menu, [hub = QPointer(&appStore), app] {
-            if (hub)
-                hub->removeFromCollection(app);
+        connect(remove, &QAction::triggered, menu, [appStore = QPointer(&appStore), app] {
+            if (appStore)
+                appStore->removeFromCollection(app);
         });
     }
     if (menu->isEmpty()) {

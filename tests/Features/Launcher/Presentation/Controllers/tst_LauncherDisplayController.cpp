@@ -30,8 +30,8 @@ private Q_SLOTS:
 
     void resetForHideReturnsToTheFirstPageAndSavesOnce() {
         HubFixture fixture(dataStore);
-        LauncherViewModel& hub = fixture.hub;
-        LauncherState& state = hub.state();
+        LauncherViewModel& appStore = fixture.appStore;
+        LauncherState& state = appStore.state();
         const AppInfo app{QStringLiteral("A"), {}, QStringLiteral("/A.app"), std::nullopt};
         state.setItems({LauncherItem::app(app)});
         state.setCurrentPage(2);
@@ -42,7 +42,7 @@ private Q_SLOTS:
         QSignalSpy pulses(&state, &LauncherState::gridRefreshTriggerChanged);
         const int saves = fixture.counting.saves;
 
-        hub.display().resetForHide();
+        appStore.display().resetForHide();
         QCOMPARE(state.currentPage(), 0);
         QVERIFY(state.searchText().isEmpty());
         QVERIFY(!state.openFolder());
@@ -57,35 +57,35 @@ private Q_SLOTS:
         QDir().mkpath(apps);
         BundleWriter(apps, QStringLiteral("Alpha")).write();
         HubFixture fixture(dataStore);
-        fixture.hub.addCustomSearchFolders({apps});
-        fixture.hub.configure();
+        fixture.appStore.addCustomSearchFolders({apps});
+        fixture.appStore.configure();
         const qsizetype before = logLines(QStringLiteral("scan: begin kind=order")).size();
         ManualClock clock;
-        fixture.hub.display().scanIfNeededOnAppear();
-        fixture.hub.display().scanIfNeededOnAppear();
+        fixture.appStore.display().scanIfNeededOnAppear();
+        fixture.appStore.display().scanIfNeededOnAppear();
         clock.advance(499ms);
         QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before);
         clock.advance(1ms);
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.hub.state().apps().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.appStore.state().apps().isEmpty(), 10000);
         clock.advance(1s);
         QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before + 1);
 
-        fixture.hub.display().scanIfNeededOnAppear(); // apps known: nothing
+        fixture.appStore.display().scanIfNeededOnAppear(); // apps known: nothing
         clock.advance(1s);
         QCOMPARE(logLines(QStringLiteral("scan: begin kind=order")).size(), before + 1);
     }
 
     void aFolderEditClearsTheSearchAfterATenthOfASecond() {
         HubFixture fixture(dataStore);
-        LauncherState& state = fixture.hub.state();
+        LauncherState& state = fixture.appStore.state();
         QSignalSpy spy(&state, &LauncherState::searchTextChanged);
         ManualClock clock;
-        fixture.hub.display().handleFolderOperation();
+        fixture.appStore.display().handleFolderOperation();
         clock.advance(1s);
         QCOMPARE(spy.count(), 0);
 
         state.setSearchText(QStringLiteral("ab"));
-        fixture.hub.display().handleFolderOperation();
+        fixture.appStore.display().handleFolderOperation();
         clock.advance(99ms);
         QVERIFY(!state.searchText().isEmpty());
         clock.advance(1ms);
@@ -101,13 +101,14 @@ private Q_SLOTS:
             IconRasterizer::shared().rasterized(icon, path, 32, 1);
             IconSourceResolver::shared().icon(path);
         }
-        fixture.hub.display().invalidateIconRasters({QStringLiteral("/A.app"), QStringLiteral("/A.app")});
+        fixture.appStore.display().invalidateIconRasters(
+            {QStringLiteral("/A.app"), QStringLiteral("/A.app")});
         QVERIFY(!IconRasterizer::shared().cached(QStringLiteral("/A.app"), 32, 1));
         QVERIFY(IconRasterizer::shared().cached(QStringLiteral("/B.app"), 32, 1));
         QCOMPARE(IconSourceResolver::shared().cachedCount(), 1);
 
         FolderLabelRasterizer::shared().label(QStringLiteral("B"), QFont(), Qt::white, {40, 12}, 1);
-        fixture.hub.display().invalidateAllIconRasters();
+        fixture.appStore.display().invalidateAllIconRasters();
         QCOMPARE(IconRasterizer::shared().cachedCount(), 0);
         QCOMPARE(IconSourceResolver::shared().cachedCount(), 0);
         QCOMPARE(FolderLabelRasterizer::shared().cachedCount(), 0);

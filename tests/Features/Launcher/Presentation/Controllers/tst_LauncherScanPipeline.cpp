@@ -24,10 +24,10 @@ class tst_LauncherScanPipeline : public QObject {
             BundleWriter(appsFolder, name).write();
         auto fixture = std::make_unique<HubFixture>(dataStore);
         fixture->preferences.setHiddenAppPaths(hidden);
-        fixture->hub.addCustomSearchFolders({appsFolder});
-        fixture->hub.configure();
-        fixture->hub.scan().performInitialScanIfNeeded();
-        if (!QTest::qWaitFor([&] { return !fixture->hub.state().items().isEmpty(); }, 10000))
+        fixture->appStore.addCustomSearchFolders({appsFolder});
+        fixture->appStore.configure();
+        fixture->appStore.scan().performInitialScanIfNeeded();
+        if (!QTest::qWaitFor([&] { return !fixture->appStore.state().items().isEmpty(); }, 10000))
             return nullptr;
         return fixture;
     }
@@ -48,64 +48,66 @@ private Q_SLOTS:
         scannedHub().reset();
         HubFixture fixture(dataStore);
         const qsizetype before = logLines(QStringLiteral("ERROR loadOrder: re-entered, skip")).size();
-        fixture.hub.state().setFolders({FolderInfo{QStringLiteral("X"), QStringLiteral("X"), {}, {}}});
+        fixture.appStore.state().setFolders({FolderInfo{QStringLiteral("X"), QStringLiteral("X"), {}, {}}});
         bool reentered = false;
-        QObject::connect(&fixture.hub.state(), &LauncherState::foldersChanged, &fixture.hub, [&] {
+        QObject::connect(&fixture.appStore.state(), &LauncherState::foldersChanged, &fixture.appStore, [&] {
             reentered = true;
-            fixture.hub.scan().loadOrder();
+            fixture.appStore.scan().loadOrder();
         });
-        fixture.hub.scan().loadOrder();
+        fixture.appStore.scan().loadOrder();
         QVERIFY(reentered);
         QCOMPARE(logLines(QStringLiteral("ERROR loadOrder: re-entered, skip")).size(), before + 1);
-        QCOMPARE(cellNames(fixture.hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(cellNames(fixture.appStore.state().items()).mid(0, 3),
+                 (QStringList{"Alpha", "Beta", "Gamma"}));
     }
 
     void aResetLaysOutTheScanWithoutHiddenAppsAndSavesIt() {
         auto fixture = scannedHub({path(QStringLiteral("Beta"))});
         QVERIFY(fixture);
-        LauncherViewModel& hub = fixture->hub;
-        QCOMPARE(cellNames(hub.state().items()).mid(0, 3), (QStringList{"Alpha", "Gamma", "."}));
+        LauncherViewModel& appStore = fixture->appStore;
+        QCOMPARE(cellNames(appStore.state().items()).mid(0, 3), (QStringList{"Alpha", "Gamma", "."}));
 
-        hub.state().setItems({});
-        hub.scan().clearPersisted();
-        hub.scan().scanApplications(false);
-        QVERIFY(!hub.scan().pendingFullScanLoadsOrder());
-        QTRY_COMPARE_WITH_TIMEOUT(cellNames(hub.state().items()), (QStringList{"Alpha", "Gamma"}), 10000);
-        QVERIFY(hub.scan().pendingFullScanLoadsOrder());
+        appStore.state().setItems({});
+        appStore.scan().clearPersisted();
+        appStore.scan().scanApplications(false);
+        QVERIFY(!appStore.scan().pendingFullScanLoadsOrder());
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(appStore.state().items()), (QStringList{"Alpha", "Gamma"}),
+                                  10000);
+        QVERIFY(appStore.scan().pendingFullScanLoadsOrder());
         QCOMPARE(
             SqliteShell::run(
                 dataStore, QStringLiteral("SELECT count(*) FROM PageEntryData WHERE appPath LIKE '%Beta%'")),
             QStringLiteral("0"));
 
         // The next full scan loads that layout again instead of flattening the grid.
-        hub.folderLayoutEditor().createFolder({hub.state().apps().at(0)}, QStringLiteral("Work"));
-        hub.scan().scanController().scanFull();
+        appStore.folderLayoutEditor().createFolder({appStore.state().apps().at(0)}, QStringLiteral("Work"));
+        appStore.scan().scanController().scanFull();
         QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("handleFullScan: apps=3")).size(), 2, 10000);
-        QCOMPARE(cellNames(hub.state().items()).mid(0, 2), (QStringList{"Work", "Gamma"}));
+        QCOMPARE(cellNames(appStore.state().items()).mid(0, 2), (QStringList{"Work", "Gamma"}));
     }
 
     void aRemovedAppLeavesAHoleAndAnUpdatedOneKeepsItsCell() {
         auto fixture = scannedHub();
         QVERIFY(fixture);
-        LauncherViewModel& hub = fixture->hub;
+        LauncherViewModel& appStore = fixture->appStore;
         QStringList changed;
-        const auto forward = hub.scan().onAppsChanged;
-        hub.scan().onAppsChanged = [&](const QStringList& paths) {
+        const auto forward = appStore.scan().onAppsChanged;
+        appStore.scan().onAppsChanged = [&](const QStringList& paths) {
             changed += paths;
             forward(paths);
         };
 
-        hub.scan().scanController().onChanges({AppChange::remove(path(QStringLiteral("Beta")))});
-        QCOMPARE(cellNames(hub.state().items()).mid(0, 3), (QStringList{"Alpha", ".", "Gamma"}));
+        appStore.scan().scanController().onChanges({AppChange::remove(path(QStringLiteral("Beta")))});
+        QCOMPARE(cellNames(appStore.state().items()).mid(0, 3), (QStringList{"Alpha", ".", "Gamma"}));
 
         QImage pixels(8, 8, QImage::Format_ARGB32_Premultiplied);
         pixels.fill(Qt::red);
         IconRasterizer::shared().rasterized(IconImage::fromImage(pixels), path(QStringLiteral("Gamma")), 32,
                                             1);
-        hub.scan().scanController().onChanges({AppChange::update(
+        appStore.scan().scanController().onChanges({AppChange::update(
             AppInfo{QStringLiteral("Gamma Two"), {}, path(QStringLiteral("Gamma")), std::nullopt})});
-        QCOMPARE(appNames(hub.state().apps()), (QStringList{"Alpha", "Gamma Two"}));
-        QCOMPARE(hub.state().items().at(2).id(), QStringLiteral("app_") + path(QStringLiteral("Gamma")));
+        QCOMPARE(appNames(appStore.state().apps()), (QStringList{"Alpha", "Gamma Two"}));
+        QCOMPARE(appStore.state().items().at(2).id(), QStringLiteral("app_") + path(QStringLiteral("Gamma")));
         QVERIFY(!IconRasterizer::shared().cached(path(QStringLiteral("Gamma")), 32, 1));
         QCOMPARE(changed, (QStringList{path(QStringLiteral("Beta")), path(QStringLiteral("Gamma"))}));
     }
@@ -113,12 +115,12 @@ private Q_SLOTS:
     void anInsertFillsAHoleOfTheCurrentPage() {
         auto fixture = scannedHub();
         QVERIFY(fixture);
-        LauncherViewModel& hub = fixture->hub;
-        hub.scan().scanController().onChanges({AppChange::remove(path(QStringLiteral("Alpha")))});
+        LauncherViewModel& appStore = fixture->appStore;
+        appStore.scan().scanController().onChanges({AppChange::remove(path(QStringLiteral("Alpha")))});
         const int saves = fixture->counting.saves;
-        hub.scan().scanController().onChanges({AppChange::insert(
+        appStore.scan().scanController().onChanges({AppChange::insert(
             AppInfo{QStringLiteral("Delta"), {}, path(QStringLiteral("Delta")), std::nullopt})});
-        QCOMPARE(cellNames(hub.state().items()).mid(0, 4), (QStringList{"Delta", "Beta", "Gamma", "."}));
+        QCOMPARE(cellNames(appStore.state().items()).mid(0, 4), (QStringList{"Delta", "Beta", "Gamma", "."}));
         QCOMPARE(fixture->counting.saves, saves + 1);
     }
 
@@ -127,23 +129,23 @@ private Q_SLOTS:
     void aDesktopEntryWrittenWhileRunningFillsAHoleAndLeavesOneWhenDeleted() {
         auto fixture = scannedHub();
         QVERIFY(fixture);
-        LauncherViewModel& hub = fixture->hub;
-        hub.scan().scanController().startWatching();
+        LauncherViewModel& appStore = fixture->appStore;
+        appStore.scan().scanController().startWatching();
         QTRY_VERIFY_WITH_TIMEOUT(fixture->watcher.isWatchSetReady(), 10000);
         const QString entry =
             DesktopEntryWriter::write(appsFolder + QStringLiteral("/notes.desktop"),
                                       {{"Type", "Application"}, {"Name", "Notes"}, {"Exec", "true"}});
         QVERIFY(!entry.isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(cellNames(hub.state().items()).mid(0, 4),
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(appStore.state().items()).mid(0, 4),
                                   (QStringList{"Alpha", "Beta", "Gamma", "Notes"}), 10000);
         QCOMPARE(SqliteShell::run(
                      dataStore,
                      QStringLiteral("SELECT count(*) FROM PageEntryData WHERE appPath = '%1'").arg(entry)),
                  QStringLiteral("1"));
         QVERIFY(QFile::remove(entry));
-        QTRY_COMPARE_WITH_TIMEOUT(cellNames(hub.state().items()).mid(0, 4),
+        QTRY_COMPARE_WITH_TIMEOUT(cellNames(appStore.state().items()).mid(0, 4),
                                   (QStringList{"Alpha", "Beta", "Gamma", "."}), 10000);
-        hub.scan().scanController().stopWatching();
+        appStore.scan().scanController().stopWatching();
     }
 
     // A search folder deleted and made again while the launcher runs (what a sync tool or a package
@@ -152,11 +154,11 @@ private Q_SLOTS:
     void aSearchFolderThatGoesForAMomentKeepsItsAppsPlaces() {
         auto fixture = scannedHub();
         QVERIFY(fixture);
-        LauncherViewModel& hub = fixture->hub;
-        hub.folderLayoutEditor().createFolder({hub.state().apps().at(0), hub.state().apps().at(2)},
-                                              QStringLiteral("Work"));
-        hub.scan().saveOrder();
-        const QStringList cells = cellNames(hub.state().items());
+        LauncherViewModel& appStore = fixture->appStore;
+        appStore.folderLayoutEditor().createFolder(
+            {appStore.state().apps().at(0), appStore.state().apps().at(2)}, QStringLiteral("Work"));
+        appStore.scan().saveOrder();
+        const QStringList cells = cellNames(appStore.state().items());
         const auto rows = [&] {
             return SqliteShell::run(dataStore,
                                     QStringLiteral("SELECT slotId, kind, appPath, folderName, appPaths "
@@ -164,7 +166,7 @@ private Q_SLOTS:
         };
         const QString stored = rows();
         QVERIFY(stored.contains(QStringLiteral("Work")));
-        hub.scan().scanController().startWatching();
+        appStore.scan().scanController().startWatching();
         QTRY_VERIFY_WITH_TIMEOUT(fixture->watcher.isWatchSetReady(), 10000);
 
         const auto count = [](const char* line) { return logLines(QString::fromUtf8(line)).size(); };
@@ -173,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(QDir(appsFolder).removeRecursively());
         QTRY_VERIFY_WITH_TIMEOUT(count("INFO  scan: search folders missing paths=") > missing, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(count("handleFullScan:") > scans, 10000);
-        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(cellNames(appStore.state().items()), cells);
         QCOMPARE(rows(), stored);
 
         // Copied back whole, as a copy renamed into place.
@@ -183,13 +185,13 @@ private Q_SLOTS:
         const qsizetype found = count("handleFullScan: apps=3");
         QVERIFY(QDir().rename(copy, appsFolder));
         QTRY_VERIFY_WITH_TIMEOUT(count("handleFullScan: apps=3") > found, 10000);
-        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(cellNames(appStore.state().items()), cells);
         QCOMPARE(rows(), stored);
 
         // Gone while its folder is there, an app is removed as ever.
         QVERIFY(QDir(path(QStringLiteral("Beta"))).removeRecursively());
-        QTRY_VERIFY_WITH_TIMEOUT(!appNames(hub.state().apps()).contains(QStringLiteral("Beta")), 10000);
-        hub.scan().scanController().stopWatching();
+        QTRY_VERIFY_WITH_TIMEOUT(!appNames(appStore.state().apps()).contains(QStringLiteral("Beta")), 10000);
+        appStore.scan().scanController().stopWatching();
     }
 
     // A start while a search folder is missing (a home not yet mounted): the stored cells of its apps
@@ -205,30 +207,30 @@ private Q_SLOTS:
         {
             auto fixture = scannedHub();
             QVERIFY(fixture);
-            LauncherViewModel& hub = fixture->hub;
-            hub.folderLayoutEditor().createFolder({hub.state().apps().at(0), hub.state().apps().at(2)},
-                                                  QStringLiteral("Work"));
-            hub.scan().saveOrder();
-            cells = cellNames(hub.state().items());
+            LauncherViewModel& appStore = fixture->appStore;
+            appStore.folderLayoutEditor().createFolder(
+                {appStore.state().apps().at(0), appStore.state().apps().at(2)}, QStringLiteral("Work"));
+            appStore.scan().saveOrder();
+            cells = cellNames(appStore.state().items());
             stored = rows();
         }
         QVERIFY(stored.contains(QStringLiteral("Work")));
         QVERIFY(QDir(appsFolder).removeRecursively());
 
         HubFixture fixture(dataStore);
-        LauncherViewModel& hub = fixture.hub;
-        hub.configure();
+        LauncherViewModel& appStore = fixture.appStore;
+        appStore.configure();
         const qsizetype scans = logLines(QStringLiteral("handleScanned:")).size();
-        hub.scan().performInitialScanIfNeeded();
+        appStore.scan().performInitialScanIfNeeded();
         QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned:")).size() > scans, 10000);
-        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(cellNames(appStore.state().items()), cells);
         QCOMPARE(rows(), stored);
 
         for (const QString& name : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
             BundleWriter(appsFolder, name).write();
-        hub.scan().scanApplicationsWithOrderPreservation();
+        appStore.scan().scanApplicationsWithOrderPreservation();
         QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned:")).size() > scans + 1, 10000);
-        QCOMPARE(cellNames(hub.state().items()), cells);
+        QCOMPARE(cellNames(appStore.state().items()), cells);
         QCOMPARE(rows(), stored);
     }
 };

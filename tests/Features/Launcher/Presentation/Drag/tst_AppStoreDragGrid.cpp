@@ -34,18 +34,18 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, searching);
         HubFixture fixture(store());
-        AppStoreDragGrid grid(fixture.hub);
-        fixture.hub.state().setSearchText(text);
+        AppStoreDragGrid grid(fixture.appStore);
+        fixture.appStore.state().setSearchText(text);
         QCOMPARE(grid.isSearching(), searching);
         QCOMPARE(grid.capabilities(), (LauncherDragCapabilities{true, true, true}));
     }
 
     void editsOfAnUnknownFolderChangeAndSaveNothing() {
         HubFixture fixture(store());
-        fill(fixture.hub.state());
-        AppStoreDragGrid grid(fixture.hub);
-        const QList<LauncherItem> items = fixture.hub.state().items();
-        const QList<FolderInfo> folders = fixture.hub.state().folders();
+        fill(fixture.appStore.state());
+        AppStoreDragGrid grid(fixture.appStore);
+        const QList<LauncherItem> items = fixture.appStore.state().items();
+        const QList<FolderInfo> folders = fixture.appStore.state().folders();
         QVERIFY(!grid.folder(QStringLiteral("nope")));
         QCOMPARE(grid.folder(QStringLiteral("G"))->apps, GridNotation::apps(QStringLiteral("Z")));
         const AppInfo a = GridNotation::app(QStringLiteral("A"));
@@ -53,32 +53,32 @@ private Q_SLOTS:
         grid.removeAppFromFolder(a, QStringLiteral("nope"));
         grid.reorderApps({a}, QStringLiteral("nope"));
         grid.replaceFolderApps({a}, QStringLiteral("nope"));
-        QCOMPARE(fixture.hub.state().items(), items);
-        QCOMPARE(fixture.hub.state().folders(), folders);
+        QCOMPARE(fixture.appStore.state().items(), items);
+        QCOMPARE(fixture.appStore.state().folders(), folders);
         QCOMPARE(fixture.counting.saves, 0);
     }
 
     void replacingMembersTouchesOnlyThatFolderAndNotItsCell() {
         HubFixture fixture(store());
-        fill(fixture.hub.state());
-        AppStoreDragGrid grid(fixture.hub);
-        QSignalSpy folders(&fixture.hub.state(), &LauncherState::foldersChanged);
+        fill(fixture.appStore.state());
+        AppStoreDragGrid grid(fixture.appStore);
+        QSignalSpy folders(&fixture.appStore.state(), &LauncherState::foldersChanged);
         grid.replaceFolderApps(GridNotation::apps(QStringLiteral("Y X")), QStringLiteral("F"));
         QCOMPARE(folders.count(), 1);
         QCOMPARE(GridNotation::describe(grid.folder(QStringLiteral("F"))->apps), QStringLiteral("Y X"));
         QCOMPARE(GridNotation::describe(grid.folder(QStringLiteral("G"))->apps), QStringLiteral("Z"));
-        QCOMPARE(GridNotation::describe(fixture.hub.state().items()[1].folderInfo()->apps),
+        QCOMPARE(GridNotation::describe(fixture.appStore.state().items()[1].folderInfo()->apps),
                  QStringLiteral("X Y"));
         QCOMPARE(fixture.counting.saves, 0);
     }
 
     void aFolderMadeByADropHoldsTheDraggedAppFirstAndSavesOnlyThroughTheEngine() {
         HubFixture fixture(store());
-        fill(fixture.hub.state());
-        AppStoreDragGrid grid(fixture.hub);
+        fill(fixture.appStore.state());
+        AppStoreDragGrid grid(fixture.appStore);
         QVERIFY(grid.canCreateFolder());
         grid.createFolder(GridNotation::apps(QStringLiteral("B A")));
-        const FolderInfo& made = fixture.hub.state().folders().last();
+        const FolderInfo& made = fixture.appStore.state().folders().last();
         QCOMPARE(made.name, QStringLiteral("Untitled"));
         QCOMPARE(GridNotation::describe(made.apps), QStringLiteral("B A"));
         QCOMPARE(fixture.counting.saves, 0);

@@ -53,14 +53,14 @@ struct Hub {
             if (completion)
                 completion();
         };
-        fixture.hub.bindWindowAccess(window);
-        fixture.hub.addCustomSearchFolders({folder});
-        fixture.hub.configure();
-        fixture.hub.scan().performInitialScanIfNeeded();
+        fixture.appStore.bindWindowAccess(window);
+        fixture.appStore.addCustomSearchFolders({folder});
+        fixture.appStore.configure();
+        fixture.appStore.scan().performInitialScanIfNeeded();
     }
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     AppInfo app(const QString& name) const {
-        for (const AppInfo& candidate : fixture.hub.state().apps())
+        for (const AppInfo& candidate : fixture.appStore.state().apps())
             if (candidate.name == name)
                 return candidate;
         return {};
@@ -69,15 +69,15 @@ struct Hub {
 
 // The launcher view on the offscreen platform, shown and revealed on the manual clock.
 struct Screen {
-    Hub& hub;
+    Hub& appStore;
     ManualFrameLink& link;
     std::unique_ptr<LauncherView> view;
 
     Screen(Hub& h, ManualFrameLink& l, DisplayTraits::Surface surface = DisplayTraits::Surface::window)
-        : hub(h)
+        : appStore(h)
         , link(l)
-        , view(std::make_unique<LauncherView>(h.fixture.hub, DisplayTraits{surface},
-                                              [this](const QString& path) { hub.opened << path; })) {
+        , view(std::make_unique<LauncherView>(h.fixture.appStore, DisplayTraits{surface},
+                                              [this](const QString& path) { appStore.opened << path; })) {
         view->resize(900, 640);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -87,13 +87,13 @@ struct Screen {
     QWindow* window() const { return view->windowHandle(); }
     // The centre of a cell in window coordinates.
     QPoint centre(const QString& name) const {
-        const QString id = LauncherItem::app(hub.app(name)).id();
+        const QString id = LauncherItem::app(appStore.app(name)).id();
         LauncherCellView* cell = view->findChild<LauncherPagedGrid*>()->livePage()->cellView(id);
         return cell ? cell->mapTo(view.get(), cell->bounds().center()) : QPoint(-1, -1);
     }
     // Inside the app's cell right of its centre, beyond its combine zone: the place after it.
     QPoint after(const QString& name) const {
-        const std::optional<QRectF> frame = drag().frame(LauncherItem::app(hub.app(name)).id());
+        const std::optional<QRectF> frame = drag().frame(LauncherItem::app(appStore.app(name)).id());
         return frame ? QPoint(int(frame->right()) - 3, int(frame->center().y())) : QPoint(-1, -1);
     }
     // Press on the app, move 5 points (the drag starts), then to `to`, and sample.
@@ -157,25 +157,25 @@ private Q_SLOTS:
     }
 
     void holdingOverAnAppMakesAFolderAndSavesOnce() {
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         ManualFrameLink link;
-        Screen screen(hub, link);
-        const int saves = hub.fixture.counting.saves;
+        Screen screen(appStore, link);
+        const int saves = appStore.fixture.counting.saves;
         screen.dragTo(QStringLiteral("Alpha"), screen.centre(QStringLiteral("Beta")));
         QVERIFY(screen.drag().isDragging());
         link.advance(0.3);
         QCOMPARE(screen.drag().armedCombineTargetID(),
-                 LauncherItem::app(hub.app(QStringLiteral("Beta"))).id());
+                 LauncherItem::app(appStore.app(QStringLiteral("Beta"))).id());
         screen.release(screen.centre(QStringLiteral("Beta")));
 
         QVERIFY(!screen.drag().isDragging());
-        QCOMPARE(hub.fixture.counting.saves, saves + 1);
-        QCOMPARE(hub.state().folders().size(), 1);
-        const FolderInfo folder = hub.state().folders().first();
+        QCOMPARE(appStore.fixture.counting.saves, saves + 1);
+        QCOMPARE(appStore.state().folders().size(), 1);
+        const FolderInfo folder = appStore.state().folders().first();
         QCOMPARE(folder.name, QStringLiteral("Untitled"));
         QCOMPARE(appNames(folder.apps), (QStringList{"Alpha", "Beta"}));
-        QVERIFY(keepsEveryAppOnce(hub.state()));
+        QVERIFY(keepsEveryAppOnce(appStore.state()));
         const QString stored = rows(store());
         QVERIFY2(stored.contains(QStringLiteral("|folder|")), qPrintable(stored));
         for (const QString& line : stored.split(u'\n')) {
@@ -193,11 +193,11 @@ private Q_SLOTS:
     // Held over an app for the combine dwell, the target cell grows in the glass that a drop would
     // make a folder of, along the reorder motion; moving on takes it away again.
     void holdingOverAnAppShowsTheFolderGlassBehindIt() {
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         ManualFrameLink link;
-        Screen screen(hub, link);
-        const QString beta = LauncherItem::app(hub.app(QStringLiteral("Beta"))).id();
+        Screen screen(appStore, link);
+        const QString beta = LauncherItem::app(appStore.app(QStringLiteral("Beta"))).id();
         LauncherCellView* target = screen.view->findChild<LauncherPagedGrid*>()->livePage()->cellView(beta);
         QVERIFY(target);
         screen.dragTo(QStringLiteral("Alpha"), screen.centre(QStringLiteral("Beta")));
@@ -219,36 +219,36 @@ private Q_SLOTS:
 
     // A live reorder step within the first page re-slices that page alone, not the whole list.
     void aLiveReorderRebuildsOnlyTheTouchedPage() {
-        Hub hub(store(), 40);
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), 45);
+        Hub appStore(store(), 40);
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), 45);
         ManualFrameLink link;
-        Screen screen(hub, link);
+        Screen screen(appStore, link);
         LauncherPagedGrid& grid = *screen.view->findChild<LauncherPagedGrid*>();
         QVERIFY(grid.cachedPages().size() > 1);
         const int sliced = grid.slicedPageCount();
         screen.dragTo(QStringLiteral("Alpha"), screen.after(QStringLiteral("Delta")));
-        QCOMPARE(topLevelNames(hub.state().items()).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
+        QCOMPARE(topLevelNames(appStore.state().items()).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
         QCOMPARE(grid.slicedPageCount(), sliced + 1);
         QCOMPARE(topLevelNames(grid.cachedPages()[0]).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
-        QCOMPARE(grid.pages(),
-                 LauncherPageSlicer::pages(hub.state().filteredItems(), screen.view->config().itemsPerPage));
+        QCOMPARE(grid.pages(), LauncherPageSlicer::pages(appStore.state().filteredItems(),
+                                                         screen.view->config().itemsPerPage));
         screen.release(screen.after(QStringLiteral("Delta")));
     }
 
     void aMoveAcrossTwoCellsReordersLiveAndSavesAtTheDrop() {
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         ManualFrameLink link;
-        Screen screen(hub, link);
-        const int saves = hub.fixture.counting.saves;
+        Screen screen(appStore, link);
+        const int saves = appStore.fixture.counting.saves;
         const QImage before = screen.view->grab().toImage();
         const QPoint alpha = screen.centre(QStringLiteral("Alpha"));
         const QPoint beta = screen.centre(QStringLiteral("Beta"));
         const QPoint delta = screen.centre(QStringLiteral("Delta"));
         const QPoint target = screen.after(QStringLiteral("Delta"));
         screen.dragTo(QStringLiteral("Alpha"), target);
-        QCOMPARE(topLevelNames(hub.state().items()).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
-        QCOMPARE(hub.fixture.counting.saves, saves);
+        QCOMPARE(topLevelNames(appStore.state().items()).mid(0, 3), (QStringList{"Beta", "Delta", "Alpha"}));
+        QCOMPARE(appStore.fixture.counting.saves, saves);
         // The neighbours slide into their new places along the reorder motion.
         QCOMPARE(screen.centre(QStringLiteral("Beta")), beta);
         link.frames(90);
@@ -264,8 +264,8 @@ private Q_SLOTS:
         QVERIFY2(slot(during, alpha) != slot(before, alpha), "the neighbour moved into the first slot");
 
         screen.release(target);
-        QCOMPARE(hub.fixture.counting.saves, saves + 1);
-        QVERIFY(keepsEveryAppOnce(hub.state()));
+        QCOMPARE(appStore.fixture.counting.saves, saves + 1);
+        QVERIFY(keepsEveryAppOnce(appStore.state()));
         const QString stored = rows(store());
         QVERIFY2(stored.indexOf(QStringLiteral("Beta.app")) < stored.indexOf(QStringLiteral("Delta.app")) &&
                      stored.indexOf(QStringLiteral("Delta.app")) <
@@ -282,64 +282,65 @@ private Q_SLOTS:
     void aClickRightAfterTheDropOpensNothing() {
         QFETCH(double, after);
         QFETCH(bool, opens);
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         ManualFrameLink link;
-        Screen screen(hub, link);
+        Screen screen(appStore, link);
         const QPoint target = screen.after(QStringLiteral("Beta"));
         screen.dragTo(QStringLiteral("Alpha"), target);
         screen.release(target);
         link.advance(after);
         const QPoint delta = screen.centre(QStringLiteral("Delta"));
         QTest::mouseClick(screen.window(), Qt::LeftButton, {}, delta);
-        QCOMPARE(hub.opened.size(), opens ? 1 : 0);
+        QCOMPARE(appStore.opened.size(), opens ? 1 : 0);
     }
 
     void aBackgroundClickRightAfterTheDropKeepsTheWindow() {
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         ManualFrameLink link;
-        Screen screen(hub, link, DisplayTraits::Surface::fullscreen);
+        Screen screen(appStore, link, DisplayTraits::Surface::fullscreen);
         const QPoint target = screen.after(QStringLiteral("Beta"));
         screen.dragTo(QStringLiteral("Alpha"), target);
         screen.release(target);
         const QPoint background(screen.view->width() / 2, screen.view->height() - 60);
         link.advance(0.1);
         QTest::mouseClick(screen.window(), Qt::LeftButton, {}, background);
-        QCOMPARE(hub.hides, 0);
+        QCOMPARE(appStore.hides, 0);
         link.advance(0.3);
         QTest::mouseClick(screen.window(), Qt::LeftButton, {}, background);
-        QCOMPARE(hub.hides, 1);
+        QCOMPARE(appStore.hides, 1);
     }
 
     void hidingTheWindowMidDragPutsEverythingBack() {
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         ManualFrameLink link;
-        Screen screen(hub, link);
-        const QList<LauncherItem> items = hub.state().items();
+        Screen screen(appStore, link);
+        const QList<LauncherItem> items = appStore.state().items();
         const QString stored = rows(store());
         const QPoint gamma = screen.after(QStringLiteral("Gamma"));
         screen.dragTo(QStringLiteral("Alpha"), gamma);
-        QVERIFY(hub.state().items() != items);
+        QVERIFY(appStore.state().items() != items);
         NotificationCenter::defaultCenter().post(QStringLiteral("LauncherWindowHidden"));
         QVERIFY(!screen.drag().isDragging());
-        QCOMPARE(hub.state().items(), items);
+        QCOMPARE(appStore.state().items(), items);
         QCOMPARE(rows(store()), stored);
         QVERIFY(!logLines(QStringLiteral("drag.cancel: item=app_~/Applications/Alpha.app")).isEmpty());
         screen.release(gamma);
     }
 
     void hidingAfterAHandoffBringsTheFolderBack() {
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
-        hub.fixture.hub.folderLayoutEditor().createFolder(
-            {hub.app(QStringLiteral("Alpha")), hub.app(QStringLiteral("Beta"))}, QStringLiteral("Pair"));
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
+        appStore.fixture.appStore.folderLayoutEditor().createFolder(
+            {appStore.app(QStringLiteral("Alpha")), appStore.app(QStringLiteral("Beta"))},
+            QStringLiteral("Pair"));
         ManualFrameLink link;
-        Screen screen(hub, link);
-        const QList<LauncherItem> items = hub.state().items();
-        const QList<FolderInfo> folders = hub.state().folders();
-        const QList<AppInfo> apps = hub.state().apps();
+        Screen screen(appStore, link);
+        const QList<LauncherItem> items = appStore.state().items();
+        const QList<FolderInfo> folders = appStore.state().folders();
+        const QList<AppInfo> apps = appStore.state().apps();
         const QString stored = rows(store());
         const FolderInfo folder = folders.first();
 
@@ -358,15 +359,15 @@ private Q_SLOTS:
         QVERIFY(!logLines(QStringLiteral("drag.handoff: item=app_~/Applications/Alpha.app fromFolder=") +
                           folder.id)
                      .isEmpty());
-        QCOMPARE(hub.state().folders().first().apps.size(), 1);
-        QVERIFY(keepsEveryAppOnce(hub.state()));
+        QCOMPARE(appStore.state().folders().first().apps.size(), 1);
+        QVERIFY(keepsEveryAppOnce(appStore.state()));
 
         NotificationCenter::defaultCenter().post(QStringLiteral("LauncherWindowHidden"));
-        QCOMPARE(hub.state().items(), items);
-        QCOMPARE(hub.state().folders(), folders);
-        QCOMPARE(appNames(hub.state().apps()), appNames(apps));
+        QCOMPARE(appStore.state().items(), items);
+        QCOMPARE(appStore.state().folders(), folders);
+        QCOMPARE(appNames(appStore.state().apps()), appNames(apps));
         QCOMPARE(rows(store()), stored);
-        QVERIFY(keepsEveryAppOnce(hub.state()));
+        QVERIFY(keepsEveryAppOnce(appStore.state()));
         QTest::mouseRelease(screen.window(), Qt::LeftButton, {}, QPoint(880, 620));
     }
 
@@ -380,57 +381,58 @@ private Q_SLOTS:
     }
     void anAppHeldInTheRightBandMovesToTheNextPage() {
         QFETCH(bool, movesAfterTheTurn);
-        Hub hub(store(), 15);
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), 20);
+        Hub appStore(store(), 15);
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), 20);
         ManualFrameLink link;
-        Screen screen(hub, link);
+        Screen screen(appStore, link);
         QCOMPARE(storedPage(store(), QStringLiteral("Alpha")), QStringLiteral("0"));
-        const LauncherItem alpha = LauncherItem::app(hub.app(QStringLiteral("Alpha")));
+        const LauncherItem alpha = LauncherItem::app(appStore.app(QStringLiteral("Alpha")));
         const QPoint band(screen.view->width() - 10, screen.centre(QStringLiteral("Alpha")).y());
         screen.dragTo(QStringLiteral("Alpha"), band);
         link.frames(23);
-        QCOMPARE(hub.state().currentPage(), 0);
+        QCOMPARE(appStore.state().currentPage(), 0);
         link.frames(2);
-        QCOMPARE(hub.state().currentPage(), 1);
+        QCOMPARE(appStore.state().currentPage(), 1);
         // While the drag runs, the page turned to has live cells at once, beside the drag's own.
         LauncherPagedGrid& grid = *screen.view->findChild<LauncherPagedGrid*>();
         QCOMPARE(grid.realPages(), (QSet<int>{0, 1}));
-        const QString onPageOne = LauncherItem::app(hub.app(QStringLiteral("More 15"))).id();
+        const QString onPageOne = LauncherItem::app(appStore.app(QStringLiteral("More 15"))).id();
         QVERIFY(grid.livePage(1) && grid.livePage(1)->cellView(onPageOne));
         // The turn settles; the new page's cells then take the old ones' place on a later turn of
         // the main loop. Further turns in the band find no page beyond the last.
         link.frames(60);
         runMainQueueTurns(2);
-        QCOMPARE(hub.state().currentPage(), 1);
-        QVERIFY(hub.state().items().indexOf(alpha) < 16);
+        QCOMPARE(appStore.state().currentPage(), 1);
+        QVERIFY(appStore.state().items().indexOf(alpha) < 16);
 
         const QPoint onNewPage = screen.after(QStringLiteral("More 15"));
         QVERIFY(onNewPage.x() > 0);
         if (movesAfterTheTurn) {
             QTest::mouseMove(screen.window(), onNewPage);
             link.frame();
-            QVERIFY(hub.state().items().indexOf(alpha) >= 16);
+            QVERIFY(appStore.state().items().indexOf(alpha) >= 16);
         }
         screen.release(onNewPage);
         QVERIFY(!screen.drag().isDragging());
         QCOMPARE(storedPage(store(), QStringLiteral("Alpha")), QStringLiteral("1"));
-        QVERIFY(keepsEveryAppOnce(hub.state(), 20));
+        QVERIFY(keepsEveryAppOnce(appStore.state(), 20));
     }
 
     // The preview follows the pointer keeping the point where the icon was taken under it, and it
     // is drawn over the grid; the overlay stays above layers added later.
     void thePreviewKeepsItsGripAndShowsMidDrag() {
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         ManualFrameLink link;
-        Screen screen(hub, link);
+        Screen screen(appStore, link);
         DragOverlayView& overlay = screen.view->dragOverlay();
         QVERIFY(!overlay.preview().isVisible());
         const QPoint empty(screen.view->width() / 2, screen.view->height() - 150);
         const QImage before = screen.view->grab().toImage();
 
         const QPoint grip = screen.centre(QStringLiteral("Alpha")) + QPoint(7, 5);
-        const QRectF cell = *screen.drag().frame(LauncherItem::app(hub.app(QStringLiteral("Alpha"))).id());
+        const QRectF cell =
+            *screen.drag().frame(LauncherItem::app(appStore.app(QStringLiteral("Alpha"))).id());
         const QPointF offset = QPointF(grip) - cell.center();
         QTest::mousePress(screen.window(), Qt::LeftButton, {}, grip);
         // The first move starts the drag; the preview follows the later ones.
@@ -471,15 +473,17 @@ private Q_SLOTS:
     void aCombiningDropFliesTheIconsIntoTheTarget() {
         QFETCH(bool, ontoFolder);
         QFETCH(int, icons);
-        Hub hub(store());
-        QTRY_COMPARE(topLevelNames(hub.state().items()).size(), names.size());
+        Hub appStore(store());
+        QTRY_COMPARE(topLevelNames(appStore.state().items()).size(), names.size());
         if (ontoFolder)
-            hub.fixture.hub.folderLayoutEditor().createFolder(
-                {hub.app(QStringLiteral("Beta")), hub.app(QStringLiteral("Delta"))}, QStringLiteral("Pair"));
+            appStore.fixture.appStore.folderLayoutEditor().createFolder(
+                {appStore.app(QStringLiteral("Beta")), appStore.app(QStringLiteral("Delta"))},
+                QStringLiteral("Pair"));
         ManualFrameLink link;
-        Screen screen(hub, link);
-        const QString targetID = ontoFolder ? QStringLiteral("folder_") + hub.state().folders().first().id
-                                            : LauncherItem::app(hub.app(QStringLiteral("Beta"))).id();
+        Screen screen(appStore, link);
+        const QString targetID = ontoFolder
+                                     ? QStringLiteral("folder_") + appStore.state().folders().first().id
+                                     : LauncherItem::app(appStore.app(QStringLiteral("Beta"))).id();
         const QRectF target = *screen.drag().frame(targetID);
         const QPoint onto = target.center().toPoint();
         screen.dragTo(QStringLiteral("Alpha"), onto);

@@ -68,15 +68,15 @@ private Q_SLOTS:
     }
 
     void aClickOpensTheFolderAndEscapeClosesIt() {
-        FolderHub hub(store(), 7);
+        FolderHub appStore(store(), 7);
         ManualFrameLink link;
-        FolderScreen screen(hub, link, QSize(1100, 760));
+        FolderScreen screen(appStore, link, QSize(1100, 760));
         waitForActive(screen);
         const QImage closed = grab(screen);
         const QPointF corner(30, 30);
 
         click(screen, screen.folderCellCentre());
-        QTRY_VERIFY_WITH_TIMEOUT(hub.state().openFolder(), XvfbDisplay::timeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(appStore.state().openFolder(), XvfbDisplay::timeoutMs);
         runMainQueueTurns(1);
         link.advance(FolderPresentationController::duration / 2);
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(screen.presentation().snapshot().progress - 0.5) < 1e-9,
@@ -115,18 +115,18 @@ private Q_SLOTS:
 
         pressKey(QStringLiteral("Escape"));
         QTRY_VERIFY_WITH_TIMEOUT(screen.presentation().isClosing(), XvfbDisplay::timeoutMs);
-        QVERIFY(hub.state().openFolder());
+        QVERIFY(appStore.state().openFolder());
         screen.finishClose();
         QVERIFY(!screen.view->folderOverlay());
     }
 
     void aScrimClickClosesTheFolder() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link, QSize(1100, 760));
+        FolderScreen screen(appStore, link, QSize(1100, 760));
         waitForActive(screen);
         click(screen, screen.folderCellCentre());
-        QTRY_VERIFY_WITH_TIMEOUT(hub.state().openFolder(), XvfbDisplay::timeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(appStore.state().openFolder(), XvfbDisplay::timeoutMs);
         screen.finishOpen();
         click(screen, QPoint(20, 20));
         QTRY_VERIFY_WITH_TIMEOUT(screen.presentation().isClosing(), XvfbDisplay::timeoutMs);

@@ -68,9 +68,9 @@ private Q_SLOTS:
     }
 
     void theFlightRunsFromTheFolderCellIntoThePanel() {
-        FolderHub hub(store(), 6);
+        FolderHub appStore(store(), 6);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         const LauncherItem item = screen.folderItem();
         const std::optional<QRectF> cell = screen.view->drag().frame(item.id());
         QVERIFY(cell);
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(!screen.panel());
         // Six apps in four columns: two rows, the panel centred.
         QCOMPARE(overlay->layout().columns, 4);
-        QCOMPARE(hub.folder().apps.size(), 6);
+        QCOMPARE(appStore.folder().apps.size(), 6);
         QCOMPARE(overlay->shownFolder()->apps.size(), 6);
         QCOMPARE(overlay->layout().rows, 2);
         QCOMPARE(overlay->panelRect().center(), QPointF(500, 350));
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(screen.panel() && screen.panel()->isGridMounted());
         QCOMPARE(screen.panel()->geometry(), overlay->panelRect().toAlignedRect());
         // Each tile's icon is where the flight put it.
-        const FolderInfo folder = hub.folder();
+        const FolderInfo folder = appStore.folder();
         for (int i = 0; i < folder.apps.size(); ++i) {
             LauncherCellView* tile = screen.panel()->tile(folder.apps[i].id());
             QVERIFY(tile);
@@ -115,17 +115,17 @@ private Q_SLOTS:
     }
 
     void aScrimClickClosesAndTheFolderIsClearedOnlyAtZero() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         QTest::mouseClick(screen.view->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(screen.presentation().isClosing());
-        QVERIFY(hub.state().openFolder());
+        QVERIFY(appStore.state().openFolder());
         runMainQueueTurns(1);
         link.advance(0.14);
         QTRY_VERIFY(screen.presentation().snapshot().progress < 0.9);
-        QVERIFY(hub.state().openFolder());
+        QVERIFY(appStore.state().openFolder());
         QVERIFY(!screen.panel());
         screen.finishClose();
         QVERIFY(!screen.view->folderOverlay());
@@ -136,17 +136,17 @@ private Q_SLOTS:
     // the icons, and the background warm-up's completion (no animation runs to look them up again)
     // brings every icon and label into the flight and into the panel's tiles.
     void noImageIsMissingOnceTheWarmUpCompletes() {
-        FolderHub hub(store(), 9);
+        FolderHub appStore(store(), 9);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         const FolderFlightLayerView& flight = screen.view->folderOverlay()->flightLayer();
         QCOMPARE(flight.missingImages(), 0);
 
         IconRasterizer::shared().clear();
-        FolderInfo folder = hub.folder();
+        FolderInfo folder = appStore.folder();
         std::reverse(folder.apps.begin(), folder.apps.end());
-        hub.state().setFolders({folder});
+        appStore.state().setFolders({folder});
         QCOMPARE(flight.content()->items.size(), folder.apps.size());
         QCOMPARE(flight.content()->items.first().key, folder.apps.first().id());
         QVERIFY(flight.missingImages() >= folder.apps.size());
@@ -160,14 +160,14 @@ private Q_SLOTS:
     }
 
     void aClickInThePanelOpensTheAppOnce() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
-        const AppInfo app = hub.folder().apps[1];
+        const AppInfo app = appStore.folder().apps[1];
         LauncherCellView* tile = screen.panel()->tile(app.id());
         QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-        QCOMPARE(hub.opened, QStringList{app.url});
+        QCOMPARE(appStore.opened, QStringList{app.url});
     }
 
     void keys_data() {
@@ -190,36 +190,36 @@ private Q_SLOTS:
     void keys() {
         QFETCH(QList<int>, keys);
         QFETCH(int, selected);
-        FolderHub hub(store(), 6);
+        FolderHub appStore(store(), 6);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         QVERIFY(!screen.panel()->keyboard().isActive());
         for (int key : keys)
             screen.key(Qt::Key(key));
         QVERIFY(screen.panel()->keyboard().isActive());
         QCOMPARE(screen.panel()->keyboard().selectedIndex(), std::optional<int>(selected));
-        QVERIFY(screen.panel()->tile(hub.folder().apps[selected].id())->content().isSelected);
-        QVERIFY(hub.opened.isEmpty());
+        QVERIFY(screen.panel()->tile(appStore.folder().apps[selected].id())->content().isSelected);
+        QVERIFY(appStore.opened.isEmpty());
     }
 
     void returnTwiceOpensTheSelectedApp() {
-        FolderHub hub(store(), 6);
+        FolderHub appStore(store(), 6);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         screen.key(Qt::Key_Return);
-        QVERIFY(hub.opened.isEmpty());
+        QVERIFY(appStore.opened.isEmpty());
         screen.key(Qt::Key_Down);
         screen.key(Qt::Key_Enter);
-        QCOMPARE(hub.opened, QStringList{hub.folder().apps[4].url});
+        QCOMPARE(appStore.opened, QStringList{appStore.folder().apps[4].url});
     }
 
     void withNavigationOffOnlyEscapeActs() {
-        FolderHub hub(store(), 6);
+        FolderHub appStore(store(), 6);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
-        hub.fixture.preferences.setIsKeyboardNavigationEnabled(false);
+        FolderScreen screen(appStore, link);
+        appStore.fixture.preferences.setIsKeyboardNavigationEnabled(false);
         openFolder(screen);
         KeyRecorder recorder;
         screen.view->installEventFilter(&recorder);
@@ -227,7 +227,7 @@ private Q_SLOTS:
             screen.key(key);
         QVERIFY(recorder.keys.isEmpty());
         QVERIFY(!screen.panel()->keyboard().isActive());
-        QVERIFY(hub.opened.isEmpty());
+        QVERIFY(appStore.opened.isEmpty());
         // Shift+Tab and other keys are not the folder's: passed on.
         QTest::keyClick(screen.view.get(), Qt::Key_Backtab, Qt::ShiftModifier);
         QTest::keyClick(screen.view.get(), Qt::Key_A);
@@ -238,17 +238,17 @@ private Q_SLOTS:
     }
 
     void keysPassWhileSettingsShowOrTheTitleHasFocus() {
-        FolderHub hub(store(), 6);
+        FolderHub appStore(store(), 6);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         KeyRecorder recorder;
         screen.view->installEventFilter(&recorder);
-        hub.state().setSettingsPresented(true);
+        appStore.state().setSettingsPresented(true);
         screen.key(Qt::Key_Escape);
         QVERIFY(!screen.presentation().isClosing());
         QCOMPARE(recorder.keys, QList<int>{Qt::Key_Escape});
-        hub.state().setSettingsPresented(false);
+        appStore.state().setSettingsPresented(false);
 
         screen.panel()->startEditing();
         QLineEdit* field = screen.panel()->titleField();
@@ -269,9 +269,9 @@ private Q_SLOTS:
     void renamingTheTitle() {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         FolderView* panel = screen.panel();
         const QPoint title = panel->titleRect().center().toPoint();
@@ -279,9 +279,9 @@ private Q_SLOTS:
         QLineEdit* field = panel->titleField();
         QVERIFY(field);
         QCOMPARE(field->text(), QStringLiteral("Tools"));
-        QVERIFY(hub.state().isFolderNameEditing());
+        QVERIFY(appStore.state().isFolderNameEditing());
         // No tile opens or drags while the name is edited.
-        const AppInfo app = hub.folder().apps[0];
+        const AppInfo app = appStore.folder().apps[0];
         LauncherCellView* tile = panel->tile(app.id());
         QVERIFY(!tile->content().canActivate);
         QVERIFY(!tile->content().canDrag);
@@ -289,16 +289,16 @@ private Q_SLOTS:
         field->insert(typed);
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!panel->titleField());
-        QVERIFY(!hub.state().isFolderNameEditing());
-        QCOMPARE(hub.folder().name, stored);
+        QVERIFY(!appStore.state().isFolderNameEditing());
+        QCOMPARE(appStore.folder().name, stored);
         QCOMPARE(folderName(store()), stored);
         QCOMPARE(screen.view->folderOverlay()->shownFolder()->name, stored);
     }
 
     void aClickElsewhereInThePanelCommitsAndAClickInTheFieldPlacesTheCaret() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         FolderView* panel = screen.panel();
         panel->startEditing();
@@ -310,17 +310,17 @@ private Q_SLOTS:
         QCOMPARE(field->selectedText(), QString());
         QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, panel->height() - 4));
         QVERIFY(!panel->titleField());
-        QCOMPARE(hub.folder().name, QStringLiteral("Work tools"));
+        QCOMPARE(appStore.folder().name, QStringLiteral("Work tools"));
     }
 
     // An app of the folder renamed in its cell: Return stores the trimmed name, Escape leaves it.
     void renamingAnAppInThePanel() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         auto* rename = screen.view->findChild<LauncherRenameController*>();
-        const AppInfo app = hub.folder().apps[1];
+        const AppInfo app = appStore.folder().apps[1];
         rename->beginRenaming(app);
         QLineEdit* field = screen.panel()->appNameField();
         QVERIFY(field);
@@ -335,15 +335,15 @@ private Q_SLOTS:
         field->window()->activateWindow();
         QTRY_VERIFY(field->hasFocus());
         QVERIFY(!screen.panel()->tile(app.id())->content().isEnabled);
-        QVERIFY(!screen.panel()->tile(hub.folder().apps[0].id())->content().canActivate);
+        QVERIFY(!screen.panel()->tile(appStore.folder().apps[0].id())->content().canActivate);
         field->selectAll();
         field->insert(QStringLiteral("  Writer "));
         QTest::keyClick(field, Qt::Key_Return);
         QVERIFY(!rename->isEditing());
         QVERIFY(!screen.panel()->appNameField());
-        QCOMPARE(hub.folder().apps[1].name, QStringLiteral("Writer"));
+        QCOMPARE(appStore.folder().apps[1].name, QStringLiteral("Writer"));
 
-        rename->beginRenaming(hub.folder().apps[1]);
+        rename->beginRenaming(appStore.folder().apps[1]);
         field = screen.panel()->appNameField();
         QVERIFY(field);
         QTRY_VERIFY(field->hasFocus());
@@ -351,13 +351,13 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Escape);
         QVERIFY(!rename->isEditing());
         QVERIFY(!screen.presentation().isClosing());
-        QCOMPARE(hub.folder().apps[1].name, QStringLiteral("Writer"));
+        QCOMPARE(appStore.folder().apps[1].name, QStringLiteral("Writer"));
     }
 
     void closingWhileEditingDiscardsTheName() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
         screen.panel()->startEditing();
         QLineEdit* field = screen.panel()->titleField();
@@ -368,19 +368,19 @@ private Q_SLOTS:
         link.advance(0.2);
         QTRY_VERIFY(!screen.panel());
         screen.finishClose();
-        QCOMPARE(hub.folder().name, QStringLiteral("Tools"));
+        QCOMPARE(appStore.folder().name, QStringLiteral("Tools"));
         QCOMPARE(folderName(store()), QStringLiteral("Tools"));
-        QVERIFY(!hub.state().isFolderNameEditing());
+        QVERIFY(!appStore.state().isFolderNameEditing());
     }
 
     // Dragged outside the panel for 0.25 s, the app leaves the folder; the grid shows at 0.6 behind
     // the closing folder and takes the drop.
     void aMemberDraggedOutLandsOnTheGrid() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         openFolder(screen);
-        const FolderInfo folder = hub.folder();
+        const FolderInfo folder = appStore.folder();
         const AppInfo app = folder.apps[0];
         LauncherCellView* tile = screen.panel()->tile(app.id());
         QWindow* window = screen.view->windowHandle();
@@ -407,7 +407,7 @@ private Q_SLOTS:
         auto* grid = qobject_cast<QWidget*>(effect->parent());
         QVERIFY(grid);
         // A cell of the grid beside the folder's.
-        const LauncherItem beside = hub.state().items()[1];
+        const LauncherItem beside = appStore.state().items()[1];
         LauncherCellView* cell = nullptr;
         for (LauncherCellView* candidate : grid->findChildren<LauncherCellView*>()) {
             if (candidate->content().itemID == beside.id() && candidate->isVisible())
@@ -422,15 +422,15 @@ private Q_SLOTS:
                  qPrintable(QString::number(layer.pixelColor(iconPoint).alpha())));
         runMainQueueTurns(1);
         link.advance(FolderPresentationController::duration + 0.01);
-        QTRY_VERIFY(!hub.state().openFolder());
+        QTRY_VERIFY(!appStore.state().openFolder());
         QVERIFY(!screen.view->findChild<GridOpacityEffect*>());
         QTest::mouseRelease(window, Qt::LeftButton, {}, outside);
         link.frames(40);
         bool topLevel = false;
-        for (const LauncherItem& item : hub.state().items())
+        for (const LauncherItem& item : appStore.state().items())
             topLevel = topLevel || (item.appInfo() && item.appInfo()->id() == app.id());
         QVERIFY(topLevel);
-        QCOMPARE(hub.folder().apps.size(), 2);
+        QCOMPARE(appStore.folder().apps.size(), 2);
         const QString rows = SqliteShell::run(
             store(), QStringLiteral("SELECT count(*) FROM PageEntryData WHERE appPath = '") + app.url + "'");
         QCOMPARE(rows, QStringLiteral("1"));
@@ -440,16 +440,16 @@ private Q_SLOTS:
     }
 
     void aFolderThatVanishesMidFlightResetsClosed() {
-        FolderHub hub(store(), 3);
+        FolderHub appStore(store(), 3);
         ManualFrameLink link;
-        FolderScreen screen(hub, link);
+        FolderScreen screen(appStore, link);
         const LauncherItem item = screen.folderItem();
         screen.view->handleItemTap(item, screen.view->drag().frame(item.id()));
         runMainQueueTurns(1);
         link.advance(0.1);
         QTRY_VERIFY(screen.presentation().snapshot().progress > 0);
-        hub.fixture.hub.folderLayoutEditor().dissolveFolder(hub.folder());
-        QVERIFY(!hub.state().openFolder());
+        appStore.fixture.appStore.folderLayoutEditor().dissolveFolder(appStore.folder());
+        QVERIFY(!appStore.state().openFolder());
         QVERIFY(!screen.view->folderOverlay());
         QCOMPARE(screen.presentation().snapshot(), FolderTransitionSnapshot{});
         QCOMPARE(screen.view->contentOpacity(), 1.0);

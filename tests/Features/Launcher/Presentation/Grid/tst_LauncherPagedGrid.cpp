@@ -27,7 +27,7 @@ QList<LauncherItem> apps(int count, const QString& prefix = QStringLiteral("App"
 // A 4 x 4 grid (the fixture's) laid out at 1000 x 700.
 struct Grid {
     HubFixture fixture;
-    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(fixture.hub)};
+    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(fixture.appStore)};
     LauncherRenameController rename;
     LauncherGridMetrics metrics;
     std::unique_ptr<LauncherPagedGrid> grid;
@@ -36,17 +36,17 @@ struct Grid {
         : fixture(store) {
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(false);
-        LauncherState& state = fixture.hub.state();
+        LauncherState& state = fixture.appStore.state();
         state.setItems(items); // what the bitmap warm-up draws
         state.setFilteredItems(items);
         state.setCurrentPage(currentPage);
-        grid = std::make_unique<LauncherPagedGrid>(fixture.hub, drag, rename, metrics);
+        grid = std::make_unique<LauncherPagedGrid>(fixture.appStore, drag, rename, metrics);
         grid->resize(1000, 700);
         const LauncherLayoutSpacing spacing = LauncherLayout::spacing(QSizeF(1000, 700), true);
         const LauncherLayoutCells cells = LauncherLayout::cells(QSizeF(1000, 600), 4, 4, true, spacing.scale);
         grid->setGridLayout({QSizeF(1000, 700), spacing, cells, 60, 40, 0, 4, 16});
     }
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
 };
 
 } // namespace

@@ -29,16 +29,16 @@ struct Navigation {
 
     explicit Navigation(const QString& store)
         : fixture(store)
-        , keyboard(fixture.hub, [this](int page, bool animated) {
+        , keyboard(fixture.appStore, [this](int page, bool animated) {
             turns.append({page, animated});
-            fixture.hub.state().setCurrentPage(page);
+            fixture.appStore.state().setCurrentPage(page);
         }) {
         // The preferences are stored between the cases: each starts in the paged mode.
         fixture.preferences.setNavigationModeValue(LauncherNavigationMode::pagination);
         fixture.preferences.setGridColumns(7);
         fixture.preferences.setGridRows(5);
     }
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     // The scroll mode's list: 40 cells, empty at 2, 9 and 20, so 37 visible.
     void setScrollItems() {
         fixture.preferences.setNavigationModeValue(LauncherNavigationMode::scroll);

@@ -58,7 +58,7 @@ struct Launcher {
             if (completion)
                 completion();
         };
-        fixture.hub.bindWindowAccess(access);
+        fixture.appStore.bindWindowAccess(access);
         // The preferences are stored between the cases: each starts from the defaults.
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(true);
@@ -71,7 +71,7 @@ struct Launcher {
         state().setItems(items);
         state().setFilteredItems(items);
         view = new LauncherView(
-            fixture.hub, DisplayTraits{DisplayTraits::Surface::window},
+            fixture.appStore, DisplayTraits{DisplayTraits::Surface::window},
             [this](const QString& path) { events.append(QStringLiteral("open ") + path); }, &window);
         sink = new QWidget(&window);
         sink->setFocusPolicy(Qt::StrongFocus);
@@ -88,7 +88,7 @@ struct Launcher {
         QVERIFY(QTest::qWaitForWindowActive(&window));
         sink->setFocus();
     }
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     LauncherSearchField& field() { return view->searchOverlay().searchBar().field(); }
     void press(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key(key), text, modifiers);

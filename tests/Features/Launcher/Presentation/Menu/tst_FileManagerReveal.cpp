@@ -160,13 +160,13 @@ private Q_SLOTS:
         SystemChromeController chrome{presentation, [] { return true; }};
         NoBackgroundImageLibrary backgrounds;
         UnavailableSystemWallpaperProvider wallpaper;
-        LauncherWindowController window({fixture.hub, nullptr, backgrounds, wallpaper, chrome, screens,
+        LauncherWindowController window({fixture.appStore, nullptr, backgrounds, wallpaper, chrome, screens,
                                          windows, presentation, nullptr, fixture.defaults});
         LauncherViewModel::WindowAccess access;
         access.hideWindow = [&window](std::function<void()> completion) {
             window.requestHideWindow(std::move(completion));
         };
-        fixture.hub.bindWindowAccess(access);
+        fixture.appStore.bindWindowAccess(access);
         window.start();
         window.requestShowWindow();
         link.frames(30);
@@ -174,7 +174,7 @@ private Q_SLOTS:
         const int hidesBefore = int(logLines(QStringLiteral("window.hide: complete")).size());
 
         LauncherRenameController rename;
-        LauncherContextMenuController menu(fixture.hub, rename);
+        LauncherContextMenuController menu(fixture.appStore, rename);
         const QString bundle = BundleWriter(root.path(), QStringLiteral("Calendar")).write();
         menu.showInFinder({QStringLiteral("Calendar"), {}, bundle, std::nullopt});
         // Mid-fade nothing is asked yet.

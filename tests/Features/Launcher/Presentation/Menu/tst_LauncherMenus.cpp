@@ -96,25 +96,25 @@ struct Menus {
 
     explicit Menus(const QString& store)
         : fixture(store)
-        , controller(fixture.hub, rename) {
+        , controller(fixture.appStore, rename) {
         LauncherViewModel::WindowAccess window;
         window.hideWindow = [this](std::function<void()> completion) {
             calls << QStringLiteral("hide");
             pendingHide = std::move(completion);
         };
         window.openSettings = [this] { calls << QStringLiteral("settings"); };
-        fixture.hub.bindWindowAccess(window);
-        fixture.hub.bindAppAccess({[this] { calls << QStringLiteral("quit"); }});
+        fixture.appStore.bindWindowAccess(window);
+        fixture.appStore.bindAppAccess({[this] { calls << QStringLiteral("quit"); }});
         LauncherViewModel::CollectionAccess collections;
         collections.addApp = [this](const AppCollection& collection, const AppInfo& app) {
             calls << QStringLiteral("add %1 to %2").arg(app.name, collection.id);
         };
         collections.removeApp = [this](const AppInfo& app) { calls << QStringLiteral("remove ") + app.name; };
-        fixture.hub.bindCollectionAccess(collections);
+        fixture.appStore.bindCollectionAccess(collections);
         controller.setReveal([this](const QString& path) { calls << QStringLiteral("reveal ") + path; });
     }
 
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     // The grid in notation, its apps and folders stored in the state as the hub keeps them.
     void setGrid(const QString& grid, const QString& folders = {}) {
         const QList<FolderInfo> folderList = GridNotation::folders(folders);
@@ -140,7 +140,7 @@ struct Menus {
     }
     std::unique_ptr<QMenu> menuFor(const LauncherContextMenuTarget& target) {
         auto menu = std::make_unique<LauncherMenu>();
-        LauncherContextMenuView(target, fixture.hub, controller, [this] {
+        LauncherContextMenuView(target, fixture.appStore, controller, [this] {
             calls << QStringLiteral("open");
         }).populate(menu.get());
         return menu;
@@ -222,7 +222,7 @@ private Q_SLOTS:
         preferences.setNavigationMode(navigation);
         preferences.setShowAppNameBelowIcon(false);
         preferences.setShowPageIndicator(false);
-        LauncherQuickMenu button(menus.fixture.hub, preferences, QuickMenuPlacement(placement));
+        LauncherQuickMenu button(menus.fixture.appStore, preferences, QuickMenuPlacement(placement));
         button.rebuild();
         QTEST(entries(button.menu()), "expected");
     }
@@ -231,7 +231,7 @@ private Q_SLOTS:
         Menus menus(store());
         LauncherPreferences& preferences = menus.fixture.preferences;
         preferences.setShowsAppGrid(false);
-        LauncherQuickMenu button(menus.fixture.hub, preferences, QuickMenuPlacement::mainWindow);
+        LauncherQuickMenu button(menus.fixture.appStore, preferences, QuickMenuPlacement::mainWindow);
         QCOMPARE(button.popupMode(), QToolButton::InstantPopup);
         QCOMPARE(button.sizeHint(), QSize(18, 18));
         Q_EMIT button.menu()->aboutToShow();
@@ -266,7 +266,7 @@ private Q_SLOTS:
         preferences.setAppLibraryColumns(3);
         preferences.setShowAppNameBelowIcon(true);
         preferences.setShowPageIndicator(false);
-        LauncherQuickMenu button(menus.fixture.hub, preferences, QuickMenuPlacement::mainWindow);
+        LauncherQuickMenu button(menus.fixture.appStore, preferences, QuickMenuPlacement::mainWindow);
         button.rebuild();
         QMenu* menu = button.menu();
 
@@ -418,13 +418,13 @@ private Q_SLOTS:
         menus.setGrid(QStringLiteral("A B C"));
         const QString path = GridNotation::app(QStringLiteral("B")).url;
         choose(menus.appMenu(QStringLiteral("B")).get(), QStringLiteral("Hide"));
-        QVERIFY(menus.fixture.hub.isAppHidden(path));
+        QVERIFY(menus.fixture.appStore.isAppHidden(path));
         QCOMPARE(menus.fixture.preferences.hiddenAppPaths(), QStringList{path});
         // Read again when the menu opens next: the hidden app offers "Unhide".
         auto menu = menus.appMenu(QStringLiteral("B"));
         QVERIFY(!entry(menu.get(), QStringLiteral("Hide")));
         choose(menu.get(), QStringLiteral("Unhide"));
-        QVERIFY(!menus.fixture.hub.isAppHidden(path));
+        QVERIFY(!menus.fixture.appStore.isAppHidden(path));
     }
 
     void collectionEntries_data() {
@@ -525,13 +525,13 @@ private Q_SLOTS:
             if (completion)
                 completion();
         };
-        fixture.hub.bindWindowAccess(window);
-        LauncherView view(fixture.hub, DisplayTraits{DisplayTraits::Surface::window},
+        fixture.appStore.bindWindowAccess(window);
+        LauncherView view(fixture.appStore, DisplayTraits{DisplayTraits::Surface::window},
                           [&opened](const QString& path) { opened << path; });
         const QList<LauncherItem> items = GridNotation::grid(QStringLiteral("A . [F] B"));
-        fixture.hub.state().setFolders({items[2].folderInfo() ? *items[2].folderInfo() : FolderInfo{}});
-        fixture.hub.state().setItems(items);
-        fixture.hub.state().setFilteredItems(items);
+        fixture.appStore.state().setFolders({items[2].folderInfo() ? *items[2].folderInfo() : FolderInfo{}});
+        fixture.appStore.state().setItems(items);
+        fixture.appStore.state().setFilteredItems(items);
         view.resize(900, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

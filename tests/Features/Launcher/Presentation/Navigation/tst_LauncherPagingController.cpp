@@ -43,7 +43,7 @@ ScrollEvent wheel(double dy, double t, double dx = 0) {
 struct Paging {
     ManualFrameLink link;
     HubFixture fixture;
-    LauncherPagingController controller{fixture.hub};
+    LauncherPagingController controller{fixture.appStore};
 
     Paging(const QString& store, int items = 40, int page = 0)
         : fixture(store) {
@@ -55,7 +55,7 @@ struct Paging {
         controller.updatePageWidth(1000);
         controller.scrollState().syncPage(page);
     }
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     int page() { return state().currentPage(); }
     double now() const { return FrameClock::seconds(MainClock::current().now()); }
     void scroll(const ScrollEvent& event) { controller.handleScroll(event, 1000); }
@@ -156,10 +156,10 @@ private Q_SLOTS:
     void withoutAWidthATurnJumps() {
         ManualFrameLink link;
         HubFixture fixture(store());
-        fixture.hub.state().setFilteredItems(apps(40));
-        LauncherPagingController controller(fixture.hub);
+        fixture.appStore.state().setFilteredItems(apps(40));
+        LauncherPagingController controller(fixture.appStore);
         controller.animateToPage(5, true);
-        QCOMPARE(fixture.hub.state().currentPage(), 2);
+        QCOMPARE(fixture.appStore.state().currentPage(), 2);
         QVERIFY(!controller.isPageTransitioning());
         QVERIFY(!controller.performSmoothPageFlipDuringDrag(1));
     }

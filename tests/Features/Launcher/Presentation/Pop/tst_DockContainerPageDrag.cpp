@@ -34,15 +34,20 @@ struct Popup {
     HubFixture fixture{dir.filePath(QStringLiteral("Data.store"))};
     AppCollectionStore store{dir.filePath(QStringLiteral("DockContainers/containers.json"))};
     DockContainerPanelController panel;
-    DockContainerPresenter presenter{
-        {fixture.hub, store, [this]() -> DockContainerPanelController& { return panel; }, {}, {}, {}, {}}};
+    DockContainerPresenter presenter{{fixture.appStore,
+                                      store,
+                                      [this]() -> DockContainerPanelController& { return panel; },
+                                      {},
+                                      {},
+                                      {},
+                                      {}}};
     QList<AppInfo> apps;
 
     Popup() {
         panel.pointerLocation = [] { return QPointF(400, 400); };
         for (int n = 0; n < 14; ++n)
             apps.append(app(n));
-        fixture.hub.state().setApps(apps);
+        fixture.appStore.state().setApps(apps);
         // The settings file outlives a test: every setting used here is set.
         fixture.preferences.setPopDragEnabled(true);
         fixture.preferences.setShowAppNameBelowIcon(true);

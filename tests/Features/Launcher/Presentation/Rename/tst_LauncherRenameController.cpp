@@ -26,14 +26,14 @@ private Q_SLOTS:
     void commitsTheTrimmedNameAndEnds() {
         QFETCH(QString, typed);
         HubFixture fixture(root.filePath(QStringLiteral("Data.store")));
-        LauncherState& state = fixture.hub.state();
+        LauncherState& state = fixture.appStore.state();
         state.setFolders({folder});
         state.setItems({LauncherItem::folder(folder)});
         LauncherRenameController rename;
         rename.beginRenaming(folder);
         QCOMPARE(rename.draftName(), QStringLiteral("Work"));
         rename.setDraftName(typed);
-        rename.commit(fixture.hub.folderLayoutEditor());
+        rename.commit(fixture.appStore.folderLayoutEditor());
         QTEST(state.folders().value(0).name, "name");
         QVERIFY(!rename.isEditing());
         QCOMPARE(rename.draftName(), QString());
@@ -41,11 +41,11 @@ private Q_SLOTS:
 
     void commitWithoutATargetChangesNothing() {
         HubFixture fixture(root.filePath(QStringLiteral("Data.store")));
-        fixture.hub.state().setFolders({folder});
+        fixture.appStore.state().setFolders({folder});
         LauncherRenameController rename;
         rename.setDraftName(QStringLiteral("Other"));
-        rename.commit(fixture.hub.folderLayoutEditor());
-        QCOMPARE(fixture.hub.state().folders().value(0).name, QStringLiteral("Work"));
+        rename.commit(fixture.appStore.folderLayoutEditor());
+        QCOMPARE(fixture.appStore.state().folders().value(0).name, QStringLiteral("Work"));
         QCOMPARE(rename.draftName(), QStringLiteral("Other"));
     }
 

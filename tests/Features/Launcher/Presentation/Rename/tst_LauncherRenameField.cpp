@@ -41,10 +41,10 @@ struct Page {
 
     explicit Page(const QString& store)
         : fixture(store)
-        , drag(std::make_unique<AppStoreDragGrid>(fixture.hub))
+        , drag(std::make_unique<AppStoreDragGrid>(fixture.appStore))
         , page(new LauncherGridPage(drag, rename, &window))
         , elsewhere(new QWidget(&window)) {
-        LauncherState& state = fixture.hub.state();
+        LauncherState& state = fixture.appStore.state();
         state.setApps({mail, notes});
         state.setItems({LauncherItem::app(mail), LauncherItem::app(notes)});
         elsewhere->setFocusPolicy(Qt::StrongFocus);
@@ -56,13 +56,13 @@ struct Page {
         props.cells = cellMetrics();
         props.containerSize = QSizeF(400, 200);
         LauncherGridPageInteraction interaction;
-        interaction.commitRename = [this] { rename.commit(fixture.hub.folderLayoutEditor()); };
+        interaction.commitRename = [this] { rename.commit(fixture.appStore.folderLayoutEditor()); };
         page->setProps(props, interaction);
         window.resize(400, 320);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
-    QString mailName() const { return fixture.hub.state().apps().value(0).name; }
+    QString mailName() const { return fixture.appStore.state().apps().value(0).name; }
     LauncherRenameField* field() const { return page->renameField(); }
 };
 

@@ -38,7 +38,7 @@ struct Row {
 
     explicit Row(const QString& store)
         : fixture(store)
-        , overlay(new LauncherSearchOverlay(fixture.hub, &window)) {
+        , overlay(new LauncherSearchOverlay(fixture.appStore, &window)) {
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(true);
         window.resize(900, 200);
@@ -50,7 +50,7 @@ struct Row {
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    LauncherState& state() { return fixture.hub.state(); }
+    LauncherState& state() { return fixture.appStore.state(); }
     LauncherSearchBar& bar() { return overlay->searchBar(); }
     LauncherSearchField& field() { return bar().field(); }
     // Lets the queued preference reactions run.
@@ -215,8 +215,8 @@ private Q_SLOTS:
 
     void drawsTheCapsule() {
         Row row(store());
-        row.overlay->setQuickMenuButton(
-            new LauncherQuickMenu(row.fixture.hub, row.fixture.preferences, QuickMenuPlacement::mainWindow));
+        row.overlay->setQuickMenuButton(new LauncherQuickMenu(row.fixture.appStore, row.fixture.preferences,
+                                                              QuickMenuPlacement::mainWindow));
         row.state().setSearchText(QStringLiteral("mail"));
         QImage image(row.window.size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);

@@ -35,7 +35,7 @@ QString many(int count) {
 // A 4-column vertical grid, 600 x 400, over the hub's filtered items.
 struct Grid {
     HubFixture fixture;
-    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(fixture.hub)};
+    LauncherDragController drag{std::make_unique<AppStoreDragGrid>(fixture.appStore)};
     LauncherRenameController rename;
     QWidget window;
     LauncherVerticalScrollGrid* grid;
@@ -43,9 +43,9 @@ struct Grid {
 
     Grid(const QString& store, const QString& notation, double labelHeight = 0)
         : fixture(store) {
-        fixture.hub.state().setFilteredItems(items(notation));
+        fixture.appStore.state().setFilteredItems(items(notation));
         window.resize(600, 400);
-        grid = new LauncherVerticalScrollGrid(fixture.hub, drag, rename, &window);
+        grid = new LauncherVerticalScrollGrid(fixture.appStore, drag, rename, &window);
         grid->setGeometry(0, 0, 600, 400);
         LauncherLayoutCells cells;
         cells.cellWidth = 100;
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QFETCH(int, selected);
         Grid g(store(), filtered);
         g.grid->setKeyboardSelection(true, selected);
-        const QList<LauncherItem> list = g.fixture.hub.state().filteredItems();
+        const QList<LauncherItem> list = g.fixture.appStore.state().filteredItems();
         const std::optional<LauncherItem> item = ScrollModeGridIndex::item(list, selected);
         QVERIFY(item);
         QTEST(item->name(), "highlighted");

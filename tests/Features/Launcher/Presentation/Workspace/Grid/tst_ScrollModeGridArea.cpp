@@ -47,7 +47,7 @@ struct ScrollView {
             if (completion)
                 completion();
         };
-        fixture.hub.bindWindowAccess(window);
+        fixture.appStore.bindWindowAccess(window);
         fixture.preferences.setShowsAppGrid(true);
         fixture.preferences.setShowsAppLibrary(showsLibrary);
         fixture.preferences.setGridColumns(7);
@@ -61,11 +61,11 @@ struct ScrollView {
             items.append(LauncherItem::app(apps.last()));
         }
         // Apps known: the view starts no scan of its own.
-        fixture.hub.state().setApps(apps);
-        fixture.hub.state().setItems(items);
-        fixture.hub.state().setFilteredItems(items);
-        view = std::make_unique<LauncherView>(fixture.hub, DisplayTraits{DisplayTraits::Surface::fullscreen},
-                                              [](const QString&) {});
+        fixture.appStore.state().setApps(apps);
+        fixture.appStore.state().setItems(items);
+        fixture.appStore.state().setFilteredItems(items);
+        view = std::make_unique<LauncherView>(
+            fixture.appStore, DisplayTraits{DisplayTraits::Surface::fullscreen}, [](const QString&) {});
         view->resize(1600, 900);
         view->show();
         if (!QTest::qWaitForWindowExposed(view.get()))
@@ -193,15 +193,15 @@ private Q_SLOTS:
         QCOMPARE(v.pager().presentedOffset(), -1600.0 * v.pager().page());
         QCOMPARE(v.area()->library().isVisible(), showsLibrary);
         // No drag was a tap on anything.
-        QVERIFY(!v.fixture.hub.state().openFolder());
+        QVERIFY(!v.fixture.appStore.state().openFolder());
     }
 
     void withAFolderOpenNothingScrollsOrTurns() {
         ScrollView v(store());
         const QPoint at = v.background();
         const FolderInfo folder{QStringLiteral("F"), QStringLiteral("Work"), {}, {}};
-        v.fixture.hub.state().setFolders({folder});
-        v.fixture.hub.state().setOpenFolder(folder);
+        v.fixture.appStore.state().setFolders({folder});
+        v.fixture.appStore.state().setOpenFolder(folder);
         v.link.frames(30);
         QVERIFY(!v.area()
                      ->grid()

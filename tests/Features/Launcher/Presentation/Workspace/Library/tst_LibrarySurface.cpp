@@ -94,14 +94,14 @@ struct Page {
             apps += members[index];
             collections.append(collectionOf(QString::number(index), names[index], members[index]));
         }
-        fixture.hub.state().setApps(apps + loose);
-        fixture.hub.state().setLibraryCollections(collections);
+        fixture.appStore.state().setApps(apps + loose);
+        fixture.appStore.state().setLibraryCollections(collections);
         LauncherViewModel::CollectionAccess access;
         access.reorder = [this](const AppCollection&, const QStringList& order) { reorders.append(order); };
         access.removeApp = [this](const AppInfo& app) { removed.append(app.url); };
-        fixture.hub.bindCollectionAccess(access);
+        fixture.appStore.bindCollectionAccess(access);
         host = new LibraryPagedHost(
-            fixture.hub, fixture.preferences, [this](const AppInfo& app) { opened.append(app.url); },
+            fixture.appStore, fixture.preferences, [this](const AppInfo& app) { opened.append(app.url); },
             [this](bool value) { claims.append(value); }, &window);
         window.resize(1000, 1100);
         host->setGeometry(window.rect());
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void aSettledCardIsDrawnAgainWhenWhatItShowsChanges() {
         QFETCH(QString, change);
         Page page;
-        auto& state = page.fixture.hub.state();
+        auto& state = page.fixture.appStore.state();
         const QRectF frame = page.surface().cardFrames()[0];
         const QImage before = page.shot(QStringLiteral("library-before-change.png")).copy(frame.toRect());
         if (change == QLatin1String("icon")) {
@@ -271,7 +271,7 @@ private Q_SLOTS:
             apps[0].icon = IconImage::fromImage(red);
             // As a rescan delivers an app updated in place: the same path, so an equal list.
             state.setApps(apps);
-            page.fixture.hub.display().invalidateIconRasters({apps[0].url});
+            page.fixture.appStore.display().invalidateIconRasters({apps[0].url});
             state.setGridRefreshTrigger(QUuid::createUuid());
         } else if (change == QLatin1String("name")) {
             QList<AppCollection> collections = state.libraryCollections();
@@ -364,9 +364,9 @@ private Q_SLOTS:
                 surface.children().indexOf(&surface.grid()));
 
         // The app goes from the catalog mid-drag; the drop behind the third app stores the order shown.
-        QList<AppInfo> installed = page.fixture.hub.state().apps();
+        QList<AppInfo> installed = page.fixture.appStore.state().apps();
         installed.removeIf([&](const AppInfo& app) { return app.url == apps[0].url; });
-        page.fixture.hub.state().setApps(installed);
+        page.fixture.appStore.state().setApps(installed);
         QVERIFY(drag->isDragging());
         const QRectF third = *drag->frame(LauncherItem::app(apps[2]).id());
         const QPoint to = third.center().toPoint() + QPoint(int(third.width() * 0.25), 0);
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(QString, key);
         Page page;
-        auto& state = page.fixture.hub.state();
+        auto& state = page.fixture.appStore.state();
         state.setSearchText(search);
         if (search.trimmed().isEmpty())
             state.setApps({});

@@ -53,18 +53,18 @@ struct Library {
     QList<AppInfo> work = PopupFixture::apps(QStringLiteral("Work"), 3);
     QList<AppInfo> play = PopupFixture::apps(QStringLiteral("Play"), 2);
     QList<AppInfo> loose = PopupFixture::apps(QStringLiteral("Loose"), 2);
-    LibrarySurfaceModel model{fixture.hub};
+    LibrarySurfaceModel model{fixture.appStore};
     QList<bool> claims;
     QList<QStringList> reorders;
 
     Library() {
-        fixture.hub.state().setApps(work + play + loose);
-        fixture.hub.state().setLibraryCollections(
+        fixture.appStore.state().setApps(work + play + loose);
+        fixture.appStore.state().setLibraryCollections(
             {collectionOf(QStringLiteral("w"), QStringLiteral("Work"), work),
              collectionOf(QStringLiteral("p"), QStringLiteral("Play"), play)});
         LauncherViewModel::CollectionAccess access;
         access.reorder = [this](const AppCollection&, const QStringList& order) { reorders.append(order); };
-        fixture.hub.bindCollectionAccess(access);
+        fixture.appStore.bindCollectionAccess(access);
         model.onClaim = [this](bool value) { claims.append(value); };
         model.refresh();
     }
@@ -187,10 +187,10 @@ private Q_SLOTS:
     void aSearchThatEmptiesTheOpenCardClosesIt() {
         Library library;
         library.model.expand(library.section(QStringLiteral("collection-w")));
-        library.fixture.hub.state().setSearchText(QStringLiteral("Work 2"));
+        library.fixture.appStore.state().setSearchText(QStringLiteral("Work 2"));
         library.model.refresh();
         QCOMPARE(paths(library.model.collectionGrid()->apps()), paths({library.work[1]}));
-        library.fixture.hub.state().setSearchText(QStringLiteral("Play"));
+        library.fixture.appStore.state().setSearchText(QStringLiteral("Play"));
         library.model.refresh();
         QVERIFY(!library.model.expandedID());
         QCOMPARE(library.claims, (QList<bool>{true, false}));
@@ -201,7 +201,7 @@ private Q_SLOTS:
         library.model.expand(library.section(QStringLiteral("collection-w")));
         library.model.noteDragActive(true);
         const QList<AppInfo> extra = PopupFixture::apps(QStringLiteral("New"), 2);
-        auto& state = library.fixture.hub.state();
+        auto& state = library.fixture.appStore.state();
         auto setWork = [&](const QList<AppInfo>& apps) {
             state.setApps(library.work + library.play + library.loose + extra);
             state.setLibraryCollections(
