@@ -34,6 +34,13 @@ class tst_LauncherScanPipeline : public QObject {
 
     QString path(const QString& name) { return appsFolder + u'/' + name + QStringLiteral(".app"); }
 
+    // Every stored cell row, in grid order.
+    QString storedRows() const {
+        return SqliteShell::run(dataStore,
+                                QStringLiteral("SELECT slotId, kind, appPath, folderName, appPaths "
+                                               "FROM PageEntryData ORDER BY pageIndex, position"));
+    }
+
 private Q_SLOTS:
     void init() {
         appsFolder = root.path() + QStringLiteral("/Apps");
@@ -159,12 +166,7 @@ private Q_SLOTS:
             {appStore.state().apps().at(0), appStore.state().apps().at(2)}, QStringLiteral("Work"));
         appStore.scan().saveOrder();
         const QStringList cells = cellNames(appStore.state().items());
-        const auto rows = [&] {
-            return SqliteShell::run(dataStore,
-                                    QStringLiteral("SELECT slotId, kind, appPath, folderName, appPaths "
-                                                   "FROM PageEntryData ORDER BY pageIndex, position"));
-        };
-        const QString stored = rows();
+        const QString stored = storedRows();
         QVERIFY(stored.contains(QStringLiteral("Work")));
         appStore.scan().scanController().startWatching();
         QTRY_VERIFY_WITH_TIMEOUT(fixture->watcher.isWatchSetReady(), 10000);
@@ -176,7 +178,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(count("INFO  scan: search folders missing paths=") > missing, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(count("handleFullScan:") > scans, 10000);
         QCOMPARE(cellNames(appStore.state().items()), cells);
-        QCOMPARE(rows(), stored);
+        QCOMPARE(storedRows(), stored);
 
         // Copied back whole, as a copy renamed into place.
         const QString copy = root.path() + QStringLiteral("/Copy");
@@ -186,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(QDir().rename(copy, appsFolder));
         QTRY_VERIFY_WITH_TIMEOUT(count("handleFullScan: apps=3") > found, 10000);
         QCOMPARE(cellNames(appStore.state().items()), cells);
-        QCOMPARE(rows(), stored);
+        QCOMPARE(storedRows(), stored);
 
         // Gone while its folder is there, an app is removed as ever.
         QVERIFY(QDir(path(QStringLiteral("Beta"))).removeRecursively());
@@ -197,11 +199,6 @@ private Q_SLOTS:
     // A start while a search folder is missing (a home not yet mounted): the stored cells of its apps
     // stay as they were, in the grid and in the store, and the apps are found there once it is back.
     void aStartWithoutASearchFolderKeepsItsAppsPlaces() {
-        const auto rows = [&] {
-            return SqliteShell::run(dataStore,
-                                    QStringLiteral("SELECT slotId, kind, appPath, folderName, appPaths "
-                                                   "FROM PageEntryData ORDER BY pageIndex, position"));
-        };
         QStringList cells;
         QString stored;
         {
@@ -212,7 +209,7 @@ private Q_SLOTS:
                 {appStore.state().apps().at(0), appStore.state().apps().at(2)}, QStringLiteral("Work"));
             appStore.scan().saveOrder();
             cells = cellNames(appStore.state().items());
-            stored = rows();
+            stored = storedRows();
         }
         QVERIFY(stored.contains(QStringLiteral("Work")));
         QVERIFY(QDir(appsFolder).removeRecursively());
@@ -224,14 +221,14 @@ private Q_SLOTS:
         appStore.scan().performInitialScanIfNeeded();
         QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned:")).size() > scans, 10000);
         QCOMPARE(cellNames(appStore.state().items()), cells);
-        QCOMPARE(rows(), stored);
+        QCOMPARE(storedRows(), stored);
 
         for (const QString& name : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
             BundleWriter(appsFolder, name).write();
         appStore.scan().scanApplicationsWithOrderPreservation();
         QTRY_VERIFY_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned:")).size() > scans + 1, 10000);
         QCOMPARE(cellNames(appStore.state().items()), cells);
-        QCOMPARE(rows(), stored);
+        QCOMPARE(storedRows(), stored);
     }
 };
 
