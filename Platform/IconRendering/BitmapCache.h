@@ -40,6 +40,20 @@ public:
         eraseLocked(key);
     }
 
+    // Drops every entry whose key `matches` says yes to.
+    template <typename Predicate> void removeObjectsIf(Predicate matches) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            if (matches(it->key)) {
+                m_totalCost -= it->cost;
+                m_index.remove(it->key);
+                it = m_entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void removeAllObjects() {
         std::lock_guard lock(m_mutex);
         m_entries.clear();

@@ -9,6 +9,10 @@
 
 namespace {
 
+qint64 bitmapCost(int pixels) {
+    return qint64(pixels) * pixels * 4;
+}
+
 DispatchQueue& warmQueue() {
     static DispatchQueue queue(QStringLiteral("com.korvel.icon-rasterizer.warm"));
     return queue;
@@ -73,38 +77,45 @@ std::optional<QImage> IconRasterizer::draw(const IconImage& source, const QStrin
         painter.drawImage(QRectF(0, 0, pixels, pixels), bitmap, QRectF(bitmap.rect()));
     }
     image.setDevicePixelRatio(RasterScale::effectiveScale(scale));
-    m_cache.setObject(entry, image, qint64(pixels) * pixels * 4);
-    track(key, pixels);
+    m_cache.setObject(entry, image, bitmapCost(pixels));
+    ++m_drawCount;
     return image;
 }
 
-void IconRasterizer::track(const QString& key, int pixels) {
-    std::lock_guard lock(m_cacheStateLock);
-    m_trackedPixelsByKey[key].insert(pixels);
-    if (m_trackedPixelsByKey.size() > trackedKeyLimit) {
-        m_trackedPixelsByKey.clear();
-        m_cache.removeAllObjects();
-    }
+void IconRasterizer::invalidate(const QString& key) {
+    invalidate(QStringList{key});
 }
 
-void IconRasterizer::invalidate(const QString& key) {
-    QSet<int> sizes;
-    {
-        std::lock_guard lock(m_cacheStateLock);
-        sizes = m_trackedPixelsByKey.take(key);
-    }
-    for (int pixels : std::as_const(sizes))
-        m_cache.removeObject(entryKey(key, pixels));
+// An entry's key is the application key, '#', then the pixel size: the part before the last '#'.
+void IconRasterizer::invalidate(const QStringList& keys) {
+    const QSet<QString> dropped(keys.cbegin(), keys.cend());
+    m_cache.removeObjectsIf(
+        [&dropped](const QString& entry) { return dropped.contains(entry.left(entry.lastIndexOf(u'#'))); });
     ++m_generation;
 }
 
 void IconRasterizer::clear() {
-    {
-        std::lock_guard lock(m_cacheStateLock);
-        m_trackedPixelsByKey.clear();
-    }
     m_cache.removeAllObjects();
     ++m_generation;
+}
+
+QList<std::pair<IconRasterizer::WarmRequest, QString>>
+IconRasterizer::withinWarmLimits(const QList<WarmRequest>& requests) {
+    QList<std::pair<WarmRequest, QString>> kept;
+    QSet<QString> seen;
+    qint64 cost = 0;
+    for (const WarmRequest& request : requests) {
+        const int pixels = RasterScale::pixels(request.pointSize, request.scale);
+        const QString entry = entryKey(request.key, pixels);
+        if (seen.contains(entry))
+            continue;
+        cost += bitmapCost(pixels);
+        if (kept.size() >= warmCountLimit || cost > warmCostLimit)
+            break;
+        seen.insert(entry);
+        kept.append({request, entry});
+    }
+    return kept;
 }
 
 void IconRasterizer::warmInBackground(const QList<WarmRequest>& requests, std::function<void()> completion) {
@@ -112,9 +123,7 @@ void IconRasterizer::warmInBackground(const QList<WarmRequest>& requests, std::f
     QStringList entries;
     {
         std::lock_guard lock(m_warmStateLock);
-        for (const WarmRequest& request : requests) {
-            const QString entry =
-                entryKey(request.key, RasterScale::pixels(request.pointSize, request.scale));
+        for (const auto& [request, entry] : withinWarmLimits(requests)) {
             if (m_pendingWarmEntries.contains(entry))
                 continue;
             m_pendingWarmEntries.insert(entry);

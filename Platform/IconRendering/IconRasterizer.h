@@ -3,11 +3,11 @@
 #include "Host/IconImage.h"
 #include "Platform/IconRendering/BitmapCache.h"
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -26,7 +26,10 @@ public:
 
     static constexpr qsizetype countLimit = 600;
     static constexpr qint64 costLimit = 25165824;
-    static constexpr int trackedKeyLimit = 2048;
+    // One warm-up draws at most this share of the cache, so that what it draws pushes out neither
+    // what is on screen nor what it drew itself.
+    static constexpr qsizetype warmCountLimit = countLimit / 2;
+    static constexpr qint64 warmCostLimit = costLimit / 2;
     // Bitmaps beyond this side are refused: no view needs them, and icons come from arbitrary bundles.
     static constexpr int maximumPixels = 4096;
     // Sources whose largest representation is beyond this side are refused without being decoded.
@@ -41,16 +44,18 @@ public:
     // A lookup only; none when pointSize is not above 0 or nothing is cached.
     std::optional<QImage> cached(const QString& key, double pointSize, double scale);
 
-    // Drops every cached pixel size of one application key.
+    // Drops every cached pixel size of one application key, or of several.
     void invalidate(const QString& key);
+    void invalidate(const QStringList& keys);
     void clear();
     // Counts the invalidations and clears: a view that keeps pictures made of these bitmaps draws
     // them again when it changes.
     quint64 generation() const { return m_generation.load(std::memory_order_relaxed); }
 
-    // Draws the missing requests on the warm queue, then calls the completion on the main queue. A
-    // request whose entry (key and pixel size) is already queued is dropped; with nothing queued the
-    // completion runs at once on the calling thread.
+    // Draws the missing requests on the warm queue, then calls the completion on the main queue.
+    // The requests come nearest first: those past the warm limits (counted over the distinct
+    // entries, cached or not) are dropped. A request whose entry (key and pixel size) is already
+    // queued is dropped too; with nothing queued the completion runs at once on the calling thread.
     void warmInBackground(const QList<WarmRequest>& requests, std::function<void()> completion = {});
 
     static QString entryKey(const QString& key, int pixels);
@@ -61,17 +66,19 @@ public:
     static bool isAbsurd(const IconImage& source);
 
     qsizetype cachedCount() const { return m_cache.count(); }
+    // How many bitmaps were drawn from their sources (each one a decode) since the program started.
+    quint64 drawCount() const { return m_drawCount.load(std::memory_order_relaxed); }
 
 private:
     IconRasterizer() = default;
 
     std::optional<QImage> draw(const IconImage& source, const QString& key, double pointSize, double scale);
-    void track(const QString& key, int pixels);
+    // The requests within the warm limits, one per entry, with their entry keys.
+    static QList<std::pair<WarmRequest, QString>> withinWarmLimits(const QList<WarmRequest>& requests);
 
     BitmapCache<QImage> m_cache{countLimit, costLimit};
-    std::mutex m_cacheStateLock;
-    QHash<QString, QSet<int>> m_trackedPixelsByKey;
     std::mutex m_warmStateLock;
     QSet<QString> m_pendingWarmEntries;
     std::atomic<quint64> m_generation{0};
+    std::atomic<quint64> m_drawCount{0};
 };

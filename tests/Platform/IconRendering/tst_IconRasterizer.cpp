@@ -142,22 +142,30 @@ private Q_SLOTS:
         rasterizer.rasterized(solid(128), QStringLiteral("/A.app"), 28, 2);
         rasterizer.rasterized(solid(128), QStringLiteral("/A.app"), 64, 2);
         rasterizer.rasterized(solid(128), QStringLiteral("/Other.app"), 64, 2);
-        QCOMPARE(rasterizer.cachedCount(), 3);
+        // A key that begins with another key and its separator is another key.
+        rasterizer.rasterized(solid(128), QStringLiteral("/A.app#2.app"), 64, 2);
+        QCOMPARE(rasterizer.cachedCount(), 4);
         rasterizer.invalidate(QStringLiteral("/A.app"));
         QVERIFY(!rasterizer.cached(QStringLiteral("/A.app"), 28, 2));
         QVERIFY(!rasterizer.cached(QStringLiteral("/A.app"), 64, 2));
         QVERIFY(rasterizer.cached(QStringLiteral("/Other.app"), 64, 2));
+        QVERIFY(rasterizer.cached(QStringLiteral("/A.app#2.app"), 64, 2));
         rasterizer.invalidate(QStringLiteral("/Never.app"));
-        QCOMPARE(rasterizer.cachedCount(), 1);
+        QCOMPARE(rasterizer.cachedCount(), 2);
     }
 
-    void trackingMoreThanTheKeyLimitResetsEverything() {
+    // Thousands of apps drawn one after another leave the newest bitmaps in the cache, not an empty
+    // cache, and an invalidation still finds a key drawn long ago.
+    void manyKeysKeepTheNewestBitmaps() {
         const IconImage icon = solid(4);
-        for (int i = 0; i < IconRasterizer::trackedKeyLimit; ++i)
+        constexpr int keys = 2100;
+        for (int i = 0; i < keys; ++i)
             rasterizer.rasterized(icon, QStringLiteral("/%1.app").arg(i), 1, 1);
         QCOMPARE(rasterizer.cachedCount(), IconRasterizer::countLimit);
-        rasterizer.rasterized(icon, QStringLiteral("/last.app"), 1, 1);
-        QCOMPARE(rasterizer.cachedCount(), 0);
+        QVERIFY(rasterizer.cached(QStringLiteral("/%1.app").arg(keys - IconRasterizer::countLimit), 1, 1));
+        QVERIFY(rasterizer.cached(QStringLiteral("/%1.app").arg(keys - 1), 1, 1));
+        rasterizer.invalidate(QStringLiteral("/%1.app").arg(keys - 1));
+        QVERIFY(!rasterizer.cached(QStringLiteral("/%1.app").arg(keys - 1), 1, 1));
     }
 
     void costLimitBoundsTheCache() {
@@ -185,6 +193,31 @@ private Q_SLOTS:
         QVERIFY(rasterizer.cached(key, 20, 2));
         QVERIFY(rasterizer.cached(key, 60, 2));
         QCOMPARE(rasterizer.cachedCount(), 2);
+    }
+
+    void warmUpStopsAtItsShareOfTheCache_data() {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("small bitmaps: half the entries") << 1.0 << 400 << int(IconRasterizer::warmCountLimit);
+        // 1024 pixels square costs 4 MiB: three fit in half of 24 MiB.
+        QTest::newRow("large bitmaps: half the cost") << 512.0 << 8 << 3;
+        QTest::newRow("within both") << 1.0 << 20 << 20;
+    }
+
+    void warmUpStopsAtItsShareOfTheCache() {
+        QFETCH(double, points);
+        QFETCH(int, requests);
+        QList<IconRasterizer::WarmRequest> batch;
+        for (int i = 0; i < requests; ++i)
+            batch.append({solid(8), QStringLiteral("/%1.app").arg(i), points, 2});
+        const quint64 before = rasterizer.drawCount();
+        bool done = false;
+        rasterizer.warmInBackground(batch, [&] { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTEST(int(rasterizer.drawCount() - before), "drawn");
+        // Nearest first: the requests kept are the first ones.
+        QVERIFY(rasterizer.cached(QStringLiteral("/0.app"), points, 2));
     }
 };
 

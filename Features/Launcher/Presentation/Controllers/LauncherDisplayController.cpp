@@ -9,8 +9,6 @@
 #include "Platform/IconRendering/IconRasterizer.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
 
-#include <QSet>
-
 LauncherDisplayController::LauncherDisplayController(LauncherState& state, LauncherScanPipeline& scan,
                                                      LayoutEditor& layoutEditor,
                                                      FolderLayoutEditor& folderLayoutEditor, QObject* parent)
@@ -72,14 +70,9 @@ void LauncherDisplayController::handleFolderOperation() {
 }
 
 void LauncherDisplayController::invalidateIconRasters(const QStringList& paths) {
-    QSet<QString> done;
-    for (const QString& path : paths) {
-        if (done.contains(path))
-            continue;
-        done.insert(path);
-        IconRasterizer::shared().invalidate(path);
+    IconRasterizer::shared().invalidate(paths);
+    for (const QString& path : paths)
         IconSourceResolver::shared().invalidate(path);
-    }
 }
 
 void LauncherDisplayController::invalidateAllIconRasters() {
