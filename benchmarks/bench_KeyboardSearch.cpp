@@ -101,7 +101,7 @@ struct Launcher : BenchHub {
         const LauncherLayoutCells cells =
             LauncherLayout::cells(QSizeF(screen.width(), gridHeight), 7, 5, true, spacing.scale);
         bool warmed = false;
-        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(all, cells, 1), [&] { warmed = true; });
+        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(all, cells, 1), [&](bool) { warmed = true; });
         while (!warmed)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         settle();

@@ -63,7 +63,7 @@ struct Grid : BenchHub {
         appStore.state().setFilteredItems(all);
         bool warmed = false;
         GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(all.mid(0, 140), cells, 1),
-                               [&] { warmed = true; });
+                               [&](bool) { warmed = true; });
         while (!warmed)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -168,12 +168,12 @@ void BM_LivePagePaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LivePagePaint)->Unit(benchmark::kMicrosecond);
 
-// The main thread's part of warming 35 cells at 90 points, scale 2: the signature, the batch and the
-// hand-over in one slice, then each turn of the main queue until the warm-up's completion (the
+// The main thread's part of warming 35 cells at 90 points, scale 2: the batch, the cache lookups and
+// the hand-over in one slice, then each turn of the main queue until the warm-up's completion (the
 // hand-over from icons to labels and the completion run there). The iteration time is the longest
 // slice. Over all iterations: "p99_ms" and "longest_ms" (on a shared machine the longest is mostly
-// the thread waiting for a core), and "first_longest_ms", the longest opening slice (signature and
-// batch), the one slice that does the warm-up's own main-thread work.
+// the thread waiting for a core), and "first_longest_ms", the longest opening slice (batch and
+// lookups), the one slice that does the warm-up's own main-thread work.
 void BM_WarmupMainThreadSlice(benchmark::State& state) {
     Grid& g = grid();
     LauncherLayoutCells cells = g.cells;
@@ -186,8 +186,8 @@ void BM_WarmupMainThreadSlice(benchmark::State& state) {
         bool done = false;
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(GridBitmapWarmup::signature(cellsToWarm, {}, cells));
-        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(cellsToWarm, cells, 2), [&done] { done = true; });
+        GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch(cellsToWarm, cells, 2),
+                               [&done](bool) { done = true; });
         const double first = timer.nsecsElapsed() / 1e9;
         firstLongest = std::max(firstLongest, first);
         double slice = first;

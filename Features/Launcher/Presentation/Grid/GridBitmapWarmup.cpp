@@ -1,5 +1,6 @@
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 
+#include "Features/Launcher/Presentation/Grid/LauncherItemButton.h"
 #include "Platform/DesignSystem/AppTypography.h"
 #include "Platform/DesignSystem/FolderCellSpec.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
@@ -8,9 +9,10 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHashFunctions>
 #include <QPalette>
+#include <QPointer>
 
+#include <algorithm>
 #include <mutex>
 
 QFont GridBitmapWarmup::labelFont(double pointSize) {
@@ -61,15 +63,6 @@ QString GridBitmapWarmup::labelText(const QString& name, const QFont& font, doub
     return text;
 }
 
-QString GridBitmapWarmup::signature(const QList<LauncherItem>& items, const QList<FolderInfo>& folders,
-                                    const LauncherLayoutCells& cells) {
-    size_t seed = qHash(items.size());
-    for (const FolderInfo& folder : folders)
-        seed = qHashMulti(seed, folder.id, folder.apps.size());
-    seed = qHashMulti(seed, cells.iconSize, cells.cellWidth, cells.labelHeight);
-    return QString::number(seed);
-}
-
 GridBitmapWarmup::Batch GridBitmapWarmup::makeBatch(const QList<LauncherItem>& items,
                                                     const LauncherLayoutCells& cells, double scale) {
     Batch batch;
@@ -88,7 +81,8 @@ GridBitmapWarmup::Batch GridBitmapWarmup::makeBatch(const QList<LauncherItem>& i
             batch.labels.append({app->name, font, color, labelSize, scale});
         } else if (const FolderInfo* folder = item.folderInfo()) {
             batch.labels.append({folder->name, font, color, labelSize, scale});
-            for (const AppInfo& member : folder->apps) {
+            for (const AppInfo& member : folder->apps.first(
+                     std::min<qsizetype>(folder->apps.size(), LauncherItemButton::maximumTiles))) {
                 const IconImage icon = IconSourceResolver::shared().displayIcon(member);
                 batch.icons.append({icon, member.id(), folderTileSide, scale});
                 batch.icons.append({icon, member.id(), cells.iconSize, scale});
@@ -98,22 +92,57 @@ GridBitmapWarmup::Batch GridBitmapWarmup::makeBatch(const QList<LauncherItem>& i
     return batch;
 }
 
-void GridBitmapWarmup::warm(const Batch& batch, std::function<void()> completion) {
-    if (batch.isEmpty()) {
-        completion();
-        return;
+namespace {
+
+// The labels cut to fit that the cache lacks, drawn here, up to half the cache; whether any was
+// drawn.
+bool drawLabels(const QList<FolderLabelRasterizer::WarmRequest>& requests) {
+    FolderLabelRasterizer& labels = FolderLabelRasterizer::shared();
+    bool drew = false;
+    for (const FolderLabelRasterizer::WarmRequest& request :
+         requests.first(std::min(requests.size(), FolderLabelRasterizer::countLimit / 2))) {
+        const QString text = GridBitmapWarmup::labelText(request.text, request.font, request.size.width());
+        if (!labels.cached(text, request.font, request.color, request.size, request.scale))
+            drew = labels.label(text, request.font, request.color, request.size, request.scale).has_value() ||
+                   drew;
     }
-    IconRasterizer::shared().warmInBackground(batch.icons, [labels = batch.labels, completion] {
+    return drew;
+}
+
+} // namespace
+
+void GridBitmapWarmup::warm(const Batch& batch, std::function<void(bool drewAny)> completion) {
+    IconRasterizer& rasterizer = IconRasterizer::shared();
+    QList<IconRasterizer::WarmRequest> missing;
+    for (const IconRasterizer::WarmRequest& request : batch.icons) {
+        if (!rasterizer.cached(request.key, request.pointSize, request.scale))
+            missing.append(request);
+    }
+    // The whole batch, cached icons too, so that the warm limits fall on the same requests each
+    // time and what they leave out is never drawn in turns.
+    rasterizer.warmInBackground(batch.icons, [labels = batch.labels, missing,
+                                              completion = std::move(completion)] {
+        // Those that could not be drawn (no usable source, past the warm limits) stay missing.
+        const bool drewIcons = std::any_of(missing.cbegin(), missing.cend(), [](const auto& request) {
+            return IconRasterizer::shared().cached(request.key, request.pointSize, request.scale).has_value();
+        });
         if (labels.isEmpty()) {
-            completion();
+            completion(drewIcons);
             return;
         }
-        labelQueue().async([labels, completion] {
-            QList<FolderLabelRasterizer::WarmRequest> cut = labels;
-            for (FolderLabelRasterizer::WarmRequest& request : cut)
-                request.text = labelText(request.text, request.font, request.size.width());
-            // Its completion comes on the main thread.
-            FolderLabelRasterizer::shared().warmInBackground(cut, completion);
+        labelQueue().async([labels, drewIcons, completion] {
+            const bool drewLabels = drawLabels(labels);
+            DispatchQueue::main().async(
+                [drewIcons, drewLabels, completion] { completion(drewIcons || drewLabels); });
         });
     });
+}
+
+void GridBitmapWarmup::warmFor(QWidget* grid, const QList<LauncherItem>& items,
+                               const LauncherLayoutCells& cells, std::function<void()> onDrawn) {
+    warm(makeBatch(items, cells, grid->devicePixelRatioF()),
+         [grid = QPointer(grid), onDrawn = std::move(onDrawn)](bool drewAny) {
+             if (grid && drewAny)
+                 onDrawn();
+         });
 }

@@ -37,18 +37,15 @@ LauncherPagedGrid::LauncherPagedGrid(LauncherViewModel& appStore, LauncherDragCo
     m_dragPage->hide();
     connect(&state, &LauncherState::filteredItemsChanged, this, &LauncherPagedGrid::rebuildOrDefer);
     connect(&state, &LauncherState::foldersChanged, this, &LauncherPagedGrid::rebuildOrDefer);
-    connect(&state, &LauncherState::gridRefreshTriggerChanged, this, [this] {
-        DispatchQueue::main().asyncAfter(250ms, this, [this] {
-            rebuildOrDefer();
-            preloadIcons();
-        });
-    });
+    connect(&state, &LauncherState::gridRefreshTriggerChanged, this,
+            [this] { DispatchQueue::main().asyncAfter(250ms, this, [this] { rebuildOrDefer(); }); });
     connect(&state, &LauncherState::currentPageChanged, this, &LauncherPagedGrid::onCurrentPageChanged);
     connect(&preferences, &LauncherPreferences::showsAppLibraryChanged, this, [this] {
         rebuildPages();
         ++m_frameEpoch;
         syncRealPage();
         refresh();
+        preloadIcons();
     });
     connect(&preferences, &LauncherPreferences::showAppNameBelowIconChanged, this,
             &LauncherPagedGrid::refresh);
@@ -99,8 +96,8 @@ void LauncherPagedGrid::setGridLayout(const Layout& layout) {
     if (perPageChanged)
         rebuildPages();
     captureMetrics();
-    preloadIcons();
     refresh();
+    preloadIcons();
 }
 
 void LauncherPagedGrid::setFolderOpen(bool isOpen, const std::optional<QString>& hiddenItemID) {
@@ -152,11 +149,12 @@ void LauncherPagedGrid::setRenderedOffset(double offset) {
 void LauncherPagedGrid::catchUp() {
     ++m_frameEpoch;
     m_settledPage = m_appStore.state().currentPage();
-    preloadIcons();
     syncRealPage();
     if (m_pendingRebuild) {
         m_pendingRebuild = false;
         rebuildOrDefer();
+    } else {
+        preloadIcons();
     }
 }
 
@@ -165,6 +163,7 @@ void LauncherPagedGrid::onCurrentPageChanged() {
         ++m_frameEpoch;
     syncRealPage();
     refresh();
+    preloadIcons();
 }
 
 void LauncherPagedGrid::rebuildPages() {
@@ -215,9 +214,10 @@ void LauncherPagedGrid::rebuildOrDefer() {
         const LauncherDragController::ReorderDelta delta = *m_drag.reorderDelta();
         m_drag.consumeReorderDelta();
         rebuildPages(delta);
-        return;
+    } else {
+        rebuildPages();
     }
-    rebuildPages();
+    preloadIcons();
 }
 
 void LauncherPagedGrid::syncRealPage() {
@@ -235,21 +235,19 @@ void LauncherPagedGrid::syncRealPage() {
     });
 }
 
+// The bitmaps of the page shown and of the pages beside it, the shown page's first: a swipe finds
+// its snapshots ready, and no more is drawn than the pages a turn can bring in.
 void LauncherPagedGrid::preloadIcons() {
-    const LauncherState& state = m_appStore.state();
-    const QString signature = GridBitmapWarmup::signature(state.items(), state.folders(), m_layout.cells);
-    if (signature == m_warmSignature)
-        return;
-    m_warmSignature = signature;
-    const GridBitmapWarmup::Batch batch =
-        GridBitmapWarmup::makeBatch(state.items(), m_layout.cells, devicePixelRatioF());
-    if (batch.isEmpty())
-        return;
-    GridBitmapWarmup::warm(batch, [grid = QPointer(this)] {
-        if (!grid)
-            return;
-        ++grid->m_bitmapEpoch;
-        grid->refresh();
+    const QList<QList<LauncherItem>> all = pages();
+    const int current = m_appStore.state().currentPage();
+    QList<LauncherItem> near;
+    for (int page : {current, current + 1, current - 1}) {
+        if (page >= 0 && page < all.size())
+            near += all[page];
+    }
+    GridBitmapWarmup::warmFor(this, near, m_layout.cells, [this] {
+        ++m_bitmapEpoch;
+        refresh();
     });
 }
 

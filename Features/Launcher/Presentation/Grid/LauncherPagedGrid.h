@@ -27,8 +27,8 @@ class LauncherViewModel;
 // The grid in the paged navigation mode: a row of pages moved sideways by the paging offset. It keeps
 // the filtered items sliced into pages (not re-sliced while a swipe, a settle or an open folder would
 // make pages jump; caught up afterwards), gives the real page live cells and paints every other page
-// of the drawn window from one cached snapshot image, warms the bitmaps of the whole item list, and
-// records the laid-out metrics.
+// of the drawn window from one cached snapshot image, warms the bitmaps of the page shown and of the
+// pages beside it (again as it pages or the items change), and records the laid-out metrics.
 class LauncherPagedGrid : public QWidget {
     Q_OBJECT
 
@@ -154,7 +154,6 @@ private:
     bool m_pendingRebuild = false;
     int m_realPageIndex = 0;
     int m_frameEpoch = 0;
-    QString m_warmSignature;
     int m_bitmapEpoch = 0;
     int m_settledPage = 0;
     QHash<int, Snapshot> m_snapshots;

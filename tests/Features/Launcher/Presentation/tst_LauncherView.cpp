@@ -115,7 +115,7 @@ private Q_SLOTS:
         cells.labelHeight = 8;
         const auto done = std::make_shared<bool>(false);
         GridBitmapWarmup::warm(GridBitmapWarmup::makeBatch({LauncherItem::app(app(0))}, cells, 1),
-                               [done] { *done = true; });
+                               [done](bool) { *done = true; });
         QTRY_VERIFY_WITH_TIMEOUT(*done, 60000);
     }
 

@@ -1,6 +1,7 @@
 #include "Features/Launcher/Presentation/Workspace/Grid/LauncherVerticalScrollGrid.h"
 
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellGridLayout.h"
 #include "Features/Launcher/Presentation/Grid/LauncherGridPage.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
@@ -102,11 +103,19 @@ void LauncherVerticalScrollGrid::revealSelection() {
         bar->setValue(bottom - viewport()->height());
 }
 
-void LauncherVerticalScrollGrid::setBitmapEpoch(int epoch) {
-    if (epoch == m_bitmapEpoch)
-        return;
-    m_bitmapEpoch = epoch;
-    refresh();
+// The rows on screen first, then those below and those above that have cells.
+void LauncherVerticalScrollGrid::warmRowsWithCells() {
+    const int columns = std::max(1, m_layout.columns);
+    const auto rows = [&](int first, int last) {
+        return m_visible.mid(first * columns, std::max(0, last - first + 1) * columns);
+    };
+    const QList<LauncherItem> near = rows(m_rowsOnScreen.first, m_rowsOnScreen.last) +
+                                     rows(m_rowsOnScreen.last + 1, m_cellRows.last) +
+                                     rows(m_cellRows.first, m_rowsOnScreen.first - 1);
+    GridBitmapWarmup::warmFor(this, near, m_layout.cells, [this] {
+        ++m_bitmapEpoch;
+        refresh();
+    });
 }
 
 void LauncherVerticalScrollGrid::resizeEvent(QResizeEvent* event) {
@@ -176,6 +185,7 @@ void LauncherVerticalScrollGrid::refresh() {
         interaction->selectedIndex = m_selectedIndex;
     }
     m_page->setProps(props, interaction);
+    warmRowsWithCells();
 }
 
 void LauncherVerticalScrollGrid::mouseReleaseEvent(QMouseEvent* event) {

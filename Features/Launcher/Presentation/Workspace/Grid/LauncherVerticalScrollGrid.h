@@ -19,7 +19,7 @@ class LauncherViewModel;
 // background. Positions are those of the visible list (ScrollModeGridIndex): the keyboard selection
 // highlights the cell at its position, and a tap opens that cell's item. Only the rows in view and a
 // view's height above and below have cells; those off screen show the bitmaps the background
-// warm-up has drawn, and the rows come and go as the grid scrolls.
+// warm-up has drawn, and the rows and the warm-up follow as the grid scrolls.
 class LauncherVerticalScrollGrid : public QScrollArea {
     Q_OBJECT
 
@@ -46,8 +46,8 @@ public:
     void setHiddenItemID(const std::optional<QString>& itemID);
     // `selectedIndex` is a position in the visible list.
     void setKeyboardSelection(bool isActive, std::optional<int> selectedIndex);
-    // Raised when a bitmap warm-up finishes: the cells pick up the new bitmaps.
-    void setBitmapEpoch(int epoch);
+    // Raised when a bitmap warm-up drew something: the cells pick up the new bitmaps.
+    int bitmapEpoch() const { return m_bitmapEpoch; }
 
     LauncherGridPage& page() const { return *m_page; }
     const QList<LauncherItem>& visibleItems() const { return m_visible; }
@@ -71,6 +71,8 @@ private:
     // Refreshes when a scroll moved other rows into view.
     void followScroll();
     Rows rowsWithin(double top, double bottom) const;
+    // Warms the bitmaps of the rows that have cells.
+    void warmRowsWithCells();
 
     LauncherViewModel& m_appStore;
     LauncherGridPage* m_page;

@@ -3,7 +3,6 @@
 #include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
-#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Navigation/InteractionArbiter.h"
 #include "Features/Launcher/Presentation/Navigation/LauncherPagingController.h"
@@ -48,8 +47,6 @@ ScrollModeGridArea::ScrollModeGridArea(Parts parts,
             [this](bool shows) { m_strategy->setShowsLibrary(shows); });
     connect(&parts.drag, &LauncherDragController::draggingItemIDChanged, this,
             [this] { m_strategy->setDragging(m_parts.drag.isDragging()); });
-    for (auto signal : {&LauncherState::itemsChanged, &LauncherState::foldersChanged})
-        connect(&parts.appStore.state(), signal, this, &ScrollModeGridArea::warmGridBitmapsIfNeeded);
 }
 
 ScrollModeGridArea::~ScrollModeGridArea() {
@@ -69,7 +66,6 @@ void ScrollModeGridArea::setGridLayout(const Layout& layout) {
     m_strategy->setPageWidth(layout.geometrySize.width());
     // The cells may change with the width unchanged (a new row count): the metrics follow.
     captureGridMetrics();
-    warmGridBitmapsIfNeeded();
 }
 
 void ScrollModeGridArea::setFolderOpen(bool isOpen, const std::optional<QString>& hiddenItemID) {
@@ -94,7 +90,6 @@ void ScrollModeGridArea::onAppear() {
     };
     bindDragAutoScroll(true);
     captureGridMetrics();
-    warmGridBitmapsIfNeeded();
 }
 
 void ScrollModeGridArea::captureGridMetrics() {
@@ -105,23 +100,6 @@ void ScrollModeGridArea::captureGridMetrics() {
                              cells.contentPadding, cells.columnSpacing, cells.rowSpacing, m_layout.columns,
                              spacing.scale});
     m_parts.paging.updatePageWidth(m_layout.geometrySize.width() + spacing.pageGap);
-}
-
-void ScrollModeGridArea::warmGridBitmapsIfNeeded() {
-    const LauncherState& state = m_parts.appStore.state();
-    const QString signature = GridBitmapWarmup::signature(state.items(), state.folders(), m_layout.cells);
-    if (signature == m_bitmapWarmSignature)
-        return;
-    m_bitmapWarmSignature = signature;
-    const GridBitmapWarmup::Batch batch =
-        GridBitmapWarmup::makeBatch(state.items(), m_layout.cells, devicePixelRatioF());
-    if (batch.isEmpty())
-        return;
-    GridBitmapWarmup::warm(batch, [area = QPointer(this)] {
-        if (!area)
-            return;
-        area->m_grid->setBitmapEpoch(++area->m_bitmapEpoch);
-    });
 }
 
 void ScrollModeGridArea::bindDragAutoScroll(bool install) {

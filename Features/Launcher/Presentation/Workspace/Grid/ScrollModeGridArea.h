@@ -26,9 +26,8 @@ class ScrollModeLibraryPagerModel;
 
 // The grid area in the scroll navigation mode: the two-page pager with the vertical grid first and,
 // when the library is shown, the library beside it. While it exists it writes the laid-out grid
-// metrics and the paging width, warms the bitmaps of every item when the items or the cell sizes
-// change, lets an icon dragged near the grid's top or bottom edge scroll the grid, and tells the
-// shared arbiter when an icon drag starts or ends.
+// metrics and the paging width, lets an icon dragged near the grid's top or bottom edge scroll the
+// grid, and tells the shared arbiter when an icon drag starts or ends.
 class ScrollModeGridArea : public QWidget {
     Q_OBJECT
 
@@ -57,7 +56,6 @@ public:
     GridScrollingStrategy& strategy() const { return *m_strategy; }
     LauncherVerticalScrollGrid& grid() const { return *m_grid; }
     LibraryScrollHost& library() const { return *m_library; }
-    int bitmapEpoch() const { return m_bitmapEpoch; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -65,7 +63,6 @@ protected:
 private:
     void onAppear();
     void captureGridMetrics();
-    void warmGridBitmapsIfNeeded();
     void bindDragAutoScroll(bool install);
     void onDragActiveChanged(bool active);
 
@@ -74,6 +71,4 @@ private:
     LauncherVerticalScrollGrid* m_grid;
     LibraryScrollHost* m_library;
     GridScrollingStrategy* m_strategy;
-    QString m_bitmapWarmSignature;
-    int m_bitmapEpoch = 0;
 };

@@ -3,9 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(LauncherLayoutCells)
 Q_DECLARE_METATYPE(QList<LauncherItem>)
-Q_DECLARE_METATYPE(QList<FolderInfo>)
 
 namespace {
 
@@ -50,6 +48,8 @@ private Q_SLOTS:
             << 2 << 2;
         QTest::newRow("a folder of three: one label, six icons")
             << QList<LauncherItem>{LauncherItem::folder(folder("f", 3))} << 90.0 << 6 << 1;
+        QTest::newRow("a folder of twelve: the nine its glass shows")
+            << QList<LauncherItem>{LauncherItem::folder(folder("f", 12))} << 90.0 << 18 << 1;
         QTest::newRow("an empty folder still has its label")
             << QList<LauncherItem>{LauncherItem::folder(folder("f", 0))} << 90.0 << 0 << 1;
     }
@@ -78,54 +78,39 @@ private Q_SLOTS:
         QCOMPARE(batch.icons.value(0).scale, 2.0);
     }
 
-    void signature_data() {
-        QTest::addColumn<QList<LauncherItem>>("items");
-        QTest::addColumn<QList<FolderInfo>>("folders");
-        QTest::addColumn<LauncherLayoutCells>("cells");
-        QTest::addColumn<bool>("changes");
-        const FolderInfo f = folder("f", 2);
-        const QList<LauncherItem> base{LauncherItem::app(app("A")), LauncherItem::empty("e"),
-                                       LauncherItem::folder(f)};
-        AppInfo renamed = app("A");
-        renamed.name = QStringLiteral("Renamed");
-        LauncherLayoutCells font = cells();
-        font.labelFontSize = 20;
-        LauncherLayoutCells width = cells();
-        width.cellWidth = 80;
-        LauncherLayoutCells label = cells();
-        label.labelHeight = 10;
-        QTest::newRow("unchanged") << base << QList<FolderInfo>{f} << cells() << false;
-        QTest::newRow("a renamed app") << QList<LauncherItem>{LauncherItem::app(renamed), base[1], base[2]}
-                                       << QList<FolderInfo>{f} << cells() << false;
-        QTest::newRow("an app in place of a hole")
-            << QList<LauncherItem>{base[0], LauncherItem::app(app("B")), base[2]} << QList<FolderInfo>{f}
-            << cells() << false;
-        QTest::newRow("the label font size") << base << QList<FolderInfo>{f} << font << false;
-        QTest::newRow("one item more") << (base + QList<LauncherItem>{LauncherItem::empty("x")})
-                                       << QList<FolderInfo>{f} << cells() << true;
-        QTest::newRow("an app added to the folder")
-            << base << QList<FolderInfo>{folder("f", 3)} << cells() << true;
-        QTest::newRow("another folder id") << base << QList<FolderInfo>{folder("g", 2)} << cells() << true;
-        QTest::newRow("the icon size") << base << QList<FolderInfo>{f} << cells(80) << true;
-        QTest::newRow("the cell width") << base << QList<FolderInfo>{f} << width << true;
-        QTest::newRow("the label height") << base << QList<FolderInfo>{f} << label << true;
-    }
-
-    void signature() {
-        QFETCH(QList<LauncherItem>, items);
-        QFETCH(QList<FolderInfo>, folders);
-        QFETCH(LauncherLayoutCells, cells);
-        QFETCH(bool, changes);
-        const FolderInfo f = folder("f", 2);
-        const QString before = GridBitmapWarmup::signature(
-            {LauncherItem::app(app("A")), LauncherItem::empty("e"), LauncherItem::folder(f)}, {f}, ::cells());
-        QCOMPARE(GridBitmapWarmup::signature(items, folders, cells) != before, changes);
-    }
-
     void emptyBatchCompletesAtOnce() {
-        int completions = 0;
-        GridBitmapWarmup::warm({}, [&] { ++completions; });
-        QCOMPARE(completions, 1);
+        std::optional<bool> drew;
+        GridBitmapWarmup::warm({}, [&](bool drewAny) { drew = drewAny; });
+        QCOMPARE(drew, std::optional(false));
+    }
+
+    // Asked again for what the caches hold, the warm-up draws nothing and says so; asked for more
+    // than the icon cache's share, it draws what fits once and then nothing, rather than drawing the
+    // rest in turns, each round pushing out the last.
+    void aWarmUpDrawsOnlyWhatTheCachesLack_data() {
+        QTest::addColumn<int>("apps");
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("within the cache") << 40 << 40;
+        QTest::newRow("past its share") << 400 << int(IconRasterizer::warmCountLimit);
+    }
+
+    void aWarmUpDrawsOnlyWhatTheCachesLack() {
+        QFETCH(int, apps);
+        QFETCH(int, drawn);
+        IconRasterizer& rasterizer = IconRasterizer::shared();
+        rasterizer.clear();
+        QList<LauncherItem> items;
+        for (int i = 0; i < apps; ++i)
+            items.append(LauncherItem::app(app(QStringLiteral("Lacking %1").arg(i))));
+        const GridBitmapWarmup::Batch batch = GridBitmapWarmup::makeBatch(items, cells(), 1);
+        for (const bool first : {true, false}) {
+            const quint64 before = rasterizer.drawCount();
+            std::optional<bool> drew;
+            GridBitmapWarmup::warm(batch, [&](bool drewAny) { drew = drewAny; });
+            QTRY_VERIFY(drew.has_value());
+            QCOMPARE(*drew, first);
+            QCOMPARE(int(rasterizer.drawCount() - before), first ? drawn : 0);
+        }
     }
 
     void iconsThenLabelsThenCompletionOnTheMainThread() {
@@ -133,8 +118,9 @@ private Q_SLOTS:
         const QList<LauncherItem> items{LauncherItem::app(app("Warm")), LauncherItem::app(app(longName))};
         const GridBitmapWarmup::Batch batch = GridBitmapWarmup::makeBatch(items, cells(), 1);
         bool done = false;
-        GridBitmapWarmup::warm(batch, [&] {
+        GridBitmapWarmup::warm(batch, [&](bool drewAny) {
             QCOMPARE(QThread::currentThread(), qApp->thread());
+            QVERIFY(drewAny);
             done = true;
         });
         QTRY_VERIFY(done);

@@ -1,12 +1,14 @@
 #include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
+#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
 #include "Platform/IconRendering/IconRasterizer.h"
 
 #include "Support/HubFixture.h"
+#include "Support/IconFileApps.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -126,6 +128,75 @@ private Q_SLOTS:
         g.state().setFilteredItems(items);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(g.grid->snapshotBuildCount(), built + 2);
+    }
+
+    // With icons read from real files, the warm-up decodes the page shown and the pages beside it,
+    // each icon once, and nothing of the pages further away; a page turn, by a key or by a swipe,
+    // decodes only the page it brings beside the new one; asked again with nothing new, it decodes
+    // nothing and leaves the snapshots alone.
+    void theWarmUpDecodesOnlyTheNearPagesAndFollowsThePaging() {
+        QTemporaryDir folder;
+        const QList<LauncherItem> items = appsWithIconFiles(folder.path(), 7 * 16); // 7 pages of 16
+        IconRasterizer& rasterizer = IconRasterizer::shared();
+        rasterizer.clear();
+        const quint64 before = rasterizer.drawCount();
+        const auto decoded = [&] { return int(rasterizer.drawCount() - before); };
+        Grid g(store(), items, 3);
+        const double iconSize = g.grid->livePage()->props().cells.iconSize;
+        const auto cachedOn = [&](int page) {
+            int count = 0;
+            for (const LauncherItem& item : items.mid(page * 16, 16))
+                count += rasterizer.cached(item.appInfo()->id(), iconSize, 1).has_value();
+            return count;
+        };
+        const auto cachedPages = [&] {
+            QList<int> counts;
+            for (int page = 0; page < 7; ++page)
+                counts.append(cachedOn(page));
+            return counts;
+        };
+        // The queues are serial: once a later warm-up is done, every earlier one is. This one has an
+        // icon with no source, which goes through the icon queue and draws nothing.
+        const auto drain = [] {
+            GridBitmapWarmup::Batch batch;
+            batch.icons.append({IconImage(), QStringLiteral("/Drain.app"), 8, 1});
+            batch.labels.append({QStringLiteral("Drain"), GridBitmapWarmup::labelFont(8),
+                                 GridBitmapWarmup::labelColor(), QSizeF(8, 8), 1});
+            bool done = false;
+            GridBitmapWarmup::warm(batch, [&done](bool) { done = true; });
+            QTRY_VERIFY(done);
+        };
+
+        QTRY_COMPARE(cachedPages(), (QList<int>{0, 0, 16, 16, 16, 0, 0}));
+        drain();
+        QCOMPARE(decoded(), 48);
+
+        g.state().setCurrentPage(4);
+        QTRY_COMPARE(cachedPages(), (QList<int>{0, 0, 16, 16, 16, 16, 0}));
+        drain();
+        QCOMPARE(decoded(), 64);
+
+        g.grid->setPagingInteractionActive(true);
+        g.grid->setRenderedOffset(-300);
+        g.state().setCurrentPage(5);
+        g.grid->setRenderedOffset(0);
+        g.grid->setPagingInteractionActive(false);
+        QTRY_COMPARE(cachedOn(6), 16);
+        drain();
+        QCOMPARE(decoded(), 80);
+        QCOMPARE(cachedOn(1), 0);
+
+        QTRY_VERIFY(g.grid->isSnapshotComplete(4) && g.grid->isSnapshotComplete(6));
+        const int epoch = g.grid->bitmapEpoch();
+        const int built = g.grid->snapshotBuildCount();
+        QList<LauncherItem> reordered = items;
+        reordered.swapItemsAt(0, 1); // far away, on page 0
+        g.state().setFilteredItems(reordered);
+        drain();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(decoded(), 80);
+        QCOMPARE(g.grid->bitmapEpoch(), epoch);
+        QCOMPARE(g.grid->snapshotBuildCount(), built);
     }
 
     // A page drawn off screen takes only the bitmaps the warm-up has drawn: none is drawn for it

@@ -7,9 +7,11 @@
 #include "Features/Launcher/Presentation/Workspace/Grid/GridSurface.h"
 #include "Features/Launcher/Presentation/Workspace/Grid/LauncherVerticalScrollGrid.h"
 #include "Features/Launcher/Presentation/Workspace/Grid/ScrollModeGridIndex.h"
+#include "Platform/IconRendering/IconRasterizer.h"
 
 #include "Support/GridNotation.h"
 #include "Support/HubFixture.h"
+#include "Support/IconFileApps.h"
 #include "Support/MainQueueTurns.h"
 
 #include <QLabel>
@@ -207,6 +209,46 @@ private Q_SLOTS:
         // Scrolled into view, it draws its label.
         g.grid->verticalScrollBar()->setValue(5500 + 4 * 110);
         QVERIFY(g.grid->page().cellView(shown[56 * 4].id())->content().label);
+    }
+
+    // With icons read from real files, the warm-up decodes the rows that have cells (those in view
+    // first) and no other; a scroll moves it with the rows, decoding only the rows it brings in.
+    void theWarmUpFollowsTheRowsWithCells() {
+        Grid g(store(), QString());
+        QTemporaryDir folder;
+        const QList<LauncherItem> apps = appsWithIconFiles(folder.path(), 200); // 50 rows of 4
+        IconRasterizer& rasterizer = IconRasterizer::shared();
+        rasterizer.clear();
+        const quint64 before = rasterizer.drawCount();
+        g.fixture.appStore.state().setFilteredItems(apps);
+        const auto cachedRows = [&] {
+            QList<int> rows;
+            for (int row = 0; row < 50; ++row) {
+                for (const LauncherItem& item : apps.mid(row * 4, 4)) {
+                    if (rasterizer.cached(item.appInfo()->id(), 80, 1)) {
+                        rows.append(row);
+                        break;
+                    }
+                }
+            }
+            return rows;
+        };
+        const auto rows = [](int first, int last) {
+            QList<int> list;
+            for (int row = first; row <= last; ++row)
+                list.append(row);
+            return list;
+        };
+        // Rows 0 to 3 in view, cells for rows 0 to 7.
+        QTRY_COMPARE(cachedRows(), rows(0, 7));
+        QTRY_VERIFY(g.grid->bitmapEpoch() > 0);
+        QCOMPARE(int(rasterizer.drawCount() - before), 32);
+
+        g.grid->verticalScrollBar()->setValue(5 * 110); // rows 4 to 8 in view, cells for 1 to 12
+        QCOMPARE(g.grid->cellRows(), (LauncherVerticalScrollGrid::Rows{1, 12}));
+        QTRY_COMPARE(cachedRows(), rows(0, 12));
+        QTRY_COMPARE(int(rasterizer.drawCount() - before), 52);
+        QCOMPARE(cachedRows(), rows(0, 12));
     }
 
     void aNewStrategyBuildsItsContentAfresh() {

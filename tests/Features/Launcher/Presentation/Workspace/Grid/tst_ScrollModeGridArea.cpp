@@ -125,7 +125,6 @@ private Q_SLOTS:
         QCOMPARE(v.view->metrics().containerSize(), QSizeF(1600, 900));
         QCOMPARE(v.view->metrics().columns(), 7);
         QCOMPARE(v.pager().pageWidth(), 1600.0);
-        QVERIFY(v.area()->bitmapEpoch() >= 0);
 
         QPointer<ScrollModeGridArea> scrolling = v.area();
         v.fixture.preferences.setNavigationMode(QStringLiteral("pagination"));
