@@ -255,6 +255,67 @@ void BM_StartToPopupFirstFrame(benchmark::State& state) {
     state.counters["idle_cpu_pct"] = idleCpu / rounds;
 }
 
+// How long the program took to settle (to use no CPU for half a second, at most a minute), and its
+// CPU over the two seconds after.
+struct Idle {
+    double settleSeconds = 0;
+    double cpuPercent = 0;
+};
+
+Idle idleAfterSettling(qint64 pid) {
+    const Clock::time_point from = Clock::now();
+    const ProcessReading settled = settle(pid);
+    const double settleSeconds = millisecondsBetween(from, Clock::now()) / 1e3;
+    QThread::sleep(2);
+    return {settleSeconds, (readProcess(pid).cpuSeconds - settled.cpuSeconds) / 2 * 100};
+}
+
+// Idle CPU once the program settles: after the popup's first frame, after the grid's first show
+// and after turning three pages with the wheel. Goal: 0, whatever the number of apps and the icons'
+// size (the background warm-up draws only what can be shown soon).
+void BM_IdleAfterStart(benchmark::State& state) {
+    const QString folder = appsFolder(int(state.range(0)), int(state.range(1)));
+    std::map<std::string, Idle> totals;
+    const auto add = [&totals](const std::string& phase, Idle idle) {
+        totals[phase].settleSeconds += idle.settleSeconds;
+        totals[phase].cpuPercent += idle.cpuPercent;
+    };
+    for (auto _ : state) {
+        ProgramSession session(display());
+        QJsonObject settings = ProgramSession::shortcutSettings();
+        settings.insert(QStringLiteral("customApplicationSearchPaths"), QJsonArray{folder});
+        session.store(settings);
+        DamageWatch watch;
+        const Clock::time_point start = Clock::now();
+        session.start();
+        const qint64 pid = session.process().processId();
+        const auto tooLarge = [pid] { return readProcess(pid).rssMegabytes > memoryLimitMegabytes; };
+        const auto frame =
+            watch.firstFrame(ProgramSession::dockPopup, start + std::chrono::minutes(2), tooLarge);
+        if (!frame) {
+            state.SkipWithError("the launch popup was not drawn within two minutes and 6 GB");
+            return;
+        }
+        state.SetIterationTime(millisecondsBetween(start, *frame) / 1e3);
+        add("popup", idleAfterSettling(pid));
+        if (!session.showMainWindow()) {
+            state.SkipWithError("the launcher window did not show");
+            return;
+        }
+        add("grid", idleAfterSettling(pid));
+        for (int page = 0; page < 3; ++page) {
+            session.xdotool({QStringLiteral("click"), QStringLiteral("5")});
+            QThread::msleep(400);
+        }
+        add("paged", idleAfterSettling(pid));
+    }
+    const double rounds = double(state.iterations());
+    for (const auto& [phase, idle] : totals) {
+        state.counters["settle_" + phase + "_s"] = idle.settleSeconds / rounds;
+        state.counters["idle_cpu_" + phase + "_pct"] = idle.cpuPercent / rounds;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QCoreApplication> makeBenchmarkApplication(int& argc, char** argv) {
@@ -272,3 +333,10 @@ BENCHMARK(BM_StartToPopupFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+BENCHMARK(BM_IdleAfterStart)
+    ->ArgNames({"apps", "icon_px"})
+    ->ArgsProduct({{100, 5000}, {256, 1024}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
