@@ -128,21 +128,9 @@ void AppDelegate::gestureToggle() {
     apply(ActivationRouting::toggle(gestureRoute(), situation()), mouseLocation());
 }
 
-void AppDelegate::flushPendingLaunch() {
-    if (!m_pendingLaunchPanel)
-        return;
-    m_pendingLaunchPanel = false;
-    if (!isPanelVisible())
-        presentPanel(mouseLocation());
-}
-
+// The popup comes up at once: on a first start it has nothing to show until the first scan is in,
+// and waits for its content rather than keep the user waiting for the scan.
 void AppDelegate::activateOnLaunch() {
-    if (didOpenDockContainer())
-        return;
-    if (collectionSections().isEmpty()) {
-        m_pendingLaunchPanel = true;
-        return;
-    }
-    m_pendingLaunchPanel = false;
-    presentPanel(mouseLocation());
+    if (!didOpenDockContainer())
+        presentPanel(mouseLocation());
 }

@@ -145,7 +145,8 @@ DockContainerPresenter& AppDelegate::dockContainers() {
             [this]() -> QWidget* {
                 return new LauncherQuickMenu(appStore(), appStore().preferences(),
                                              QuickMenuPlacement::dockPopup);
-            }});
+            },
+            true});
     }
     return *m_dockContainers;
 }
@@ -309,7 +310,7 @@ void AppDelegate::installChromeAndPopupCallbacks() {
 
 void AppDelegate::handleScanCompleted() {
     materializeCollectionsIfNeeded();
-    flushPendingLaunch();
+    dockContainers().catalogDidArrive();
     appIconController().invalidateCache();
     appIconController().refresh();
 }

@@ -114,12 +114,10 @@ public:
     void gestureOpen();
     void gestureClose();
     void gestureToggle();
-    void flushPendingLaunch();
     void activateOnLaunch();
     bool isLaunchedByDockURL() const { return dockURL(m_launch.arguments).has_value(); }
 
     bool didOpenDockContainer();
-    bool pendingLaunchPanel() const { return m_pendingLaunchPanel; }
     std::optional<QPointF> pendingPanelAnchor() const { return m_pendingPanelAnchor; }
 
 private:
@@ -168,6 +166,5 @@ private:
     std::unique_ptr<LauncherWindowController> m_windowController;
     std::unique_ptr<DockContainerPresenter> m_dockContainers;
     std::optional<QPointF> m_pendingPanelAnchor;
-    bool m_pendingLaunchPanel = false;
     bool m_didFinishLaunching = false;
 };

@@ -25,7 +25,8 @@ QString quotedList(const QStringList& urls) {
 
 DockContainerPresenter::DockContainerPresenter(Dependencies dependencies, QObject* parent)
     : QObject(parent)
-    , m_dependencies(std::move(dependencies)) {}
+    , m_dependencies(std::move(dependencies))
+    , m_isAwaitingCatalog(m_dependencies.startsBeforeCatalog) {}
 
 double DockContainerPresenter::now() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
@@ -67,21 +68,30 @@ void DockContainerPresenter::publishCollections(const QList<AppCollection>& coll
         m_dependencies.refreshAppIcon();
 }
 
-QList<AppCollection> DockContainerPresenter::refreshCollections() {
-    const QList<AppCollection> loaded = m_dependencies.collections.load();
-    publishCollections(loaded);
-    const QList<AppCollectionSections::Section> sections = collectionSections();
-    DockContainerPanelController& panel = m_dependencies.panel();
-    if (sections.isEmpty()) {
-        panel.hide();
-        return loaded;
-    }
+std::pair<QList<AppCollection>, QList<QList<AppInfo>>>
+DockContainerPresenter::pages(const QList<AppCollectionSections::Section>& sections) {
     QList<AppCollection> collections;
     QList<QList<AppInfo>> members;
     for (const auto& section : sections) {
         collections.append(section.collection);
         members.append(section.apps);
     }
+    return {collections, members};
+}
+
+QList<AppCollection> DockContainerPresenter::refreshCollections() {
+    const QList<AppCollection> loaded = m_dependencies.collections.load();
+    publishCollections(loaded);
+    DockContainerPanelController& panel = m_dependencies.panel();
+    // A waiting popup takes its content when the apps are known, on the page its request chooses.
+    if (panel.isAwaitingContent())
+        return loaded;
+    const QList<AppCollectionSections::Section> sections = collectionSections();
+    if (sections.isEmpty()) {
+        panel.hide();
+        return loaded;
+    }
+    const auto [collections, members] = pages(sections);
     panel.update(collections, members);
     return loaded;
 }
@@ -117,17 +127,12 @@ void DockContainerPresenter::presentDockContainer(const DockContainerURL::Reques
     if (m_dependencies.prepareForPanel)
         m_dependencies.prepareForPanel();
     m_didOpenDockContainer = true;
-    QList<AppCollection> collections;
-    QList<QList<AppInfo>> members;
-    for (const auto& section : sections) {
-        collections.append(section.collection);
-        members.append(section.apps);
-    }
+    const auto [collections, members] = pages(sections);
     const std::optional<QString> activeID = chooseActiveID(request, sections);
     if (activeID && m_dependencies.followSection)
         m_dependencies.followSection(*activeID);
     const QPointer<DockContainerPresenter> self(this);
-    m_dependencies.panel().show(
+    const bool shown = m_dependencies.panel().show(
         collections, members, activeID, request.anchor, m_dependencies.appStore.preferences(),
         m_dependencies.headerMenu,
         [self](const QString& id) {
@@ -138,6 +143,10 @@ void DockContainerPresenter::presentDockContainer(const DockContainerURL::Reques
             if (self)
                 self->reorder(id, paths);
         });
+    if (shown && sections.isEmpty() && m_isAwaitingCatalog) {
+        m_dependencies.panel().awaitContent();
+        m_awaitedRequest = request;
+    }
     const double resolved = now();
     // Timed at the popup's first frame, or at once when the request shows no new one.
     m_dependencies.panel().whenFirstFrameDrawn(
@@ -146,6 +155,20 @@ void DockContainerPresenter::presentDockContainer(const DockContainerURL::Reques
                              .arg((now() - issuedAt) * 1000, 0, 'f', 0)
                              .arg((resolved - start) * 1000, 0, 'f', 1));
         });
+}
+
+void DockContainerPresenter::catalogDidArrive() {
+    m_isAwaitingCatalog = false;
+    const std::optional<DockContainerURL::Request> request = std::exchange(m_awaitedRequest, std::nullopt);
+    DockContainerPanelController& panel = m_dependencies.panel();
+    if (!request || !panel.isAwaitingContent())
+        return;
+    const QList<AppCollectionSections::Section> sections = collectionSections();
+    const auto [collections, members] = pages(sections);
+    const std::optional<QString> activeID = chooseActiveID(*request, sections);
+    if (activeID && m_dependencies.followSection)
+        m_dependencies.followSection(*activeID);
+    panel.fillAwaitedContent(collections, members, activeID);
 }
 
 void DockContainerPresenter::select(const QString& id) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AppCollectionStore;
 class DockContainerPanelController;
@@ -37,6 +38,9 @@ public:
         std::function<void()> refreshAppIcon;
         // Makes the quick menu of the popup's header; the popup takes it.
         std::function<QWidget*()> headerMenu;
+        // The installed apps are not known until catalogDidArrive(): a popup asked for meanwhile with
+        // no section to show comes up at once and waits for its content.
+        bool startsBeforeCatalog = false;
     };
 
     explicit DockContainerPresenter(Dependencies dependencies, QObject* parent = nullptr);
@@ -52,6 +56,8 @@ public:
     void publishCollections(const QList<AppCollection>& collections);
     // One request to show the popup; logs how long it took.
     void presentDockContainer(const DockContainerURL::Request& request);
+    // The first scan is in: a popup still waiting for its content gets it, chosen as for its request.
+    void catalogDidArrive();
     // URLs handed to the application: logged, then each "korvel-dock:" URL presented in order.
     void openURLs(const QStringList& urls);
     // The hub's add, remove and reorder of collection members.
@@ -67,10 +73,16 @@ private:
     QList<AppInfo> visibleApps() const;
     std::optional<QString> chooseActiveID(const DockContainerURL::Request& request,
                                           const QList<AppCollectionSections::Section>& sections);
+    // Each section's collection and apps, in section order.
+    static std::pair<QList<AppCollection>, QList<QList<AppInfo>>>
+    pages(const QList<AppCollectionSections::Section>& sections);
     void select(const QString& id);
     void reorder(const QString& id, const QStringList& paths);
 
     Dependencies m_dependencies;
     bool m_didOpenDockContainer = false;
     bool m_didMaterializeCollections = false;
+    bool m_isAwaitingCatalog;
+    // The request a waiting popup was shown for.
+    std::optional<DockContainerURL::Request> m_awaitedRequest;
 };

@@ -1,15 +1,18 @@
 // The built program's start as a user meets it, on an X server of the benchmark's own (Xvfb at
 // 2560 x 1440 with openbox), a fresh home each round: from starting the program to the first frame of
-// its launch popup (the Dock popup, shown once the first scan is in), timed as the X server sees it
-// (the first damage of the popup's window, through the DAMAGE extension); then the program's resident
-// memory once the popup is up and the program idle, and again once the launcher's grid was shown for
-// the first time and the program is idle. 100, 1,000 and 5,000 bundles whose icons are 256- or
-// 1024-pixel PNG files.
+// its launch popup (the Dock popup, which comes up at once and takes its content when the first scan
+// is in), timed as the X server sees it (the first damage of the popup's window, through the DAMAGE
+// extension); then the program's resident memory once the popup is up and the program idle, and again
+// once the launcher's grid was shown for the first time and the program is idle. 100, 300, 1,000 and
+// 5,000 bundles whose icons are 256- or 1024-pixel PNG files; 300 desktop entries with theme icons;
+// and a later start, over the layout the first start of the same home stored.
 //
-// Goals: the first frame flat in the number of apps (within 1.3x between 100 and 5,000); at most
-// 120 MB after the grid's first show at 1,000 apps, and at most 30 KB more per further app, whatever
-// the icons' size. `idle_cpu_pct` is the program's CPU over two seconds once it has settled.
+// Goals: the first frame flat in the number of apps (within 1.3x between 100 and 5,000), at 300 apps
+// within 93 ms; at most 120 MB after the grid's first show at 1,000 apps, and at most 30 KB more per
+// further app, whatever the icons' size. `idle_cpu_pct` is the program's CPU over two seconds once it
+// has settled.
 #include "Support/BundleWriter.h"
+#include "Support/DesktopEntryWriter.h"
 #include "Support/ProgramSession.h"
 #include "Support/XvfbDisplay.h"
 
@@ -70,28 +73,65 @@ QByteArray iconPng(int side, int hue) {
     return bytes;
 }
 
+// The icons of the apps: one per hue, `side` pixels square.
+const std::vector<QByteArray>& icons(int side) {
+    static std::map<int, std::vector<QByteArray>> made;
+    std::vector<QByteArray>& list = made[side];
+    if (list.empty())
+        for (int hue = 0; hue < 360; hue += 15)
+            list.push_back(iconPng(side, hue));
+    return list;
+}
+
+QString appName(int number) {
+    return QStringLiteral("App %1").arg(number, 5, 10, QLatin1Char('0'));
+}
+
 // A folder of `count` bundles whose icons are `side` pixels square, written once per run.
-const QString& appsFolder(int count, int side) {
+QString appsFolder(int count, int side) {
     static std::map<std::pair<int, int>, std::unique_ptr<QTemporaryDir>> made;
     auto& dir = made[{count, side}];
     if (!dir) {
         dir = std::make_unique<QTemporaryDir>();
-        std::vector<QByteArray> icons;
-        for (int hue = 0; hue < 360; hue += 15)
-            icons.push_back(iconPng(side, hue));
         for (int i = 0; i < count; ++i) {
-            const QString bundle =
-                BundleWriter(dir->path(), QStringLiteral("App %1").arg(i, 5, 10, QLatin1Char('0')))
-                    .info(QStringLiteral("CFBundleIconFile"), QStringLiteral("AppIcon"))
-                    .write();
+            const QString bundle = BundleWriter(dir->path(), appName(i))
+                                       .info(QStringLiteral("CFBundleIconFile"), QStringLiteral("AppIcon"))
+                                       .write();
             QFile icon(bundle + QStringLiteral("/Contents/Resources/AppIcon.png"));
             if (icon.open(QIODevice::WriteOnly))
-                icon.write(icons[size_t(i) % icons.size()]);
+                icon.write(icons(side)[size_t(i) % icons(side).size()]);
         }
     }
-    static QString path;
-    path = dir->path();
-    return path;
+    return dir->path();
+}
+
+// A system data folder with `count` desktop entries whose icons are named from the "hicolor" theme,
+// `side` pixels square, written once per run.
+QString desktopDataFolder(int count, int side) {
+    static std::map<std::pair<int, int>, std::unique_ptr<QTemporaryDir>> made;
+    auto& dir = made[{count, side}];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        const QString folder = QStringLiteral("%1x%1/apps").arg(side);
+        DesktopEntryWriter::writeRaw(dir->filePath(QStringLiteral("icons/hicolor/index.theme")),
+                                     QStringLiteral("[Icon Theme]\nName=Hicolor\nDirectories=%1\n"
+                                                    "[%1]\nSize=%2\nType=Threshold\n")
+                                         .arg(folder)
+                                         .arg(side)
+                                         .toUtf8());
+        for (size_t hue = 0; hue < icons(side).size(); ++hue)
+            DesktopEntryWriter::writeRaw(
+                dir->filePath(QStringLiteral("icons/hicolor/%1/bench-%2.png").arg(folder).arg(hue)),
+                icons(side)[hue]);
+        for (int i = 0; i < count; ++i)
+            DesktopEntryWriter::write(
+                dir->filePath(QStringLiteral("applications/app-%1.desktop").arg(i, 5, 10, QLatin1Char('0'))),
+                {{QStringLiteral("Type"), QStringLiteral("Application")},
+                 {QStringLiteral("Name"), appName(i)},
+                 {QStringLiteral("Exec"), QStringLiteral("true")},
+                 {QStringLiteral("Icon"), QStringLiteral("bench-%1").arg(size_t(i) % icons(side).size())}});
+    }
+    return dir->path();
 }
 
 // The X server's view of the program's windows: every new top-level window gets a damage record as
@@ -210,36 +250,60 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void BM_StartToPopupFirstFrame(benchmark::State& state) {
-    const int apps = int(state.range(0));
-    const int iconSide = int(state.range(1));
-    const QString folder = appsFolder(apps, iconSide);
+// Where the apps come from: search folders of bundles, or system data folders of desktop entries.
+struct Installed {
+    QJsonArray searchPaths;
+    QProcessEnvironment environment;
+};
+
+// Starts the program in `session` and waits for its launch popup's first frame; how long that took.
+std::optional<double> startToPopup(benchmark::State& state, ProgramSession& session, const Installed& apps,
+                                   qint64& pid) {
+    DamageWatch watch;
+    if (!watch.isUsable()) {
+        state.SkipWithError("the X server offers no DAMAGE extension");
+        return std::nullopt;
+    }
+    const Clock::time_point start = Clock::now();
+    pid = session.start({}, apps.environment).processId();
+    // The machine is shared: a program that takes more memory than this is stopped.
+    const auto tooLarge = [pid] { return readProcess(pid).rssMegabytes > memoryLimitMegabytes; };
+    const auto frame = watch.firstFrame(ProgramSession::dockPopup, start + std::chrono::minutes(2), tooLarge);
+    if (!frame) {
+        state.SkipWithError("the launch popup was not drawn within two minutes and 6 GB");
+        return std::nullopt;
+    }
+    return millisecondsBetween(start, *frame);
+}
+
+void measureStarts(benchmark::State& state, const Installed& apps, bool laterStart) {
     double startRss = 0;
     double gridRss = 0;
     double idleCpu = 0;
     for (auto _ : state) {
         ProgramSession session(display());
         QJsonObject settings = ProgramSession::shortcutSettings();
-        settings.insert(QStringLiteral("customApplicationSearchPaths"), QJsonArray{folder});
+        settings.insert(QStringLiteral("customApplicationSearchPaths"), apps.searchPaths);
         session.store(settings);
-        DamageWatch watch;
-        if (!watch.isUsable()) {
-            state.SkipWithError("the X server offers no DAMAGE extension");
-            return;
+        qint64 pid = 0;
+        if (laterStart) {
+            // The first start stores the layout once its scan is in; this one starts over it.
+            if (!startToPopup(state, session, apps, pid))
+                return;
+            settle(pid);
+            session.process().terminate();
+            if (!session.process().waitForFinished(60000)) {
+                state.SkipWithError("the first start did not end");
+                return;
+            }
         }
-        const Clock::time_point start = Clock::now();
-        session.start();
-        const qint64 pid = session.process().processId();
-        // The machine is shared: a program that takes more memory than this is stopped.
-        const auto tooLarge = [pid] { return readProcess(pid).rssMegabytes > memoryLimitMegabytes; };
-        const auto frame =
-            watch.firstFrame(ProgramSession::dockPopup, start + std::chrono::minutes(2), tooLarge);
-        if (!frame) {
-            state.SkipWithError("the launch popup was not drawn within two minutes and 6 GB");
+        const std::optional<double> milliseconds = startToPopup(state, session, apps, pid);
+        if (!milliseconds)
             return;
-        }
-        state.SetIterationTime(millisecondsBetween(start, *frame) / 1e3);
+        state.SetIterationTime(*milliseconds / 1e3);
         startRss += settle(pid).rssMegabytes;
+        if (laterStart)
+            continue;
         if (!session.showMainWindow()) {
             state.SkipWithError("the launcher window did not show");
             return;
@@ -251,8 +315,25 @@ void BM_StartToPopupFirstFrame(benchmark::State& state) {
     }
     const double rounds = double(state.iterations());
     state.counters["rss_start_MB"] = startRss / rounds;
+    if (laterStart)
+        return;
     state.counters["rss_grid_MB"] = gridRss / rounds;
     state.counters["idle_cpu_pct"] = idleCpu / rounds;
+}
+
+void BM_StartToPopupFirstFrame(benchmark::State& state) {
+    measureStarts(state, {{appsFolder(int(state.range(0)), int(state.range(1)))}, {}}, false);
+}
+
+void BM_StartToPopupFirstFrameDesktopEntries(benchmark::State& state) {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                       desktopDataFolder(int(state.range(0)), int(state.range(1))));
+    measureStarts(state, {{}, environment}, false);
+}
+
+void BM_LaterStartToPopupFirstFrame(benchmark::State& state) {
+    measureStarts(state, {{appsFolder(int(state.range(0)), int(state.range(1)))}, {}}, true);
 }
 
 // How long the program took to settle (to use no CPU for half a second, at most a minute), and its
@@ -285,18 +366,11 @@ void BM_IdleAfterStart(benchmark::State& state) {
         QJsonObject settings = ProgramSession::shortcutSettings();
         settings.insert(QStringLiteral("customApplicationSearchPaths"), QJsonArray{folder});
         session.store(settings);
-        DamageWatch watch;
-        const Clock::time_point start = Clock::now();
-        session.start();
-        const qint64 pid = session.process().processId();
-        const auto tooLarge = [pid] { return readProcess(pid).rssMegabytes > memoryLimitMegabytes; };
-        const auto frame =
-            watch.firstFrame(ProgramSession::dockPopup, start + std::chrono::minutes(2), tooLarge);
-        if (!frame) {
-            state.SkipWithError("the launch popup was not drawn within two minutes and 6 GB");
+        qint64 pid = 0;
+        const std::optional<double> milliseconds = startToPopup(state, session, {{folder}, {}}, pid);
+        if (!milliseconds)
             return;
-        }
-        state.SetIterationTime(millisecondsBetween(start, *frame) / 1e3);
+        state.SetIterationTime(*milliseconds / 1e3);
         add("popup", idleAfterSettling(pid));
         if (!session.showMainWindow()) {
             state.SkipWithError("the launcher window did not show");
@@ -329,7 +403,21 @@ std::unique_ptr<QCoreApplication> makeBenchmarkApplication(int& argc, char** arg
 
 BENCHMARK(BM_StartToPopupFirstFrame)
     ->ArgNames({"apps", "icon_px"})
-    ->ArgsProduct({{100, 1000, 5000}, {256, 1024}})
+    ->ArgsProduct({{100, 300, 1000, 5000}, {256, 1024}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK(BM_StartToPopupFirstFrameDesktopEntries)
+    ->ArgNames({"apps", "icon_px"})
+    ->Args({300, 256})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK(BM_LaterStartToPopupFirstFrame)
+    ->ArgNames({"apps", "icon_px"})
+    ->ArgsProduct({{100, 5000}, {256}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -79,18 +79,28 @@ private Q_SLOTS:
         }
     }
 
-    // A first launch has no stored layout: the popup waits for the first scan, then opens once.
-    void firstLaunchOpensThePopupAfterTheFirstScan() {
+    // A first launch knows no app: the popup comes up at once and waits for its content, which the
+    // first scan brings; a later scan does not open it again.
+    void firstLaunchShowsThePopupAtOnceAndFillsItWithTheFirstScan() {
         AppDelegate& delegate = launched();
-        QVERIFY(delegate.pendingLaunchPanel());
-        QVERIFY(!delegate.dockContainerPanel().isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(delegate.dockContainerPanel().isVisible(), 10000);
-        QVERIFY(!delegate.pendingLaunchPanel());
+        DockContainerPanelController& panel = delegate.dockContainerPanel();
+        QVERIFY(panel.isVisible());
+        QVERIFY(panel.isAwaitingContent());
         QVERIFY(delegate.didOpenDockContainer());
         QCOMPARE(delegate.surfaceController()->presented(), LauncherSurfaceController::Presented::panel);
-        // A later scan does not open it again.
-        delegate.dockContainerPanel().hideImmediately();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.isAwaitingContent(), 10000);
+        QCOMPARE(panel.model()->collections().size(), 1);
+        QCOMPARE(panel.model()->entries().first().size(), 3);
+        panel.hideImmediately();
         delegate.appStore().scan().onFullScanCompleted();
+        QVERIFY(!panel.isVisible());
+    }
+
+    // Dismissed before the first scan is in, the popup stays away when the scan comes.
+    void aLaunchPopupDismissedEarlyStaysDismissed() {
+        AppDelegate& delegate = launched();
+        delegate.dockContainerPanel().hideImmediately();
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.appStore().state().apps().size(), 3, 10000);
         QVERIFY(!delegate.dockContainerPanel().isVisible());
     }
 
@@ -100,7 +110,6 @@ private Q_SLOTS:
         QCOMPARE(linesSince(before,
                             QStringLiteral("launch: appleEvent class=1196773964 id=1196773964 dockURL=true")),
                  1);
-        QVERIFY(!delegate.pendingLaunchPanel());
         QTRY_VERIFY(delegate.dockContainerPanel().isVisible());
         // The URL's anchor, not the pointer.
         const QRect frame = delegate.dockContainerPanel().panel()->geometry();
@@ -161,7 +170,7 @@ private Q_SLOTS:
     // refresh.
     void settingsCollectionChangesReachAVisiblePopup() {
         AppDelegate& delegate = launched();
-        QTRY_VERIFY_WITH_TIMEOUT(delegate.dockContainerPanel().isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!delegate.dockContainerPanel().isAwaitingContent(), 10000);
         const CollectionListOperations ops =
             delegate.settingsWindowController().makeContext().operations.collections;
         const QString notes = QDir(m_apps.path()).filePath(QStringLiteral("Notes.app"));

@@ -34,15 +34,18 @@ struct Delegate {
     DockContainerPanelController panel;
     int prepared = 0;
     QStringList followed;
+    bool startsBeforeCatalog;
     DockContainerPresenter presenter{{fixture.appStore,
                                       store,
                                       [this]() -> DockContainerPanelController& { return panel; },
                                       [this] { ++prepared; },
                                       [this](const QString& id) { followed << id; },
                                       {},
-                                      {}}};
+                                      {},
+                                      startsBeforeCatalog}};
 
-    Delegate() {
+    explicit Delegate(bool beforeCatalog = false)
+        : startsBeforeCatalog(beforeCatalog) {
         panel.pointerLocation = [] { return QPointF(400, 400); };
     }
 
@@ -206,6 +209,71 @@ private Q_SLOTS:
         d.presenter.refreshCollections();
         clock.advance(DockContainerPanelController::fadeDuration);
         QVERIFY(!d.panel.isVisible());
+    }
+
+    // Asked for before the first scan is in, with nothing to show yet: the popup comes up at once and
+    // takes its content when the scan is in, on the page its request chooses; one dismissed meanwhile
+    // stays dismissed.
+    void aRequestBeforeTheFirstScanWaitsForItsContent_data() {
+        QTest::addColumn<std::optional<QString>>("requested");
+        QTest::addColumn<bool>("dismissed");
+        QTest::addColumn<QStringList>("followed");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("active");
+        const QString system = QStringLiteral("system-apps");
+        const QString unassigned = QStringLiteral("unassigned");
+        QTest::newRow("launch") << std::optional<QString>() << false << QStringList{system} << 0 << system;
+        QTest::newRow("url") << std::optional<QString>(unassigned) << false
+                             << QStringList{unassigned, unassigned} << 1 << unassigned;
+        QTest::newRow("dismissed") << std::optional<QString>() << true << QStringList{} << -1 << system;
+    }
+    void aRequestBeforeTheFirstScanWaitsForItsContent() {
+        QFETCH(std::optional<QString>, requested);
+        QFETCH(bool, dismissed);
+        QFETCH(QStringList, followed);
+        QFETCH(int, page);
+        QFETCH(QString, active);
+        ManualClock clock;
+        Delegate d(true);
+        d.present(requested);
+        QVERIFY(d.panel.isAwaitingContent());
+        QVERIFY(d.presenter.didOpenDockContainer());
+        // A collection change meanwhile leaves it waiting.
+        d.presenter.refreshCollections();
+        clock.advance(DockContainerPanelController::fadeDuration);
+        QVERIFY(d.panel.isAwaitingContent());
+        if (dismissed)
+            d.panel.hideImmediately();
+
+        d.setApps(catalog);
+        d.presenter.materializeCollectionsIfNeeded();
+        d.presenter.catalogDidArrive();
+        QCOMPARE(d.state().value(QStringLiteral("activeContainerID")).toString(), active);
+        QCOMPARE(d.followed, followed);
+        QCOMPARE(d.panel.isVisible(), !dismissed);
+        if (dismissed)
+            return;
+        QVERIFY(!d.panel.isAwaitingContent());
+        QCOMPARE(d.pageIDs(), (QStringList{QStringLiteral("system-apps"), QStringLiteral("unassigned")}));
+        QCOMPARE(d.panel.model()->index(), page);
+    }
+
+    // The first scan found nothing to show: the waiting popup shows the empty hint, and later requests
+    // with nothing to show no longer wait.
+    void aCatalogWithNothingToShowEndsTheWait() {
+        ManualClock clock;
+        Delegate d(true);
+        d.present();
+        d.presenter.catalogDidArrive();
+        QVERIFY(d.panel.isVisible());
+        QVERIFY(!d.panel.isAwaitingContent());
+        QCOMPARE(d.panel.model()->count(), 0);
+        clock.advance(1s);
+        d.present();
+        clock.advance(1s);
+        d.present();
+        QVERIFY(d.panel.isVisible());
+        QVERIFY(!d.panel.isAwaitingContent());
     }
 
     void urlsAreLoggedAndEachKorvelDockURLPresented() {

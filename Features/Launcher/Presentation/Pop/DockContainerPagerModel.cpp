@@ -24,6 +24,7 @@ QList<QList<DockContainerEntry>> DockContainerPagerModel::pages(const QList<QLis
 void DockContainerPagerModel::update(QList<AppCollection> collections, const QList<QList<AppInfo>>& members) {
     m_collections = std::move(collections);
     m_entries = pages(members);
+    m_isAwaitingContent = false;
     const int index = m_collections.isEmpty() ? 0 : std::clamp(m_index, 0, int(m_collections.size()) - 1);
     Q_EMIT contentChanged();
     setIndex(index);

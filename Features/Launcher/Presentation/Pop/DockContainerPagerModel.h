@@ -23,6 +23,10 @@ public:
     void setIndex(int index);
     // New content for the same show; the index is clamped to the new pages.
     void update(QList<AppCollection> collections, const QList<QList<AppInfo>>& members);
+    // A popup shown before the installed apps are known has no pages yet and is not empty: it waits
+    // for its content, which the next update brings.
+    void setAwaitingContent(bool awaiting) { m_isAwaitingContent = awaiting; }
+    bool isAwaitingContent() const { return m_isAwaitingContent; }
     // A live reorder of one page (a drag); ignored for a page that does not exist.
     void setEntries(int page, QList<DockContainerEntry> entries);
     // The selected collection's display name; empty when the index names no page.
@@ -40,4 +44,5 @@ private:
     QList<AppCollection> m_collections;
     QList<QList<DockContainerEntry>> m_entries;
     int m_index;
+    bool m_isAwaitingContent = false;
 };

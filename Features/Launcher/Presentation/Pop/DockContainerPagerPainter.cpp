@@ -86,7 +86,7 @@ void DockContainerPagerPainter::paintStrip(QPainter& painter, const Scene& scene
     m_layer.fill(Qt::transparent);
     QPainter layer(&m_layer);
     layer.setRenderHints(painter.renderHints());
-    if (model.count() == 0)
+    if (model.count() == 0 && !model.isAwaitingContent())
         paintHint(layer, scene, viewport, QStringLiteral("AppLibraryEmptyCollectionHint"));
     for (int page = 0; page < model.count(); ++page) {
         const double x = scene.strip + page * g.pageWidth();

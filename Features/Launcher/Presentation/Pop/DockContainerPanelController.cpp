@@ -32,6 +32,13 @@ QList<QList<AppInfo>> paddedMembers(const QList<AppCollection>& collections, QLi
     return members;
 }
 
+// The page of the first collection with `activeID`, else the first page.
+int pageIndex(const QList<AppCollection>& collections, const std::optional<QString>& activeID) {
+    const auto active = std::find_if(collections.begin(), collections.end(),
+                                     [&](const AppCollection& c) { return activeID && c.id == *activeID; });
+    return active == collections.end() ? 0 : int(active - collections.begin());
+}
+
 bool opensAsApplication(const QString& path) {
     return path.endsWith(QLatin1String(".app")) || path.endsWith(QLatin1String(".desktop"));
 }
@@ -85,7 +92,7 @@ QRectF DockContainerPanelController::currentFrame() const {
     return frame(panelSize(m_preferences), m_anchor, screenArea(m_anchor));
 }
 
-void DockContainerPanelController::show(const QList<AppCollection>& collections,
+bool DockContainerPanelController::show(const QList<AppCollection>& collections,
                                         const QList<QList<AppInfo>>& members,
                                         const std::optional<QString>& activeID,
                                         const std::optional<QPointF>& anchor,
@@ -94,17 +101,14 @@ void DockContainerPanelController::show(const QList<AppCollection>& collections,
                                         std::function<void(const QString&, const QStringList&)> onReorder) {
     const MainClock::TimePoint now = MainClock::current().now();
     if (m_lastPresentedAt && now - *m_lastPresentedAt < repeatInterval)
-        return;
+        return false;
     m_lastPresentedAt = now;
     if (isVisible()) {
         hide();
-        return;
+        return false;
     }
-    const auto active = std::find_if(collections.begin(), collections.end(),
-                                     [&](const AppCollection& c) { return activeID && c.id == *activeID; });
-    const int index = active == collections.end() ? 0 : int(active - collections.begin());
-    m_model =
-        std::make_unique<DockContainerPagerModel>(collections, paddedMembers(collections, members), index);
+    m_model = std::make_unique<DockContainerPagerModel>(collections, paddedMembers(collections, members),
+                                                        pageIndex(collections, activeID));
     m_preferences = &preferences;
     m_anchor = anchor.value_or(pointerLocation());
     m_headerMenu = std::move(headerMenu);
@@ -133,6 +137,7 @@ void DockContainerPanelController::show(const QList<AppCollection>& collections,
     m_preferenceConnections = {
         connect(&preferences, &LauncherPreferences::popColumnsChanged, this, relayoutLater),
         connect(&preferences, &LauncherPreferences::popRowsChanged, this, relayoutLater)};
+    return true;
 }
 
 void DockContainerPanelController::makePanel() {
@@ -170,6 +175,24 @@ void DockContainerPanelController::update(const QList<AppCollection>& collection
     // on what is on screen.
     m_model->update(collections, paddedMembers(collections, members));
     m_panel->setGeometry(currentFrame().toRect());
+}
+
+void DockContainerPanelController::awaitContent() {
+    if (isVisible() && m_model && m_model->count() == 0)
+        m_model->setAwaitingContent(true);
+}
+
+bool DockContainerPanelController::isAwaitingContent() const {
+    return isVisible() && m_model && m_model->isAwaitingContent();
+}
+
+void DockContainerPanelController::fillAwaitedContent(const QList<AppCollection>& collections,
+                                                      const QList<QList<AppInfo>>& members,
+                                                      const std::optional<QString>& activeID) {
+    if (!isAwaitingContent())
+        return;
+    m_model->update(collections, paddedMembers(collections, members));
+    m_model->setIndex(pageIndex(collections, activeID));
 }
 
 void DockContainerPanelController::refreshContent() {

@@ -70,7 +70,8 @@ public:
 
     // Ignored within 0.35 s of the last accepted request; hides a visible popup; else shows it at
     // the anchor (the pointer when none) on the page of `activeID` (the first page when none matches).
-    void show(const QList<AppCollection>& collections, const QList<QList<AppInfo>>& members,
+    // True when it showed the popup.
+    bool show(const QList<AppCollection>& collections, const QList<QList<AppInfo>>& members,
               const std::optional<QString>& activeID, const std::optional<QPointF>& anchor,
               LauncherPreferences& preferences, HeaderMenu headerMenu,
               std::function<void(const QString& id)> onSelect,
@@ -78,6 +79,14 @@ public:
     // New content for a visible popup, on the same page where it still exists; the shown model is
     // updated in place.
     void update(const QList<AppCollection>& collections, const QList<QList<AppInfo>>& members);
+    // The popup just shown waits for its content (it was asked for before the installed apps were
+    // known): no page and no empty hint until fillAwaitedContent().
+    void awaitContent();
+    bool isAwaitingContent() const;
+    // A waiting popup's content, on the page of `activeID` (the first page when none matches), without
+    // a slide; with no collection it shows the empty hint. Nothing when no popup waits.
+    void fillAwaitedContent(const QList<AppCollection>& collections, const QList<QList<AppInfo>>& members,
+                            const std::optional<QString>& activeID);
     // Fades out over 0.1 s, then orders the window out unless it was shown again meanwhile.
     void hide();
     void hideImmediately();

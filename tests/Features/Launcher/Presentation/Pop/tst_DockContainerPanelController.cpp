@@ -4,6 +4,7 @@
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Host/NotificationCenter.h"
 #include "Support/ManualClock.h"
+#include "Support/ManualFrameLink.h"
 #include "Support/UI/PopupFixture.h"
 
 #include <QApplication>
@@ -192,6 +193,53 @@ private Q_SLOTS:
         QCOMPARE(popup.controller.model()->entries().first().size(), 4);
         popup.controller.update({}, {});
         QCOMPARE(popup.controller.model()->count(), 1);
+    }
+
+    // Shown before the installed apps are known: no page and no empty hint, then the content on the
+    // page asked for, at once, with nothing reported as selected.
+    void aWaitingPopupTakesItsContentOnThePageAskedFor() {
+        ManualClock clock;
+        ManualFrameLink link;
+        Popup popup;
+        popup.controller.awaitContent();
+        QVERIFY(!popup.controller.isAwaitingContent());
+        popup.controller.show({}, {}, std::nullopt, QPointF(400, 700), popup.fixture.preferences, {},
+                              [&](const QString& id) { popup.selected << id; }, {});
+        popup.controller.awaitContent();
+        QVERIFY(popup.controller.isAwaitingContent());
+        link.frames(90);
+        const auto inkInContent = [&] {
+            QImage page(popup.controller.pager()->size(), QImage::Format_ARGB32_Premultiplied);
+            page.fill(Qt::white);
+            popup.controller.pager()->render(&page);
+            int ink = 0;
+            for (int y = 40; y < page.height() - 8; ++y)
+                for (int x = 8; x < page.width() - 8; ++x)
+                    ink += page.pixelColor(x, y).lightness() < 160;
+            return ink;
+        };
+        QCOMPARE(inkInContent(), 0);
+
+        popup.controller.fillAwaitedContent(popup.collections, {PopupFixture::apps(QStringLiteral("W"), 2)},
+                                            QStringLiteral("c2"));
+        QVERIFY(!popup.controller.isAwaitingContent());
+        QCOMPARE(popup.controller.model()->index(), 1);
+        QCOMPARE(popup.controller.pager()->stripOffset(), -242.0);
+        QCOMPARE(popup.controller.model()->entries().size(), 2);
+        QVERIFY(popup.selected.isEmpty());
+        // Filled once: later content comes through update().
+        popup.controller.fillAwaitedContent({popup.collections.first()}, {}, std::nullopt);
+        QCOMPARE(popup.controller.model()->count(), 2);
+
+        // No collection at all once the apps are known: the empty hint.
+        popup.controller.hideImmediately();
+        clock.advance(1s);
+        popup.controller.show({}, {}, std::nullopt, QPointF(400, 700), popup.fixture.preferences, {}, {}, {});
+        popup.controller.awaitContent();
+        popup.controller.fillAwaitedContent({}, {}, std::nullopt);
+        QVERIFY(!popup.controller.isAwaitingContent());
+        link.frames(90);
+        QVERIFY(inkInContent() > 0);
     }
 
     void selectingAPageReportsItsCollection() {
