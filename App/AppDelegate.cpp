@@ -18,6 +18,7 @@
 #include "Host/URLSchemeHandler.h"
 #include "Host/UserDefaults.h"
 #include "Host/X11RootWatcher.h"
+#include "Host/X11ScreenColormap.h"
 #include "Host/X11WindowHost.h"
 #include "Platform/AppIcon/AppIconComposer.h"
 #include "Platform/AppIcon/AppIconController.h"
@@ -57,7 +58,9 @@ std::optional<QString> AppDelegate::dockURL(const QStringList& arguments) {
 
 AppDelegate::AppDelegate(const Launch& launch)
     : m_launch(launch)
-    , m_composition(std::make_unique<AppComposition>(launch)) {}
+    , m_composition(std::make_unique<AppComposition>(launch)) {
+    X11ScreenColormap::install();
+}
 
 AppDelegate::~AppDelegate() = default;
 
