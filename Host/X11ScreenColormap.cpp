@@ -19,7 +19,8 @@ void useDefaultColormap(xcb_connection_t* connection, xcb_window_t window) {
     const std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr),
         &std::free);
-    if (!attributes || attributes->visual != screen->root_visual || attributes->colormap == screen->default_colormap)
+    if (!attributes || attributes->visual != screen->root_visual ||
+        attributes->colormap == screen->default_colormap)
         return;
     const uint32_t colormap = screen->default_colormap;
     xcb_change_window_attributes(connection, window, XCB_CW_COLORMAP, &colormap);

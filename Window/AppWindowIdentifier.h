@@ -13,6 +13,9 @@ inline QString launcher() {
 inline QString dockContainer() {
     return QStringLiteral("Korvel.DockContainer");
 }
+inline QString settings() {
+    return QStringLiteral("Korvel.Settings");
+}
 
 // Names a top-level widget; call before its native window is created so the role reaches X11.
 void assign(QWidget& window, const QString& identifier);

@@ -8,6 +8,7 @@
 #include "Platform/AppCatalog/AppPathCanonicalizer.h"
 #include "Platform/HotKey/GlobalHotKeyCenter.h"
 #include "Platform/IconRendering/IconSourceResolver.h"
+#include "Window/AppWindowIdentifier.h"
 #include "Window/SystemChromeController.h"
 #include "Window/WindowFrameStore.h"
 
@@ -30,7 +31,7 @@ public:
         : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint)
         , m_onClose(std::move(onClose)) {
-        setObjectName(QStringLiteral("Korvel.Settings"));
+        AppWindowIdentifier::assign(*this, AppWindowIdentifier::settings());
         setWindowTitle(QStringLiteral("Korvel"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

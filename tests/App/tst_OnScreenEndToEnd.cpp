@@ -106,25 +106,34 @@ private:
                                                    : QStringLiteral("onscreen-")) +
                name + QStringLiteral(".png");
     }
+    // The screen as the server holds it, and as xwd composes it.
     void saveScreen(const QString& name) const {
-        QVERIFY(m_screen.screen().save(Screenshots::path(shotName(name))));
+        const QImage screen = m_screen.screen();
+        QVERIFY(screen.save(Screenshots::path(shotName(name))));
+        QVERIFY(m_screen.composed(screen.rect())
+                    .save(Screenshots::path(shotName(name + QStringLiteral("-xwd")))));
     }
 
-    // The inner area of `window` as the server shows it matches what the window draws (all but a
-    // few pixels: a caret, an edge), except where `covered` lies over it. Waits for the first frame
-    // to reach the server and for a fade to end, no longer.
+    // The inner area of `window` matches what the window draws (all but a few pixels: a caret, an
+    // edge), except where `covered` lies over it, both as the server holds the screen and as a
+    // reader composing it window by window (xwd) gets it. Waits for the first frame to reach the
+    // server and for a fade to end, no longer.
     bool shows(QWidget* window, const QRect& covered = {}) const {
-        double last = 1;
+        double onServer = 1;
+        double composed = 1;
         const bool matched = QTest::qWaitFor(
             [&] {
                 const QRect area = globalRect(window);
-                last = mismatch(m_screen.area(area), window->grab().toImage(), area.topLeft(), covered);
-                return last <= 0.06;
+                const QImage drawn = window->grab().toImage();
+                onServer = mismatch(m_screen.area(area), drawn, area.topLeft(), covered);
+                composed = mismatch(m_screen.composed(area), drawn, area.topLeft(), covered);
+                return onServer <= 0.06 && composed <= 0.06;
             },
             waitMs);
         if (!matched)
-            qWarning("%s: %.1f %% of its area differs from what it draws", qPrintable(window->objectName()),
-                     last * 100);
+            qWarning(
+                "%s: %.1f %% of its area differs from what it draws on the server, %.1f %% as xwd reads it",
+                qPrintable(window->objectName()), onServer * 100, composed * 100);
         return matched;
     }
 

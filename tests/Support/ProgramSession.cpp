@@ -26,6 +26,7 @@ QString shellQuoted(QString text) {
 
 const QString ProgramSession::launcherWindow = QStringLiteral("Korvel.Launcher");
 const QString ProgramSession::dockPopup = QStringLiteral("Korvel.DockContainer");
+const QString ProgramSession::settingsWindow = QStringLiteral("Korvel.Settings");
 
 ProgramSession::ProgramSession(XvfbDisplay& display)
     : m_display(display) {
@@ -173,7 +174,8 @@ std::optional<quint64> ProgramSession::window(const QString& identifier) const {
             .run(QStringLiteral("xdotool"),
                  {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(process().processId())})
             .split(u'\n', Qt::SkipEmptyParts);
-    // The launcher window carries its identifier as its role, the Dock popup as its title.
+    // The launcher and settings windows carry their identifiers as their roles, the Dock popup as
+    // its title.
     const QString quoted = u'"' + identifier + u'"';
     for (const QString& id : ids) {
         const QString properties = m_display.run(

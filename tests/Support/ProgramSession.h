@@ -31,9 +31,10 @@ class ProgramSession {
 public:
     // Waits are long (the machines are shared) and end as soon as the awaited state is there.
     static constexpr int timeoutMs = XvfbDisplay::timeoutMs;
-    // The identifiers of the launcher window and the Dock popup.
+    // The identifiers of the launcher window, the Dock popup and the settings window.
     static const QString launcherWindow;
     static const QString dockPopup;
+    static const QString settingsWindow;
 
     explicit ProgramSession(XvfbDisplay& display);
     ~ProgramSession();

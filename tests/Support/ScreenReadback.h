@@ -23,8 +23,13 @@ public:
     // server refuses.
     QImage screen() const { return area(QRect(0, 0, m_size.width(), m_size.height())); }
     QImage area(const QRect& area) const;
+    // The screen as `xwd -root` composes it, the way many capture tools read an X screen: window by
+    // window, each through its own colormap. A window such a reader gets wrong (black where it is
+    // drawn) shows here though the server's pixels are right. Null when xwd fails.
+    QImage composed(const QRect& area) const;
 
 private:
+    QString m_display;
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
     QSize m_size;
