@@ -136,16 +136,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv) {
-    XvfbDisplay xvfb({QSize(1920, 1080), true, XvfbDisplay::compositorRequested()});
-    if (!xvfb.isRunning()) {
-        qCritical("Xvfb: %s", qPrintable(xvfb.error()));
-        return 1;
-    }
-    xvfb.exportToApplication();
-    QGuiApplication app(argc, argv);
-    tst_ProgramOnScreenEndToEnd test(xvfb);
-    return QTest::qExec(&test, argc, argv);
-}
+KORVEL_XVFB_TEST_MAIN(tst_ProgramOnScreenEndToEnd, QGuiApplication, true)
 
 #include "tst_ProgramOnScreenEndToEnd.moc"
