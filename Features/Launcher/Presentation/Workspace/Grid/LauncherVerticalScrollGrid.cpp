@@ -112,6 +112,12 @@ void LauncherVerticalScrollGrid::warmRowsWithCells() {
     const QList<LauncherItem> near = rows(m_rowsOnScreen.first, m_rowsOnScreen.last) +
                                      rows(m_rowsOnScreen.last + 1, m_cellRows.last) +
                                      rows(m_cellRows.first, m_rowsOnScreen.first - 1);
+    // A refresh that leaves the same cells (the warm-up's own, among others) asks for nothing: the
+    // warm-up follows the rows, not the refreshes.
+    WarmTarget target{near, m_layout.cells, devicePixelRatioF()};
+    if (target == m_warmTarget)
+        return;
+    m_warmTarget = std::move(target);
     GridBitmapWarmup::warmFor(this, near, m_layout.cells, [this] {
         ++m_bitmapEpoch;
         refresh();

@@ -83,6 +83,15 @@ private:
     bool m_isKeyboardNavigationActive = false;
     std::optional<int> m_selectedIndex;
     int m_bitmapEpoch = 0;
+    // What the warm-up was last asked for.
+    struct WarmTarget {
+        QList<LauncherItem> items;
+        LauncherLayoutCells cells;
+        double scale = 0;
+
+        friend bool operator==(const WarmTarget&, const WarmTarget&) = default;
+    };
+    WarmTarget m_warmTarget;
     QList<LauncherItem> m_visible;
     Rows m_cellRows;
     Rows m_rowsOnScreen;
