@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -195,27 +196,42 @@ void CollectionAppsGrid::updateIcons(std::pair<int, int> previous, bool warmAhea
         return;
     const QList<AppInfo> apps = m_props.model->apps();
     const std::pair<int, int> now = reach();
-    const double scale = devicePixelRatioF();
-    QList<IconRasterizer::WarmRequest> ahead;
     for (const auto [first, end] : {previous, now}) {
         for (int index = first; index < std::min(end, int(apps.size())); ++index) {
-            if (LauncherCellView* cell = m_cells.value(LauncherItem::app(apps[index]).id())) {
-                LauncherCellView::Content next = content(apps[index], index);
-                if (warmAhead && !next.icon && index >= now.first && index < now.second)
-                    ahead.append({IconSourceResolver::shared().displayIcon(apps[index]), apps[index].url,
-                                  m_props.side, scale});
-                cell->setContent(next);
-            }
+            if (LauncherCellView* cell = m_cells.value(LauncherItem::app(apps[index]).id()))
+                cell->setContent(content(apps[index], index));
         }
     }
-    if (ahead.isEmpty())
+    if (!warmAhead || !m_band)
         return;
     // Back on the main queue (or at once, when all of it was queued already): the cells ahead take
     // what the warm-up drew, without asking for more.
-    IconRasterizer::shared().warmInBackground(ahead, [self = QPointer(this), now] {
+    IconRasterizer::shared().warmInBackground(nearRequests(apps, now), [self = QPointer(this), now] {
         if (self && self->reach() == now)
             self->updateIcons(now, false);
     });
+}
+
+// The cells of the reach, those that show first, then the others nearest them, those cached too: the
+// warm-up's limits then fall on the same cells each time the band moves a little, and what it draws
+// never pushes out the icons that show.
+QList<IconRasterizer::WarmRequest> CollectionAppsGrid::nearRequests(const QList<AppInfo>& apps,
+                                                                    std::pair<int, int> reach) const {
+    const auto [bandFirst, bandEnd] =
+        cellsIn(*m_band, int(apps.size()), m_props.side, m_props.spacing, m_props.columns);
+    const auto distance = [bandFirst, bandEnd](int index) {
+        return index < bandFirst ? bandFirst - index : std::max(0, index - bandEnd + 1);
+    };
+    QList<int> near;
+    for (int index = reach.first; index < std::min(reach.second, int(apps.size())); ++index)
+        near.append(index);
+    std::stable_sort(near.begin(), near.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    const double scale = devicePixelRatioF();
+    QList<IconRasterizer::WarmRequest> requests;
+    for (int index : near)
+        requests.append(
+            {IconSourceResolver::shared().displayIcon(apps[index]), apps[index].url, m_props.side, scale});
+    return requests;
 }
 
 LauncherCellView::Content CollectionAppsGrid::content(const AppInfo& app, int index) const {

@@ -3,6 +3,7 @@
 #include "Features/Launcher/Presentation/Grid/LauncherCellSlides.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
 #include "Features/Launcher/Public/AppInfo.h"
+#include "Platform/IconRendering/IconRasterizer.h"
 
 #include <QHash>
 #include <QPointer>
@@ -88,8 +89,10 @@ private:
     // The cells a page above and below the band and the band's own, as first and past-the-last.
     std::pair<int, int> reach() const;
     // Gives the cells of the old and the new reach their icons; with `warmAhead` the ones ahead
-    // that are not drawn yet are warmed.
+    // are warmed.
     void updateIcons(std::pair<int, int> previous, bool warmAhead);
+    QList<IconRasterizer::WarmRequest> nearRequests(const QList<AppInfo>& apps,
+                                                    std::pair<int, int> reach) const;
     void reportFrame(const QString& itemID);
 
     Props m_props;

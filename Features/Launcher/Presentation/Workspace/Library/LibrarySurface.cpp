@@ -524,41 +524,43 @@ void LibrarySurface::paintEvent(QPaintEvent* event) {
 }
 
 // The icons of the cards a page above and below what shows, drawn in the background, so that a
-// scroll finds them ready: a paint draws only the icons that show.
+// scroll finds them ready: a paint draws only the icons that show. The cards that show come first,
+// and the icons cached already are asked for too, so that the warm-up's limits fall on the same icons
+// at every paint.
 void LibrarySurface::warmAhead() const {
     const QRectF band = visibleBand();
     const QRectF ahead = band.adjusted(0, -band.height(), 0, band.height());
     const double scale = devicePixelRatioF();
-    IconRasterizer& rasterizer = IconRasterizer::shared();
     QList<IconRasterizer::WarmRequest> requests;
     const auto want = [&](const AppInfo& app, double side) {
-        if (!rasterizer.cached(app.url, side, scale))
-            requests.append({IconSourceResolver::shared().displayIcon(app), app.url, side, scale});
+        requests.append({IconSourceResolver::shared().displayIcon(app), app.url, side, scale});
     };
     const QList<QRectF> frames = cardFrames();
-    for (int section = 0; section < frames.size(); ++section) {
-        if (!frames[section].intersects(ahead))
-            continue;
-        const QString& id = m_model.sections()[section].id;
-        if (closedOpacity(id) > 0.001) {
-            const QList<AppInfo>& apps = m_model.sections()[section].apps;
-            const LibraryCardQuadrants quadrants = LibraryCardQuadrants::make(int(apps.size()));
-            for (int app : quadrants.large) {
-                if (app >= 0)
-                    want(apps[app], m_metrics.side());
+    for (const bool shows : {true, false}) {
+        for (int section = 0; section < frames.size(); ++section) {
+            if (frames[section].intersects(band) != shows || !frames[section].intersects(ahead))
+                continue;
+            const QString& id = m_model.sections()[section].id;
+            if (closedOpacity(id) > 0.001) {
+                const QList<AppInfo>& apps = m_model.sections()[section].apps;
+                const LibraryCardQuadrants quadrants = LibraryCardQuadrants::make(int(apps.size()));
+                for (int app : quadrants.large) {
+                    if (app >= 0)
+                        want(apps[app], m_metrics.side());
+                }
+                for (int app : quadrants.minis)
+                    want(apps[app], m_metrics.miniCell());
             }
-            for (int app : quadrants.minis)
-                want(apps[app], m_metrics.miniCell());
-        }
-        if (expandedOpacity(id) > 0.001 && !showsGrid(section)) {
-            const QList<AppInfo> apps = gridApps(section);
-            const auto [first, end] = gridCellsIn(section, ahead, int(apps.size()));
-            for (int index = first; index < end; ++index)
-                want(apps[index], m_metrics.side());
+            if (expandedOpacity(id) > 0.001 && !showsGrid(section)) {
+                const QList<AppInfo> apps = gridApps(section);
+                const auto [first, end] = gridCellsIn(section, ahead, int(apps.size()));
+                for (int index = first; index < end; ++index)
+                    want(apps[index], m_metrics.side());
+            }
         }
     }
     if (!requests.isEmpty())
-        rasterizer.warmInBackground(requests);
+        IconRasterizer::shared().warmInBackground(requests);
 }
 
 // The card's form when it is not fading between forms: true open, false closed.

@@ -1,5 +1,7 @@
 #include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 
+#include "Support/UI/BitmapWarmups.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void aWarmUpDrawsOnlyWhatTheCachesLack() {
         QFETCH(int, apps);
         QFETCH(int, drawn);
+        waitForBitmapWarmups();
         IconRasterizer& rasterizer = IconRasterizer::shared();
         rasterizer.clear();
         QList<LauncherItem> items;

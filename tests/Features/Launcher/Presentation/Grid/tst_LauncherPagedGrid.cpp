@@ -1,7 +1,6 @@
 #include "Features/Launcher/Presentation/Drag/AppStoreDragGrid.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Drag/LauncherGridMetrics.h"
-#include "Features/Launcher/Presentation/Grid/GridBitmapWarmup.h"
 #include "Features/Launcher/Presentation/Grid/LauncherPagedGrid.h"
 #include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
@@ -9,6 +8,7 @@
 
 #include "Support/HubFixture.h"
 #include "Support/IconFileApps.h"
+#include "Support/UI/BitmapWarmups.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -137,6 +137,7 @@ private Q_SLOTS:
     void theWarmUpDecodesOnlyTheNearPagesAndFollowsThePaging() {
         QTemporaryDir folder;
         const QList<LauncherItem> items = appsWithIconFiles(folder.path(), 7 * 16); // 7 pages of 16
+        waitForBitmapWarmups();
         IconRasterizer& rasterizer = IconRasterizer::shared();
         rasterizer.clear();
         const quint64 before = rasterizer.drawCount();
@@ -155,25 +156,13 @@ private Q_SLOTS:
                 counts.append(cachedOn(page));
             return counts;
         };
-        // The queues are serial: once a later warm-up is done, every earlier one is. This one has an
-        // icon with no source, which goes through the icon queue and draws nothing.
-        const auto drain = [] {
-            GridBitmapWarmup::Batch batch;
-            batch.icons.append({IconImage(), QStringLiteral("/Drain.app"), 8, 1});
-            batch.labels.append({QStringLiteral("Drain"), GridBitmapWarmup::labelFont(8),
-                                 GridBitmapWarmup::labelColor(), QSizeF(8, 8), 1});
-            bool done = false;
-            GridBitmapWarmup::warm(batch, [&done](bool) { done = true; });
-            QTRY_VERIFY(done);
-        };
-
         QTRY_COMPARE(cachedPages(), (QList<int>{0, 0, 16, 16, 16, 0, 0}));
-        drain();
+        waitForBitmapWarmups();
         QCOMPARE(decoded(), 48);
 
         g.state().setCurrentPage(4);
         QTRY_COMPARE(cachedPages(), (QList<int>{0, 0, 16, 16, 16, 16, 0}));
-        drain();
+        waitForBitmapWarmups();
         QCOMPARE(decoded(), 64);
 
         g.grid->setPagingInteractionActive(true);
@@ -182,7 +171,7 @@ private Q_SLOTS:
         g.grid->setRenderedOffset(0);
         g.grid->setPagingInteractionActive(false);
         QTRY_COMPARE(cachedOn(6), 16);
-        drain();
+        waitForBitmapWarmups();
         QCOMPARE(decoded(), 80);
         QCOMPARE(cachedOn(1), 0);
 
@@ -192,7 +181,7 @@ private Q_SLOTS:
         QList<LauncherItem> reordered = items;
         reordered.swapItemsAt(0, 1); // far away, on page 0
         g.state().setFilteredItems(reordered);
-        drain();
+        waitForBitmapWarmups();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(decoded(), 80);
         QCOMPARE(g.grid->bitmapEpoch(), epoch);

@@ -13,6 +13,7 @@
 #include "Support/HubFixture.h"
 #include "Support/IconFileApps.h"
 #include "Support/MainQueueTurns.h"
+#include "Support/UI/BitmapWarmups.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -217,6 +218,7 @@ private Q_SLOTS:
         Grid g(store(), QString());
         QTemporaryDir folder;
         const QList<LauncherItem> apps = appsWithIconFiles(folder.path(), 200); // 50 rows of 4
+        waitForBitmapWarmups();
         IconRasterizer& rasterizer = IconRasterizer::shared();
         rasterizer.clear();
         const quint64 before = rasterizer.drawCount();

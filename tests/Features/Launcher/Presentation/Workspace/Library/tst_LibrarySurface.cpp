@@ -1,6 +1,7 @@
 #include "Support/HubFixture.h"
 #include "Support/ManualFrameLink.h"
 #include "Support/Screenshots.h"
+#include "Support/UI/BitmapWarmups.h"
 #include "Support/UI/PopupFixture.h"
 
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
@@ -240,6 +241,39 @@ private Q_SLOTS:
         bar->setValue(bar->maximum());
         QVERIFY(cached(apps.size() - 1) && icon(apps.size() - 1));
         QVERIFY(!icon(0));
+    }
+
+    // In the middle of an open card of more apps than the warm-up may draw at once, the icons drawn
+    // are those that show and those nearest them, the rows below as well as the rows above, within
+    // the warm-up's share of the cache; the rows further away go without until the card scrolls
+    // nearer.
+    void anOpenCardWarmsTheIconsNearestWhatShows() {
+        waitForBitmapWarmups();
+        IconRasterizer& rasterizer = IconRasterizer::shared();
+        rasterizer.clear();
+        const quint64 before = rasterizer.drawCount();
+        const QList<AppInfo> apps = PopupFixture::apps(QStringLiteral("Near"), 3000);
+        // 40 columns of 20-point cells, 24 points apart; rows 30 to 33 show, rows 26 to 37 have cells.
+        constexpr int columns = 40;
+        CollectionAppsGrid grid;
+        grid.setVisibleBand(QRectF(0, 30 * 24, columns * 24, 4 * 24 - 4));
+        grid.setProps({std::make_shared<CollectionAppsGridModel>(apps), 20, 4, columns, false});
+        const auto cachedInRow = [&](int row) {
+            int count = 0;
+            for (const AppInfo& app : apps.mid(row * columns, columns))
+                count += rasterizer.cached(app.url, 20, grid.devicePixelRatioF()).has_value();
+            return count;
+        };
+        const auto cachedRows = [&] {
+            QList<int> counts;
+            for (int row = 25; row <= 38; ++row)
+                counts.append(cachedInRow(row));
+            return counts;
+        };
+        // 160 that show and the 140 nearest them: half the cache's 600.
+        QTRY_COMPARE_WITH_TIMEOUT(cachedRows(),
+                                  (QList<int>{0, 0, 0, 30, 40, 40, 40, 40, 40, 40, 30, 0, 0, 0}), 10000);
+        QCOMPARE(int(rasterizer.drawCount() - before), int(IconRasterizer::warmCountLimit));
     }
 
     void theOverflowTileAlwaysOpens() {
