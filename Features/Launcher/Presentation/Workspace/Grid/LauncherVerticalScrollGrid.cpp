@@ -124,6 +124,11 @@ void LauncherVerticalScrollGrid::warmRowsWithCells() {
     });
 }
 
+void LauncherVerticalScrollGrid::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    refresh();
+}
+
 void LauncherVerticalScrollGrid::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     refresh();
@@ -174,7 +179,9 @@ void LauncherVerticalScrollGrid::refresh() {
     props.items = m_visible.mid(firstSlot, slotCount);
     props.firstGlobalIndex = firstSlot;
     props.firstSlot = firstSlot;
-    props.onScreen = QRectF(0, viewTop, width, viewHeight);
+    // Hidden (the window not shown yet), no cell draws here: the warm-up draws the rows in view
+    // first, and the show draws what it has not.
+    props.onScreen = isVisible() ? QRectF(0, viewTop, width, viewHeight) : QRectF();
     props.columns = columns;
     props.cells = cells;
     props.cells.cellWidth = std::max(cells.cellWidth, 1.0);

@@ -18,8 +18,9 @@ class LauncherViewModel;
 // of `columns` columns, centred, scrolling vertically with no scroll bars over a transparent
 // background. Positions are those of the visible list (ScrollModeGridIndex): the keyboard selection
 // highlights the cell at its position, and a tap opens that cell's item. Only the rows in view and a
-// view's height above and below have cells; those off screen show the bitmaps the background
-// warm-up has drawn, and the rows and the warm-up follow as the grid scrolls.
+// view's height above and below have cells; those off screen, and all of them while the grid is
+// hidden, show the bitmaps the background warm-up has drawn, and the rows and the warm-up follow as
+// the grid scrolls.
 class LauncherVerticalScrollGrid : public QScrollArea {
     Q_OBJECT
 
@@ -62,6 +63,7 @@ public:
     Rows rowsOnScreen() const { return m_rowsOnScreen; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

@@ -253,6 +253,24 @@ private Q_SLOTS:
         QCOMPARE(cachedRows(), rows(0, 12));
     }
 
+    // While its window is hidden (before the first show), the grid draws no icon itself: its cells
+    // wait for the warm-up. Shown, the cells in view have theirs.
+    void aHiddenGridLeavesItsIconsToTheWarmUp() {
+        Grid g(store(), QString());
+        g.window.hide();
+        QTemporaryDir folder;
+        const QList<LauncherItem> apps = appsWithIconFiles(folder.path(), 40, QStringLiteral("Hidden"));
+        waitForBitmapWarmups();
+        IconRasterizer::shared().clear();
+        g.fixture.appStore.state().setFilteredItems(apps);
+        const auto icon = [&](int index) {
+            return g.grid->page().cellView(apps[index].id())->content().icon.has_value();
+        };
+        QVERIFY(!icon(0) && !icon(5));
+        g.window.show();
+        QVERIFY(icon(0) && icon(5));
+    }
+
     void aNewStrategyBuildsItsContentAfresh() {
         int built = 0;
         GridSurface surface(
