@@ -352,10 +352,12 @@ Idle idleAfterSettling(qint64 pid) {
 }
 
 // Idle CPU once the program settles: after the popup's first frame, after the grid's first show
-// and after turning three pages with the wheel. Goal: 0, whatever the number of apps and the icons'
-// size (the background warm-up draws only what can be shown soon).
+// and after three wheel turns (three pages, or a scroll in the scroll mode). Goal: 0, whatever the
+// number of apps, the icons' size and the navigation mode (the background warm-up draws only what
+// can be shown soon).
 void BM_IdleAfterStart(benchmark::State& state) {
     const QString folder = appsFolder(int(state.range(0)), int(state.range(1)));
+    const QString navigation = state.range(2) ? QStringLiteral("scroll") : QStringLiteral("pagination");
     std::map<std::string, Idle> totals;
     const auto add = [&totals](const std::string& phase, Idle idle) {
         totals[phase].settleSeconds += idle.settleSeconds;
@@ -365,6 +367,7 @@ void BM_IdleAfterStart(benchmark::State& state) {
         ProgramSession session(display());
         QJsonObject settings = ProgramSession::shortcutSettings();
         settings.insert(QStringLiteral("customApplicationSearchPaths"), QJsonArray{folder});
+        settings.insert(QStringLiteral("navigationMode"), navigation);
         session.store(settings);
         qint64 pid = 0;
         const std::optional<double> milliseconds = startToPopup(state, session, {{folder}, {}}, pid);
@@ -423,8 +426,8 @@ BENCHMARK(BM_LaterStartToPopupFirstFrame)
     ->Iterations(3);
 
 BENCHMARK(BM_IdleAfterStart)
-    ->ArgNames({"apps", "icon_px"})
-    ->ArgsProduct({{100, 5000}, {256, 1024}})
+    ->ArgNames({"apps", "icon_px", "scroll"})
+    ->ArgsProduct({{100, 5000}, {256, 1024}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
