@@ -322,6 +322,10 @@ LauncherGridPage::Props LauncherPagedGrid::pageProps(int page) const {
     props.containerSize = QSizeF(m_layout.geometrySize.width(), pageHeight());
     props.showsNames = m_appStore.preferences().showAppNameBelowIcon();
     props.materialOpacity = m_appStore.preferences().materialOpacity();
+    // Hidden (the window not shown yet), no cell draws here: the warm-up draws the page shown first,
+    // and the show draws what it has not.
+    if (!isVisible())
+        props.onScreen = QRectF();
     return props;
 }
 
@@ -518,6 +522,10 @@ void LauncherPagedGrid::paintEvent(QPaintEvent*) {
     const double top = pageTop();
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it)
         painter.drawImage(QPointF(pageX(it.key()), top), it->image);
+}
+
+void LauncherPagedGrid::showEvent(QShowEvent*) {
+    refresh();
 }
 
 void LauncherPagedGrid::resizeEvent(QResizeEvent*) {

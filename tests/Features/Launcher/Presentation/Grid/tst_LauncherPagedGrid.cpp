@@ -188,6 +188,22 @@ private Q_SLOTS:
         QCOMPARE(g.grid->snapshotBuildCount(), built);
     }
 
+    // While the grid is hidden (its window not shown yet, as at start), the live page draws no icon
+    // itself: its cells wait for the warm-up. Shown, they have theirs.
+    void aHiddenGridLeavesItsIconsToTheWarmUp() {
+        QTemporaryDir folder;
+        const QList<LauncherItem> items = appsWithIconFiles(folder.path(), 16, QStringLiteral("Hidden"));
+        waitForBitmapWarmups();
+        IconRasterizer::shared().clear();
+        Grid g(store(), items);
+        const auto icon = [&](int index) {
+            return g.grid->livePage()->cellView(items[index].id())->content().icon.has_value();
+        };
+        QVERIFY(!icon(0) && !icon(15));
+        g.grid->show();
+        QVERIFY(icon(0) && icon(15));
+    }
+
     // A page drawn off screen takes only the bitmaps the warm-up has drawn: none is drawn for it
     // here, and the snapshot says it lacks them. On screen the same page draws them.
     void aPageDrawnOffScreenDrawsNoBitmaps() {
