@@ -524,8 +524,10 @@ void LauncherPagedGrid::paintEvent(QPaintEvent*) {
         painter.drawImage(QPointF(pageX(it.key()), top), it->image);
 }
 
+// A live page made while hidden draws its icons now; one made on screen is as it was.
 void LauncherPagedGrid::showEvent(QShowEvent*) {
-    refresh();
+    if (m_livePage && m_livePage->props().onScreen)
+        refresh();
 }
 
 void LauncherPagedGrid::resizeEvent(QResizeEvent*) {

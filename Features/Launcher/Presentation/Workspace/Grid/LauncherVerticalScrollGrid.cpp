@@ -124,9 +124,12 @@ void LauncherVerticalScrollGrid::warmRowsWithCells() {
     });
 }
 
+// Cells made while hidden draw their icons now; those made on screen are as they were.
 void LauncherVerticalScrollGrid::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
-    refresh();
+    const std::optional<QRectF>& onScreen = m_page->props().onScreen;
+    if (onScreen && onScreen->isNull())
+        refresh();
 }
 
 void LauncherVerticalScrollGrid::resizeEvent(QResizeEvent* event) {
