@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "Host/Dispatch.h"
+#include "Host/FirstUseWarmup.h"
 #include "Host/IconTheme.h"
 #include "Host/Paths.h"
 #include "Host/SingleInstance.h"
@@ -43,7 +44,9 @@ int KorvelApp::main(int argc, char* argv[]) {
         return role == SingleInstance::Role::handedOver ? 0 : 1;
     }
 
+    FirstUseWarmup::startFonts();
     QApplication app(argc, argv);
+    FirstUseWarmup::startToolkit();
     QApplication::setApplicationName(QStringLiteral("Korvel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvel"));
     QApplication::setQuitOnLastWindowClosed(false);
