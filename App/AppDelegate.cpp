@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "App/AppRootView.h"
 #include "App/DockContainerPresenter.h"
 #include "App/MainMenuBuilder.h"
 #include "App/StorageNoticePresenter.h"
@@ -9,7 +10,9 @@
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Settings/Public/AppearancePreference.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
+#include "Host/Dispatch.h"
 #include "Host/DockTile.h"
+#include "Host/IconImage.h"
 #include "Host/InterfaceFont.h"
 #include "Host/MainMenu.h"
 #include "Host/NotificationCenter.h"
@@ -101,8 +104,18 @@ AppIconController& AppDelegate::appIconController() {
 }
 
 DockTile& AppDelegate::dockTile() {
-    if (!m_dockTile)
-        m_dockTile = std::make_unique<DockTile>(AppIconComposer::appIcon());
+    if (!m_dockTile) {
+        m_dockTile = std::make_unique<DockTile>();
+        // Decoded on a worker: the windows take the program's icon a moment after they come up.
+        const IconImage icon = AppIconComposer::appIconSource();
+        DispatchQueue::global().async([self = QPointer(this), icon] {
+            const QImage image = icon.image(DockTile::largestWindowIconSide);
+            DispatchQueue::main().async([self, image] {
+                if (self)
+                    self->dockTile().setProgramIcon(image);
+            });
+        });
+    }
     return *m_dockTile;
 }
 
@@ -201,6 +214,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     const auto onScanCompleted = weakly(&AppDelegate::handleScanCompleted);
     appStore().scan().onOrderScanCompleted = onScanCompleted;
     appStore().scan().onFullScanCompleted = onScanCompleted;
+    // The first scan's results wait for the launch popup's first frame.
+    appStore().scan().holdResults();
     appStore().scan().performInitialScanIfNeeded();
     AppLog::info(QStringLiteral("performInitialScanIfNeeded returned"));
     appStore().scan().startWatching();
@@ -211,6 +226,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (DevLaunchFlags::isOn(QStringLiteral("--gesture"), m_launch.arguments, m_launch.devValue))
         preferences.setIsGlobalPinchEnabled(true);
     new StorageNoticePresenter(StorageNotice::shared(), this);
+    // Once the launch popup is on screen: the first scan's results, then the hidden launcher window's
+    // view.
+    dockContainerPanel().whenFirstFrameDrawn(weakly([](AppDelegate& d) {
+        d.appStore().scan().releaseResults();
+        if (AppRootView* root = d.windowController().rootView())
+            root->buildLauncherView();
+    }));
     AppLog::info(QStringLiteral("applicationDidFinishLaunching: end"));
     // The URL this process was started with arrives like one opened while
     // running.

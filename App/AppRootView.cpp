@@ -43,16 +43,28 @@ AppRootView::AppRootView(Environment environment, QWidget* parent)
     : QWidget(parent)
     , m_environment(environment) {
     setRoot(new PlaceholderRootView(*this));
+}
+
+void AppRootView::buildLauncherView() {
+    if (m_launcherView)
+        return;
     m_launcherView =
-        new LauncherView(environment.appStore, DisplayTraits{}, &Workspace::openApplication, m_root);
+        new LauncherView(m_environment.appStore, DisplayTraits{}, &Workspace::openApplication, m_root);
     auto* layout = new QVBoxLayout(m_root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_launcherView);
-    m_launcherView->backdrop().setSources({&environment.backgroundImages, &environment.systemWallpaper,
-                                           environment.screens, environment.rootWatcher});
+    m_launcherView->backdrop().setSources({&m_environment.backgroundImages, &m_environment.systemWallpaper,
+                                           m_environment.screens, m_environment.rootWatcher});
     applyDisplayTraits();
-    connect(&environment.preferences, &LauncherPreferences::displayModeChanged, this,
+    connect(&m_environment.preferences, &LauncherPreferences::displayModeChanged, this,
             &AppRootView::applyDisplayTraits);
+    if (isVisible())
+        m_launcherView->show();
+}
+
+void AppRootView::showEvent(QShowEvent* event) {
+    buildLauncherView();
+    QWidget::showEvent(event);
 }
 
 void AppRootView::applyDisplayTraits() {

@@ -14,7 +14,9 @@ class X11RootWatcher;
 // The launcher window's content: holds the launcher's root view over the whole window and hands it
 // what the launcher draws from (the hub, the observed preferences, the background pictures and the
 // persistent container when there is one). Until the launcher view exists, the root is a plain
-// backdrop. Corners are drawn rounded by the window's corner radius. Main thread.
+// backdrop: the view is built by buildLauncherView(), which the start calls once the launch popup is
+// on screen, or at the latest when the window first shows. Corners are drawn rounded by the window's
+// corner radius. Main thread.
 class AppRootView : public QWidget {
     Q_OBJECT
 
@@ -38,7 +40,9 @@ public:
     // Replaces the root view; the root view is owned by this view.
     void setRoot(QWidget* root);
     QWidget* root() const { return m_root; }
-    // The launcher's content over the backdrop, drawn for the display mode's surface.
+    // Builds the launcher's content over the backdrop, drawn for the display mode's surface; once.
+    void buildLauncherView();
+    // None until built.
     LauncherView* launcherView() const { return m_launcherView; }
 
     void setCornerRadius(int radius);
@@ -46,6 +50,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyDisplayTraits();

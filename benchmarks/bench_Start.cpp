@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <poll.h>
 #include <unistd.h>
@@ -276,7 +277,20 @@ std::optional<double> startToPopup(benchmark::State& state, ProgramSession& sess
     return millisecondsBetween(start, *frame);
 }
 
+// One start before the first measured one, so that no case pays for reading the program's files
+// from disk.
+void warmUpOnce(benchmark::State& state) {
+    static bool warmed = false;
+    if (std::exchange(warmed, true))
+        return;
+    ProgramSession session(display());
+    session.store(ProgramSession::shortcutSettings());
+    qint64 pid = 0;
+    startToPopup(state, session, {}, pid);
+}
+
 void measureStarts(benchmark::State& state, const Installed& apps, bool laterStart) {
+    warmUpOnce(state);
     double startRss = 0;
     double gridRss = 0;
     double idleCpu = 0;

@@ -99,8 +99,12 @@ QRectF slotRect(int index) {
             origin + row * (metrics.tile + metrics.spacing), metrics.tile, metrics.tile};
 }
 
+IconImage appIconSource() {
+    return Workspace::iconForFile(Bundle::main().bundlePath());
+}
+
 QImage appIcon() {
-    return Workspace::iconForFile(Bundle::main().bundlePath()).image(int(canvasSide));
+    return appIconSource().image(int(canvasSide));
 }
 
 std::optional<QImage> plateImage(AppIconMode mode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Features/Settings/Public/AppIconMode.h"
+#include "Host/IconImage.h"
 #include "Platform/DesignSystem/FolderCellSpec.h"
 
 #include <QImage>
@@ -26,7 +27,8 @@ FolderCellSpec::PreviewMetrics slotMetrics();
 // Slot i (0 to 8) row by row from the top left: x = 192 + column x 640/3, y = 192 + row x 640/3.
 QRectF slotRect(int index);
 
-// The program's own icon: the workspace's icon of its bundle.
+// The program's own icon: the workspace's icon of its bundle; decoded at the canvas's size.
+IconImage appIconSource();
 QImage appIcon();
 // "AppIconPlateLight" for the default and light modes, "AppIconPlateDark" for dark, none for
 // transparent or when the bundle has no such picture.

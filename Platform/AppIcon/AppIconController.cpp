@@ -103,7 +103,8 @@ void AppIconController::applyStaticIcon() {
     m_ticket->bump();
     if (m_appliedKey == staticKey)
         return;
-    m_currentIcon = AppIconComposer::appIcon();
+    m_composedIcon.reset();
+    m_showsProgramIcon = true;
     if (m_applyIcon)
         m_applyIcon(std::nullopt);
     m_appliedKey = staticKey;
@@ -111,11 +112,18 @@ void AppIconController::applyStaticIcon() {
 }
 
 void AppIconController::apply(const QImage& composed, const QString& key) {
-    m_currentIcon = composed;
+    m_composedIcon = composed;
+    m_showsProgramIcon = false;
     if (m_applyIcon)
         m_applyIcon(composed);
     m_appliedKey = key;
     Q_EMIT currentIconChanged();
+}
+
+std::optional<QImage> AppIconController::currentIcon() const {
+    if (m_showsProgramIcon)
+        return AppIconComposer::appIcon();
+    return m_composedIcon;
 }
 
 QList<ComposeSource> AppIconController::sources(const QList<AppInfo>& apps) {

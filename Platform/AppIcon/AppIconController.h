@@ -58,8 +58,8 @@ public:
     // Shows the section the Dock popup presents; a refresh only when it changes.
     void followSection(const std::optional<QString>& sectionID);
 
-    // The icon last applied, for the settings.
-    const std::optional<QImage>& currentIcon() const { return m_currentIcon; }
+    // The icon last applied, for the settings; the program's own icon is decoded when asked for.
+    std::optional<QImage> currentIcon() const;
     // The active section drawn in `mode` at once, ignoring the following preference and the cache.
     std::optional<QImage> previewIcon(AppIconMode mode, double pointSize);
 
@@ -85,7 +85,9 @@ private:
     Inputs m_inputs;
     LauncherPreferences& m_preferences;
     ApplyIcon m_applyIcon;
-    std::optional<QImage> m_currentIcon;
+    // The composed icon last applied, unless the program's own icon was applied after it.
+    std::optional<QImage> m_composedIcon;
+    bool m_showsProgramIcon = false;
     std::optional<QString> m_activeSectionID;
     std::optional<QString> m_appliedKey;
     std::shared_ptr<ComposeTicket> m_ticket = std::make_shared<ComposeTicket>();

@@ -1,5 +1,7 @@
 #include "App/AppDelegate.h"
+#include "App/AppRootView.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
+#include "Features/Launcher/Presentation/Pop/DockContainerPager.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPagerModel.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
@@ -102,6 +104,26 @@ private Q_SLOTS:
         delegate.dockContainerPanel().hideImmediately();
         QTRY_COMPARE_WITH_TIMEOUT(delegate.appStore().state().apps().size(), 3, 10000);
         QVERIFY(!delegate.dockContainerPanel().isVisible());
+    }
+
+    // The first scan's results and the hidden launcher window's view wait until the launch popup is
+    // on screen; a window shown before that builds its view at once.
+    void theLaunchPopupIsOnScreenFirst() {
+        const qsizetype before = logLines(QStringLiteral("handleScanned: scanned=3")).size();
+        AppDelegate& delegate = launched();
+        AppRootView* root = delegate.windowController().rootView();
+        QVERIFY(root);
+        QVERIFY(!root->launcherView());
+        QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned: scanned=3")).size(), before + 1,
+                                  10000);
+        QVERIFY(delegate.dockContainerPanel().pager()->hasPainted());
+        QVERIFY(root->launcherView());
+
+        m_delegate.reset();
+        AppDelegate& shownFirst = launched();
+        shownFirst.requestShowWindow();
+        QTRY_VERIFY(shownFirst.windowController().isWindowVisible());
+        QVERIFY(shownFirst.windowController().rootView()->launcherView());
     }
 
     void launchByURLLeavesThePopupToTheURL() {

@@ -238,17 +238,20 @@ private Q_SLOTS:
         m_home->store({{QStringLiteral("appIconMode"), QStringLiteral("dark")},
                        {QStringLiteral("appIconFollowsActiveCategory"), true}});
         QVERIFY(launched(start()));
-        // The program's own icon is 512 pixels; the composition is 1024, on the dark plate between
-        // its edge and the first slot.
+        // The composition on the dark plate, between its edge and the first slot, where the program's
+        // own icon is blue; the window manager gets it 128 pixels square at the largest.
         const QString role = QStringLiteral("Korvel.Launcher");
-        const QPoint plate(140, 512);
-        QTRY_VERIFY_WITH_TIMEOUT(windowIcon(role, plate) && windowIcon(role, plate)->width == 1024,
-                                 XvfbDisplay::timeoutMs);
+        const QPoint plate(17, 64);
+        const auto showsThePlate = [&] {
+            const std::optional<WindowIcon> icon = windowIcon(role, plate);
+            const QColor shown = icon ? QColor::fromRgba(icon->probe) : QColor();
+            return shown.isValid() && shown.alpha() == 255 && shown.lightness() < 90 &&
+                   shown.saturation() < 60;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsThePlate(), XvfbDisplay::timeoutMs);
         const WindowIcon icon = *windowIcon(role, plate);
-        QCOMPARE(icon.height, 1024u);
-        const QColor shown = QColor::fromRgba(icon.probe);
-        QCOMPARE(shown.alpha(), 255);
-        QVERIFY2(shown.lightness() < 90, qPrintable(shown.name()));
+        QCOMPARE(icon.width, 128u);
+        QCOMPARE(icon.height, 128u);
     }
 
     void aLaunchByURLOpensOnlyTheURLsPopup() {

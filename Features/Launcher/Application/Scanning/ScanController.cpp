@@ -74,10 +74,22 @@ void ScanController::requestScan(ScanKind kind) {
         if (!missing.isEmpty())
             AppLog::info(QStringLiteral("scan: search folders missing paths=") + quotedList(missing));
         DispatchQueue::main().async([self, kind, unique, missing] {
-            if (self)
+            if (!self)
+                return;
+            if (self->m_isHoldingResults)
+                self->m_heldResults = [self, kind, unique, missing] {
+                    self->finishScan(kind, unique, missing);
+                };
+            else
                 self->finishScan(kind, unique, missing);
         });
     });
+}
+
+void ScanController::releaseResults() {
+    m_isHoldingResults = false;
+    if (const std::function<void()> held = std::exchange(m_heldResults, nullptr))
+        held();
 }
 
 void ScanController::finishScan(ScanKind kind, const QList<AppInfo>& apps,

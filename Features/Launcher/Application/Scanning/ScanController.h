@@ -47,6 +47,11 @@ public:
     void restartWatching();
     void stopWatching();
 
+    // While held, a finished scan's results wait on the main thread until released, so that nothing
+    // the main thread must draw first waits for their bookkeeping.
+    void holdResults() { m_isHoldingResults = true; }
+    void releaseResults();
+
     void fileWatcherDidRequestFullRescan() override { scanFull(); }
     void fileWatcherDidDetectChangedAppPaths(const QSet<QString>& paths) override;
 
@@ -58,5 +63,7 @@ private:
     bool m_isScanning = false;
     std::optional<ScanKind> m_pendingScan;
     QStringList m_missingFolders;
+    bool m_isHoldingResults = false;
+    std::function<void()> m_heldResults;
     DispatchQueue m_refreshQueue{QStringLiteral("app.store.refresh")};
 };

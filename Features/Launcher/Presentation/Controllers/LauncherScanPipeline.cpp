@@ -142,6 +142,14 @@ void LauncherScanPipeline::stopWatching() {
     m_scanController->stopWatching();
 }
 
+void LauncherScanPipeline::holdResults() {
+    m_scanController->holdResults();
+}
+
+void LauncherScanPipeline::releaseResults() {
+    m_scanController->releaseResults();
+}
+
 QList<AppInfo> LauncherScanPipeline::withAppsOfMissingFolders(const QList<AppInfo>& scanned) const {
     const QStringList& missing = m_scanController->missingFolders();
     if (missing.isEmpty())

@@ -45,6 +45,9 @@ public:
     void startWatching();
     void restartWatching();
     void stopWatching();
+    // Scan results wait on the main thread from holdResults() until releaseResults().
+    void holdResults();
+    void releaseResults();
 
     // How many times `saveOrder()` reached the store: a drag that is cancelled after a folder edit
     // stored the layout stores the restored one.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -268,7 +269,15 @@ void DockContainerPanelController::whenFirstFrameDrawn(std::function<void()> act
         action();
         return;
     }
-    connect(shown, &DockContainerPager::painted, this, std::move(action), Qt::SingleShotConnection);
+    if (m_firstFrameActions.isEmpty())
+        connect(shown, &DockContainerPager::painted, this,
+                &DockContainerPanelController::runFirstFrameActions, Qt::SingleShotConnection);
+    m_firstFrameActions.append(std::move(action));
+}
+
+void DockContainerPanelController::runFirstFrameActions() {
+    for (const std::function<void()>& action : std::exchange(m_firstFrameActions, {}))
+        action();
 }
 
 bool DockContainerPanelController::isVisible() const {
@@ -281,6 +290,7 @@ void DockContainerPanelController::orderOut() {
     m_panel->hide();
     m_panel->setWindowOpacity(1.0);
     m_panel->setContent(nullptr);
+    runFirstFrameActions();
     if (onVisibilityChanged)
         onVisibilityChanged(false);
 }

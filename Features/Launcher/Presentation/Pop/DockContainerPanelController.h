@@ -91,8 +91,8 @@ public:
     void hide();
     void hideImmediately();
     bool isVisible() const;
-    // Runs `action` once the popup has drawn its first frame since it was shown; at once when there is
-    // no such frame to wait for (hidden, hiding, or already drawn).
+    // Runs `action` once the popup has drawn its first frame since it was shown, or has hidden before
+    // drawing one; at once when there is no such frame to wait for (hidden, or already drawn).
     void whenFirstFrameDrawn(std::function<void()> action);
 
     // Routes one scroll event to the pager's notifications; answers whether it was taken.
@@ -121,6 +121,7 @@ private:
     void open(const QString& path);
     void orderOut();
     void postStep(int direction);
+    void runFirstFrameActions();
 
     QPointer<DockContainerPanel> m_panel;
     std::unique_ptr<DockContainerPagerModel> m_model;
@@ -134,4 +135,6 @@ private:
     ScrollAxis m_scrollAxisLatch = ScrollAxis::undecided;
     quint64 m_visibilityToken = 0;
     QList<QMetaObject::Connection> m_preferenceConnections;
+    // What waits for the shown popup's first frame.
+    QList<std::function<void()>> m_firstFrameActions;
 };

@@ -78,6 +78,32 @@ private Q_SLOTS:
         QCOMPARE(results, (QList<QStringList>{{"Before"}, {"After"}}));
     }
 
+    // Held results wait on the main thread, the scan still running for later requests, until released.
+    void heldResultsWaitForTheRelease() {
+        AppFileWatcher watcher;
+        ScanController controller(watcher);
+        const QString folder = folderWith("held", {"Held"});
+        controller.searchPathsProvider = [&] { return QStringList{folder}; };
+        QList<QStringList> delivered;
+        controller.onScanned = [&](const QList<AppInfo>& apps) { delivered.append(appNames(apps)); };
+        const qsizetype before = logLines(QStringLiteral("scan: scanned found=1 unique=1")).size();
+
+        controller.holdResults();
+        controller.scan();
+        QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("scan: scanned found=1 unique=1")).size(),
+                                  before + 1, 10000);
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(delivered.isEmpty());
+        QVERIFY(controller.isScanning());
+        controller.releaseResults();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered, QList<QStringList>{{"Held"}}, 10000);
+        QVERIFY(!controller.isScanning());
+        // Released, the next scan delivers as it ends.
+        controller.scan();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 2, 10000);
+    }
+
     void beginLineQuotesTheFoldersWithHomeRedacted() {
         AppFileWatcher watcher;
         ScanController controller(watcher);

@@ -242,6 +242,30 @@ private Q_SLOTS:
         QVERIFY(inkInContent() > 0);
     }
 
+    // What waits for the first frame runs at it, or when the popup hides before drawing one; with
+    // nothing to wait for it runs at once.
+    void firstFrameActionsRunAtTheFrameOrTheHide() {
+        ManualClock clock;
+        Popup popup;
+        int ran = 0;
+        popup.controller.whenFirstFrameDrawn([&] { ++ran; });
+        QCOMPARE(ran, 1);
+        popup.show();
+        popup.controller.whenFirstFrameDrawn([&] { ++ran; });
+        popup.controller.whenFirstFrameDrawn([&] { ++ran; });
+        QCOMPARE(ran, 1);
+        QTRY_COMPARE(ran, 3);
+        popup.controller.whenFirstFrameDrawn([&] { ++ran; });
+        QCOMPARE(ran, 4);
+
+        popup.controller.hideImmediately();
+        clock.advance(1s);
+        popup.show();
+        popup.controller.whenFirstFrameDrawn([&] { ++ran; });
+        popup.controller.hideImmediately();
+        QCOMPARE(ran, 5);
+    }
+
     void selectingAPageReportsItsCollection() {
         Popup popup;
         popup.show();
