@@ -22,8 +22,6 @@ namespace GridBitmapWarmup {
 struct Batch {
     QList<IconRasterizer::WarmRequest> icons;
     QList<FolderLabelRasterizer::WarmRequest> labels;
-
-    bool isEmpty() const { return icons.isEmpty() && labels.isEmpty(); }
 };
 
 // The font and colour of every label under a grid icon; cells look labels up with the same values.
