@@ -22,8 +22,18 @@ LauncherGridContextMenus::LauncherGridContextMenus(LauncherView& view, LauncherV
 
 std::optional<LauncherItem> LauncherGridContextMenus::itemAt(QPointF windowPoint) const {
     const LauncherState& state = m_appStore.state();
-    if (state.openFolder() || m_drag.isDragging())
+    if (m_drag.isDragging())
         return std::nullopt;
+    // Over an open folder only its tiles have menus; the grid behind it has none.
+    if (const std::optional<FolderInfo>& folder = state.openFolder()) {
+        for (const AppInfo& app : folder->apps) {
+            const LauncherItem item = LauncherItem::app(app);
+            if (const std::optional<QRectF> frame = m_drag.frame(item.id());
+                frame && frame->contains(windowPoint))
+                return item;
+        }
+        return std::nullopt;
+    }
     // Only the cells on screen have frames.
     for (const LauncherItem& item : state.filteredItems()) {
         if (const std::optional<QRectF> frame = m_drag.frame(item.id());
@@ -35,8 +45,11 @@ std::optional<LauncherItem> LauncherGridContextMenus::itemAt(QPointF windowPoint
 
 LauncherMenu* LauncherGridContextMenus::makeMenu(const LauncherItem& item, QWidget* parent) const {
     std::optional<LauncherContextMenuTarget> target;
+    const std::optional<FolderInfo>& openFolder = m_appStore.state().openFolder();
     if (const AppInfo* app = item.appInfo())
-        target = LauncherContextMenuTarget::gridApp(*app);
+        target = openFolder && openFolder->apps.contains(*app)
+                     ? LauncherContextMenuTarget::folderApp(*app, *openFolder)
+                     : LauncherContextMenuTarget::gridApp(*app);
     else if (const FolderInfo* folder = item.folderInfo())
         target = LauncherContextMenuTarget::gridFolder(*folder);
     if (!target)
