@@ -1,21 +1,31 @@
 // Every surface of the program as the X server shows it, alone and stacked over the others: the
 // application delegate on its own X server with openbox (and, in a second run, picom compositing),
-// fixture apps with plain colour icons and two collections, a tray host. Each check reads the
-// screen back from the server and compares a window's inner area with what the window draws: a
-// surface left black, or still showing what was beneath it, fails. One delegate serves every case;
-// each case leaves the launcher window hidden and no other surface up.
+// fixture apps with plain colour icons, a folder of three of them and two collections, a tray host. Each
+// check reads the screen back from the server and compares a window's inner area with what the window draws:
+// a surface left black, or still showing what was beneath it, fails. One delegate serves every case; each
+// case leaves the launcher window hidden and no other surface up.
 #include "App/AppDelegate.h"
 #include "Features/Launcher/Data/AppCollectionStore.h"
+#include "Features/Launcher/Presentation/Drag/DragOverlayView.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
+#include "Features/Launcher/Presentation/Drag/LauncherDragPreviewView.h"
+#include "Features/Launcher/Presentation/Folder/FolderOverlayView.h"
+#include "Features/Launcher/Presentation/Folder/FolderView.h"
+#include "Features/Launcher/Presentation/FolderPresentation/FolderPresentationController.h"
 #include "Features/Launcher/Presentation/Grid/LauncherCellView.h"
+#include "Features/Launcher/Presentation/LauncherView.h"
 #include "Features/Launcher/Presentation/LauncherViewModel.h"
 #include "Features/Launcher/Presentation/Menu/LauncherQuickMenu.h"
 #include "Features/Launcher/Presentation/Pop/DockContainerPanelController.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameController.h"
+#include "Features/Launcher/Presentation/Rename/LauncherRenameField.h"
 #include "Features/Settings/Presentation/AppsSettingsSections.h"
 #include "Features/Settings/Presentation/CollectionListSettings.h"
 #include "Features/Settings/Presentation/CollectionMembersSheet.h"
 #include "Features/Settings/Presentation/SettingsView.h"
 #include "Features/Settings/Public/LauncherPreferences.h"
 #include "Host/UserDefaults.h"
+#include "Platform/DesignSystem/AppColor.h"
 #include "Support/BundleWriter.h"
 #include "Support/ProgramSession.h"
 #include "Support/ScreenReadback.h"
@@ -31,6 +41,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +53,8 @@ namespace {
 
 constexpr int waitMs = XvfbDisplay::timeoutMs;
 constexpr int appCount = 12;
+// The folder holds the last apps by number, so the grid's first cell stays an app.
+constexpr int firstInFolder = 10;
 
 // The X window of `widget` as it is now: Qt makes a new one when a shown window's flags change
 // before it is shown again, and the widget's own winId() still names the first.
@@ -94,9 +107,11 @@ private:
     ScreenReadback m_screen;
     QTemporaryDir m_apps;
     std::unique_ptr<AppDelegate> m_delegate;
+    FolderInfo m_folder;
 
     LauncherViewModel& appStore() const { return m_delegate->appStore(); }
     QWidget* launcher() const { return m_delegate->windowController().window(); }
+    LauncherView* launcherView() const { return launcher()->findChild<LauncherView*>(); }
     SettingsWindowController& settings() const { return m_delegate->settingsWindowController(); }
     QWidget* settingsWindow() const { return settings().window(); }
 
@@ -119,12 +134,21 @@ private:
     // reader composing it window by window (xwd) gets it. Waits for the first frame to reach the
     // server and for a fade to end, no longer.
     bool shows(QWidget* window, const QRect& covered = {}) const {
+        return showsArea(window, window->rect(), covered);
+    }
+    // The area of `part`, a child of `window` that may be translucent (a field, a panel, a floating
+    // picture), matches what `window` draws there; what of it lies outside the window is not shown.
+    bool showsPart(QWidget* window, QWidget* part) const {
+        const QRect inWindow = QRect(part->mapTo(window, QPoint(0, 0)), part->size()) & window->rect();
+        return part->window() == window && !inWindow.isEmpty() && showsArea(window, inWindow);
+    }
+    bool showsArea(QWidget* window, const QRect& inWindow, const QRect& covered = {}) const {
         double onServer = 1;
         double composed = 1;
         const bool matched = QTest::qWaitFor(
             [&] {
-                const QRect area = globalRect(window);
-                const QImage drawn = window->grab().toImage();
+                const QRect area(window->mapToGlobal(inWindow.topLeft()), inWindow.size());
+                const QImage drawn = window->grab(inWindow).toImage();
                 onServer = mismatch(m_screen.area(area), drawn, area.topLeft(), covered);
                 composed = mismatch(m_screen.composed(area), drawn, area.topLeft(), covered);
                 return onServer <= 0.06 && composed <= 0.06;
@@ -136,7 +160,6 @@ private:
                 qPrintable(window->objectName()), onServer * 100, composed * 100);
         return matched;
     }
-
     bool showLauncher() {
         m_delegate->requestShowWindow();
         return QTest::qWaitFor(
@@ -260,6 +283,43 @@ private:
         return page;
     }
 
+    void mouse(const QStringList& arguments) const { m_display.run(QStringLiteral("xdotool"), arguments); }
+    void moveMouse(QPoint global) const {
+        mouse({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+    }
+    // The screen area of the cell of `itemID` in the launcher window's grid.
+    QRect cellRect(const QString& itemID) const {
+        const std::optional<QRectF> frame = launcherView()->drag().frame(itemID);
+        return frame ? QRect(launcher()->mapToGlobal(frame->topLeft().toPoint()), frame->size().toSize())
+                     : QRect();
+    }
+    FolderView* folderPanel() const {
+        FolderOverlayView* overlay = launcherView()->folderOverlay();
+        return overlay ? overlay->panel() : nullptr;
+    }
+    // Opens the folder with a click on its cell, as a user does, and waits for its apps to be up.
+    bool openFolder() {
+        const QRect cell = cellRect(QStringLiteral("folder_") + m_folder.id);
+        if (cell.isEmpty())
+            return false;
+        click(cell.center());
+        return QTest::qWaitFor(
+            [this] {
+                return launcherView()->folderPresentation().isGridInteractive() && folderPanel() &&
+                       folderPanel()->isGridMounted();
+            },
+            waitMs);
+    }
+    // Closes the open folder with Escape, as a user does.
+    bool closeFolder() {
+        key(QStringLiteral("Escape"));
+        return QTest::qWaitFor([this] { return !appStore().state().openFolder() && !folderPanel(); }, waitMs);
+    }
+    // The share of `window`'s screen area near the icon colour of app `number`.
+    double iconShare(QWidget* window, int number) const {
+        return ScreenPixels::shareNear(m_screen.area(globalRect(window)), ProgramSession::iconColor(number));
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_screen.isConnected());
@@ -296,6 +356,15 @@ private Q_SLOTS:
         m_delegate = std::make_unique<AppDelegate>(AppDelegate::Launch{{QStringLiteral("Korvel")}, {}});
         m_delegate->applicationDidFinishLaunching();
         QVERIFY(QTest::qWaitFor([this] { return appStore().state().apps().size() == appCount; }, waitMs));
+        QList<AppInfo> members;
+        for (int number = firstInFolder; number <= appCount; ++number) {
+            for (const AppInfo& app : appStore().state().apps()) {
+                if (app.url == paths[number - 1])
+                    members.append(app);
+            }
+        }
+        QCOMPARE(members.size(), appCount - firstInFolder + 1);
+        m_folder = appStore().folderLayoutEditor().createFolder(members, QStringLiteral("Tools"));
         QVERIFY(m_delegate->statusBar() && m_delegate->statusBar()->statusItem()->isVisible());
         // The launch popup comes up once the first scan is in; the Dock popup is checked on its own.
         QVERIFY(QTest::qWaitFor([this] { return m_delegate->dockContainerPanel().isVisible(); }, waitMs));
@@ -436,6 +505,103 @@ private Q_SLOTS:
         QVERIFY(shows(settingsWindow(), shown->frameGeometry().adjusted(-2, -2, 2, 2)));
         saveScreen(QStringLiteral("settings-dialog-") + QString(dialog).replace(u' ', u'-'));
         shown->close();
+    }
+
+    // The open folder's panel over the launcher window's paged grid, opened by a click on its cell.
+    void theFolderPanelShowsOverTheGrid() {
+        QVERIFY(showLauncher());
+        QVERIFY(shows(launcher()));
+        QVERIFY(openFolder());
+        FolderView* panel = folderPanel();
+        // The folder's name has faded in above its apps, in the text colour.
+        const QRect title(panel->mapToGlobal(panel->titleRect().topLeft().toPoint()),
+                          panel->titleRect().size().toSize());
+        QVERIFY(QTest::qWaitFor(
+            [&] { return ScreenPixels::shareNear(m_screen.area(title), AppColor::textPrimary()) > 0.001; },
+            waitMs));
+        QVERIFY(shows(launcher()));
+        QVERIFY(showsPart(launcher(), panel));
+        // The panel shows its apps' icons.
+        for (int number = firstInFolder; number <= appCount; ++number)
+            QVERIFY2(QTest::qWaitFor([&] { return iconShare(panel, number) > 0.0005; }, waitMs),
+                     qPrintable(ProgramSession::appName(number)));
+        saveScreen(QStringLiteral("folder-over-launcher"));
+        QVERIFY(closeFolder());
+    }
+
+    // An app's name field, started from its right-click menu's "Rename", on the grid and in the open
+    // folder; Escape puts the name back.
+    void theRenameFieldShowsOnItsSurface_data() {
+        QTest::addColumn<bool>("inFolder");
+        QTest::newRow("grid") << false;
+        QTest::newRow("folder") << true;
+    }
+    void theRenameFieldShowsOnItsSurface() {
+        QFETCH(bool, inFolder);
+        QVERIFY(showLauncher());
+        QVERIFY(shows(launcher()));
+        QWidget* cell = firstCell();
+        if (inFolder) {
+            QVERIFY(openFolder());
+            cell = folderPanel()->tile(m_folder.apps.first().url);
+        }
+        QVERIFY(cell);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const MenuVisit visit = visitMenu([&] { click(globalRect(cell).center(), 3); }, launcher(),
+                                          QStringLiteral("rename-menu-") + tag, QStringLiteral("Rename"));
+        QVERIFY(visit.opened && visit.menuShown && visit.underShown && visit.chosen);
+        LauncherRenameField* field = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                field = launcher()->findChild<LauncherRenameField*>();
+                return field && field->isVisible() && field->hasFocus();
+            },
+            waitMs));
+        QVERIFY(showsPart(launcher(), field));
+        QVERIFY(shows(launcher()));
+        saveScreen(QStringLiteral("rename-") + tag);
+        LauncherRenameController& rename = launcherView()->rename();
+        key(QStringLiteral("Escape"));
+        QVERIFY(QTest::qWaitFor([&] { return !rename.isEditing(); }, waitMs));
+        if (inFolder)
+            QVERIFY(closeFolder());
+    }
+
+    // The preview of a cell dragged with the button held follows the pointer; brought back and
+    // released where it started, the drag leaves the layout as it was.
+    void theDragPreviewShowsUnderThePointer() {
+        QVERIFY(showLauncher());
+        QVERIFY(shows(launcher()));
+        LauncherCellView* cell = firstCell();
+        QVERIFY(cell);
+        const QList<LauncherItem> before = appStore().state().items();
+        const QPoint start = globalRect(cell).center();
+        moveMouse(start);
+        mouse({QStringLiteral("mousedown"), QStringLiteral("1")});
+        // A failed check lets the button go, so that later cases start with it up.
+        auto release = qScopeGuard([this] { mouse({QStringLiteral("mouseup"), QStringLiteral("1")}); });
+        LauncherDragController& drag = launcherView()->drag();
+        LauncherDragPreviewView& preview = launcherView()->dragOverlay().preview();
+        // Past the start distance, then on, still over the cell's own slot: nothing moves aside.
+        moveMouse(start + QPoint(6, 4));
+        QVERIFY(QTest::qWaitFor([&] { return drag.isDragging(); }, waitMs));
+        const QPoint held = start + QPoint(24, 16);
+        moveMouse(held);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return drag.preview() &&
+                       drag.preview()->locationInWindow == QPointF(launcher()->mapFromGlobal(held)) &&
+                       preview.isVisible() && preview.appearProgress() >= 1;
+            },
+            waitMs));
+        QVERIFY(showsPart(launcher(), &preview));
+        QVERIFY(shows(launcher()));
+        saveScreen(QStringLiteral("drag-preview"));
+        moveMouse(start);
+        release.dismiss();
+        mouse({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QVERIFY(QTest::qWaitFor([&] { return !drag.isDragging() && !preview.isVisible(); }, waitMs));
+        QCOMPARE(appStore().state().items(), before);
     }
 };
 
