@@ -238,6 +238,10 @@ void LauncherPagedGrid::syncRealPage() {
 // The bitmaps of the page shown and of the pages beside it, the shown page's first: a swipe finds
 // its snapshots ready, and no more is drawn than the pages a turn can bring in.
 void LauncherPagedGrid::preloadIcons() {
+    // Before the first show the layout is provisional (the window's size comes with the show):
+    // bitmaps warmed for it would be at sizes no cell asks for.
+    if (!m_wasShown)
+        return;
     const QList<QList<LauncherItem>> all = pages();
     const int current = m_appStore.state().currentPage();
     QList<LauncherItem> near;
@@ -524,10 +528,13 @@ void LauncherPagedGrid::paintEvent(QPaintEvent*) {
         painter.drawImage(QPointF(pageX(it.key()), top), it->image);
 }
 
-// A live page made while hidden draws its icons now; one made on screen is as it was.
+// A live page made while hidden draws its icons now; one made on screen is as it was. At the first
+// show the warm-up starts.
 void LauncherPagedGrid::showEvent(QShowEvent*) {
     if (m_livePage && m_livePage->props().onScreen)
         refresh();
+    if (!std::exchange(m_wasShown, true))
+        preloadIcons();
 }
 
 void LauncherPagedGrid::resizeEvent(QResizeEvent*) {

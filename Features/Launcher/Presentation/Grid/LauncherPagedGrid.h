@@ -156,6 +156,7 @@ private:
     int m_realPageIndex = 0;
     int m_frameEpoch = 0;
     int m_bitmapEpoch = 0;
+    bool m_wasShown = false;
     int m_settledPage = 0;
     QHash<int, Snapshot> m_snapshots;
     QRegion m_snapshotRegion;

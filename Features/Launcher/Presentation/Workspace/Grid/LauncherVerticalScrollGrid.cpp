@@ -105,6 +105,10 @@ void LauncherVerticalScrollGrid::revealSelection() {
 
 // The rows on screen first, then those below and those above that have cells.
 void LauncherVerticalScrollGrid::warmRowsWithCells() {
+    // Before the first show the layout is provisional (the window's size comes with the show):
+    // bitmaps warmed for it would be at sizes no cell asks for.
+    if (!m_wasShown)
+        return;
     const int columns = std::max(1, m_layout.columns);
     const auto rows = [&](int first, int last) {
         return m_visible.mid(first * columns, std::max(0, last - first + 1) * columns);
@@ -127,6 +131,7 @@ void LauncherVerticalScrollGrid::warmRowsWithCells() {
 // Cells made while hidden draw their icons now; those made on screen are as they were.
 void LauncherVerticalScrollGrid::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
+    m_wasShown = true;
     const std::optional<QRectF>& onScreen = m_page->props().onScreen;
     if (onScreen && onScreen->isNull())
         refresh();

@@ -85,6 +85,7 @@ private:
     bool m_isKeyboardNavigationActive = false;
     std::optional<int> m_selectedIndex;
     int m_bitmapEpoch = 0;
+    bool m_wasShown = false;
     // What the warm-up was last asked for.
     struct WarmTarget {
         QList<LauncherItem> items;

@@ -100,6 +100,7 @@ private Q_SLOTS:
         // 7 pages of 16; page 3 is current and real, pages 2 and 4 are snapshots.
         QList<LauncherItem> items = apps(112);
         Grid g(store(), items, 3);
+        g.grid->show();
         QCOMPARE(g.grid->drawnPages(), (QList<int>{2, 3, 4}));
         QCOMPARE(g.grid->realPageIndex(), 3);
         // Beside a settled grid the snapshots are made right after the frame, not in it.
@@ -143,6 +144,7 @@ private Q_SLOTS:
         const quint64 before = rasterizer.drawCount();
         const auto decoded = [&] { return int(rasterizer.drawCount() - before); };
         Grid g(store(), items, 3);
+        g.grid->show();
         const double iconSize = g.grid->livePage()->props().cells.iconSize;
         const auto cachedOn = [&](int page) {
             int count = 0;
@@ -202,6 +204,24 @@ private Q_SLOTS:
         QVERIFY(!icon(0) && !icon(15));
         g.grid->show();
         QVERIFY(icon(0) && icon(15));
+    }
+
+    // Before its first show the grid's layout is provisional (the window's size comes with the
+    // show): it warms nothing. Shown, it warms.
+    void aGridNeverShownWarmsNothing() {
+        QTemporaryDir folder;
+        const QList<LauncherItem> items = appsWithIconFiles(folder.path(), 7 * 16, QStringLiteral("Unshown"));
+        waitForBitmapWarmups();
+        IconRasterizer& rasterizer = IconRasterizer::shared();
+        rasterizer.clear();
+        const quint64 before = rasterizer.drawCount();
+        Grid g(store(), items, 3);
+        g.state().setCurrentPage(4);
+        waitForBitmapWarmups();
+        QCOMPARE(rasterizer.drawCount(), before);
+        g.grid->show();
+        waitForBitmapWarmups();
+        QCOMPARE(int(rasterizer.drawCount() - before), 48);
     }
 
     // A page drawn off screen takes only the bitmaps the warm-up has drawn: none is drawn for it
