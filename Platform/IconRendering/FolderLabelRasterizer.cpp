@@ -1,6 +1,5 @@
 #include "Platform/IconRendering/FolderLabelRasterizer.h"
 
-#include "Host/Dispatch.h"
 #include "Platform/IconRendering/RasterScale.h"
 
 #include <QFontMetricsF>
@@ -16,11 +15,6 @@ constexpr double shadowAlpha = 0.35;
 constexpr double shadowBlurRadius = 2;
 constexpr double shadowOffsetDown = 1;
 constexpr int textFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine;
-
-DispatchQueue& warmQueue() {
-    static DispatchQueue queue(QStringLiteral("com.korvel.folder-label-rasterizer.warm"));
-    return queue;
-}
 
 QString shortestDecimal(double value) {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -164,21 +158,6 @@ QImage FolderLabelRasterizer::draw(const QString& text, const QFont& font, const
     painter.setPen(color);
     painter.drawText(textRect, textFlags, text);
     return image;
-}
-
-void FolderLabelRasterizer::warmInBackground(const QList<WarmRequest>& requests,
-                                             std::function<void()> completion) {
-    if (requests.isEmpty()) {
-        if (completion)
-            completion();
-        return;
-    }
-    warmQueue().async([this, requests, completion = std::move(completion)] {
-        for (const WarmRequest& request : requests)
-            label(request.text, request.font, request.color, request.size, request.scale);
-        if (completion)
-            DispatchQueue::main().async(completion);
-    });
 }
 
 void FolderLabelRasterizer::clear() {

@@ -9,7 +9,6 @@
 #include <QSizeF>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // Draws names under icons once into small shadowed bitmaps and caches them, so that paging and
@@ -43,10 +42,6 @@ public:
     // The label bitmap's size in points for a requested label box.
     static QSizeF bitmapSize(QSizeF requested, const QFont& font, const QString& text);
     static QString key(const QString& text, const QFont& font, const QColor& color, int pixelsW, int pixelsH);
-
-    // Draws the requests on the label warm queue, then calls the completion on the main queue (at
-    // once on the calling thread when the list is empty).
-    void warmInBackground(const QList<WarmRequest>& requests, std::function<void()> completion = {});
 
     void clear();
 

@@ -94,25 +94,6 @@ private Q_SLOTS:
         QVERIFY(FolderLabelRasterizer::key(QStringLiteral("A"), f, QColor(255, 255, 255), 10, 20)
                     .startsWith(QStringLiteral("A#11.5#")));
     }
-
-    void warmUpFillsTheCacheAndCompletesOnTheMainThread() {
-        bool emptyDone = false;
-        rasterizer.warmInBackground({}, [&] { emptyDone = true; });
-        QVERIFY(emptyDone);
-
-        bool done = false;
-        bool onMain = false;
-        rasterizer.warmInBackground({{QStringLiteral("Maps"), font(), Qt::white, {80, 16}, 2},
-                                     {QStringLiteral("Music"), font(), Qt::white, {80, 16}, 2}},
-                                    [&] {
-                                        done = true;
-                                        onMain = QThread::currentThread() == qApp->thread();
-                                    });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-        QVERIFY(onMain);
-        QVERIFY(rasterizer.cached(QStringLiteral("Maps"), font(), Qt::white, {80, 16}, 2));
-        QVERIFY(rasterizer.cached(QStringLiteral("Music"), font(), Qt::white, {80, 16}, 2));
-    }
 };
 
 QTEST_MAIN(tst_FolderLabelRasterizer)
