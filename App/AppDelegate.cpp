@@ -218,7 +218,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     appStore().scan().holdResults();
     appStore().scan().performInitialScanIfNeeded();
     AppLog::info(QStringLiteral("performInitialScanIfNeeded returned"));
-    appStore().scan().startWatching();
     setupGlobalHotKey();
     observeInputMonitoring();
     if (!isLaunchedByDockURL())
@@ -226,9 +225,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (DevLaunchFlags::isOn(QStringLiteral("--gesture"), m_launch.arguments, m_launch.devValue))
         preferences.setIsGlobalPinchEnabled(true);
     new StorageNoticePresenter(StorageNotice::shared(), this);
-    // Once the launch popup is on screen: the first scan's results, then the hidden launcher window's
-    // view.
+    // Once the launch popup is on screen: the folder watching (thousands of watches for thousands of
+    // apps), the first scan's results, then the hidden launcher window's view.
     dockContainerPanel().whenFirstFrameDrawn(weakly([](AppDelegate& d) {
+        d.appStore().scan().startWatching();
         d.appStore().scan().releaseResults();
         if (AppRootView* root = d.windowController().rootView())
             root->buildLauncherView();

@@ -102,6 +102,8 @@ QString appsFolder(int count, int side) {
             if (icon.open(QIODevice::WriteOnly))
                 icon.write(icons(side)[size_t(i) % icons(side).size()]);
         }
+        // Written back now, so that no start waits behind the writing of its apps.
+        ::sync();
     }
     return dir->path();
 }
@@ -131,6 +133,7 @@ QString desktopDataFolder(int count, int side) {
                  {QStringLiteral("Name"), appName(i)},
                  {QStringLiteral("Exec"), QStringLiteral("true")},
                  {QStringLiteral("Icon"), QStringLiteral("bench-%1").arg(size_t(i) % icons(side).size())}});
+        ::sync();
     }
     return dir->path();
 }

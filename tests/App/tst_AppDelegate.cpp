@@ -8,6 +8,7 @@
 #include "Host/NotificationCenter.h"
 #include "Host/UserDefaults.h"
 #include "Platform/Localization/AppLocalization.h"
+#include "Platform/SystemAppWatcher/AppFileWatcher.h"
 #include "Support/BundleWriter.h"
 #include "Support/LogText.h"
 #include "Support/ManualClock.h"
@@ -106,17 +107,19 @@ private Q_SLOTS:
         QVERIFY(!delegate.dockContainerPanel().isVisible());
     }
 
-    // The first scan's results and the hidden launcher window's view wait until the launch popup is
-    // on screen; a window shown before that builds its view at once.
+    // The folder watching, the first scan's results and the hidden launcher window's view wait until
+    // the launch popup is on screen; a window shown before that builds its view at once.
     void theLaunchPopupIsOnScreenFirst() {
         const qsizetype before = logLines(QStringLiteral("handleScanned: scanned=3")).size();
         AppDelegate& delegate = launched();
         AppRootView* root = delegate.windowController().rootView();
         QVERIFY(root);
         QVERIFY(!root->launcherView());
+        QVERIFY(!delegate.appStore().fileWatcher().isWatching());
         QTRY_COMPARE_WITH_TIMEOUT(logLines(QStringLiteral("handleScanned: scanned=3")).size(), before + 1,
                                   10000);
         QVERIFY(delegate.dockContainerPanel().pager()->hasPainted());
+        QVERIFY(delegate.appStore().fileWatcher().isWatching());
         QVERIFY(root->launcherView());
 
         m_delegate.reset();
