@@ -29,7 +29,7 @@ struct Preferences {
 // Sixteen collections of twelve apps each, with plain coloured icons.
 CollectionListOperations sixteenCollections() {
     QList<AppCollection> collections;
-    QHash<QString, QList<IconImage>> icons;
+    QHash<QString, QList<CollectionIconDeck::Icon>> icons;
     for (int c = 0; c < 16; ++c) {
         const QString id = QStringLiteral("c%1").arg(c);
         collections.append(
@@ -37,7 +37,7 @@ CollectionListOperations sixteenCollections() {
         for (int a = 0; a < 12; ++a) {
             QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
             image.fill(QColor::fromHsv((c * 12 + a) * 11 % 360, 160, 220));
-            icons[id].append(IconImage::fromImage(image));
+            icons[id].append({QStringLiteral("%1/%2").arg(id).arg(a), IconImage::fromImage(image)});
         }
     }
     CollectionListOperations ops;
