@@ -1,5 +1,6 @@
 #include "Features/Launcher/Presentation/Folder/FolderView.h"
 
+#include "Features/Launcher/Domain/LauncherCellLayout.h"
 #include "Features/Launcher/Presentation/Drag/LauncherDragController.h"
 #include "Features/Launcher/Presentation/Folder/FolderFlightGeometry.h"
 #include "Features/Launcher/Presentation/Folder/FolderKeyFilter.h"
@@ -217,7 +218,7 @@ void FolderView::refreshTiles() {
     updateAppNameField();
 }
 
-// The name field of an app of this folder being renamed, the grid's own: at the bottom of its cell.
+// The name field of an app of this folder being renamed, the grid's own: over its label.
 void FolderView::updateAppNameField() {
     std::optional<int> index;
     for (int i = 0; i < m_folder.apps.size() && m_grid; ++i) {
@@ -249,11 +250,16 @@ void FolderView::updateAppNameField() {
     field->setFontSize(cell.labelFontSize);
     const int columns = std::max(1, m_layout.columns);
     const double x = m_layout.horizontalPadding + (*index % columns) * (cell.cellWidth + cell.columnSpacing);
-    const double bottom = m_layout.verticalPadding +
-                          (*index / columns) * (cell.cellHeight + cell.rowSpacing) + cell.cellHeight - 8;
-    const double width = cell.cellWidth + 8;
+    // On the label's line, as the tile centres its icon and label block in the cell.
+    const double top = m_layout.verticalPadding + (*index / columns) * (cell.cellHeight + cell.rowSpacing);
+    const double block =
+        LauncherCellLayout::blockHeight(cell.iconSize, cell.labelGap, cell.labelHeight, cell.showsLabel);
+    const double bandTop = top + (cell.cellHeight - block) / 2 + cell.iconSize + cell.labelGap;
     const double height = field->preferredHeight();
-    field->setGeometry(QRectF(x - 4, bottom - height, width, height).toAlignedRect());
+    const double centreY = LauncherCellLayout::labelCentreY(bandTop, cell.labelHeight, height);
+    const double pad = LauncherRenameField::horizontalPadding;
+    field->setGeometry(
+        QRectF(x - pad, centreY - height / 2, cell.cellWidth + 2 * pad, height).toAlignedRect());
     field->show();
     field->raise();
     field->setFocus(Qt::OtherFocusReason);

@@ -78,15 +78,11 @@ QRectF LauncherGridCell::frame(QPointF slot) const {
             size.width(), size.height()};
 }
 
-double LauncherGridCell::renameFieldBottomPadding() const {
-    const double line = std::max(cells.labelHeight, std::round(cells.labelFontSize * 1.4));
-    return std::max(0.0, cells.labelHeight * 0.5 + cells.contentPadding - line * 0.5);
-}
-
 QRectF LauncherGridCell::renameFieldFrame(const QRectF& frame, double fieldHeight) const {
     const double width = cells.cellWidth + 2 * LauncherRenameField::horizontalPadding;
-    return {frame.center().x() - width * 0.5, frame.bottom() - renameFieldBottomPadding() - fieldHeight,
-            width, fieldHeight};
+    const double bandTop = frame.top() + cells.contentPadding + cells.iconSize + cells.iconLabelGap;
+    const double centreY = LauncherCellLayout::labelCentreY(bandTop, cells.labelHeight, fieldHeight);
+    return {frame.center().x() - width * 0.5, centreY - fieldHeight * 0.5, width, fieldHeight};
 }
 
 LauncherItemButton::Props LauncherGridCell::buttonProps(const LauncherDragController& drag,

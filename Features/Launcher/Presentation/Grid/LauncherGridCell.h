@@ -37,10 +37,9 @@ struct LauncherGridCell {
     // block, centred on the slot's width and standing on the slot's bottom.
     QRectF frame(QPointF slot) const;
 
-    // How far the rename field stands above the bottom of the cell's frame: it covers the label band.
-    double renameFieldBottomPadding() const;
     // The rename field of `fieldHeight` for the cell at `frame`: the label's width plus the field's
-    // padding, centred, lifted from the frame's bottom by the padding above.
+    // padding, centred on the label's line, so the name being edited stays where it was drawn and
+    // the field, taller than the label, does not reach over the icon.
     QRectF renameFieldFrame(const QRectF& frame, double fieldHeight) const;
 
 private:

@@ -325,6 +325,16 @@ private Q_SLOTS:
         QLineEdit* field = screen.panel()->appNameField();
         QVERIFY(field);
         QTRY_VERIFY(field->hasFocus());
+        // Over the tile's label: the tile centres its icon and label block, the field the label's line.
+        const LauncherCellView* tile = screen.panel()->tile(app.id());
+        const LauncherCellView::Content& drawn = tile->content();
+        const double block = drawn.iconSize + drawn.labelGap + drawn.labelHeight;
+        const QRect cell = tile->cellFrame();
+        const double labelLine = cell.y() + cell.height() / 2.0 + block / 2 - drawn.labelHeight / 2;
+        QVERIFY2(
+            std::abs(field->geometry().y() + field->height() / 2.0 - labelLine) <= 1,
+            qPrintable(
+                QStringLiteral("label %1, field %2").arg(labelLine).arg(field->geometry().center().y())));
         // Another window taking the focus leaves the rename open, as the grid's field does.
         QWidget elsewhere;
         elsewhere.show();

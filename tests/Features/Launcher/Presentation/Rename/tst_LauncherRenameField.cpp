@@ -147,22 +147,21 @@ private Q_SLOTS:
         QCOMPARE(p.mailName(), QStringLiteral("Mail"));
     }
 
-    // labelHeight 20, contentPadding 10, font 13: 10 + 10 − max(20, 18) / 2 = 10 points above the
-    // cell's bottom.
-    void theFieldStandsAboveTheCellsBottom() {
-        LauncherGridCell cell{LauncherItem::app(mail), cellMetrics()};
-        QCOMPARE(cell.renameFieldBottomPadding(), 10.0);
-        LauncherLayoutCells tight = cellMetrics();
-        tight.contentPadding = 0;
-        tight.labelFontSize = 30;
-        QCOMPARE(LauncherGridCell({LauncherItem::app(mail), tight}).renameFieldBottomPadding(), 0.0);
+    // The field is centred on the label's line: contentPadding 10, icon 72, gap 6 and half the
+    // 20-point band put it 98 points below the cell frame's top, however tall the field's font makes
+    // it.
+    void theFieldLiesOnTheLabelsLine() {
+        const LauncherGridCell cell{LauncherItem::app(mail), cellMetrics()};
+        for (const double height : {20.0, 40.0})
+            QCOMPARE(cell.renameFieldFrame(QRectF(0, 0, 110, 118), height).center().y(), 98.0);
 
         Page p(store());
         p.rename.beginRenaming(mail);
         const QRect cellFrame = p.page->cellView(QStringLiteral("app_/Apps/Mail.app"))->cellFrame();
         const QRect field = p.field()->geometry();
-        QVERIFY2(std::abs((cellFrame.y() + cellFrame.height()) - (field.y() + field.height()) - 10) <= 1,
-                 qPrintable(QStringLiteral("cell %1, field %2").arg(cellFrame.bottom()).arg(field.bottom())));
+        const double centre = field.y() + field.height() / 2.0;
+        QVERIFY2(std::abs(centre - (cellFrame.y() + 98)) <= 1,
+                 qPrintable(QStringLiteral("cell top %1, field centre %2").arg(cellFrame.y()).arg(centre)));
         QCOMPARE(field.width(), 90 + 8);
         QCOMPARE(field.center().x(), cellFrame.center().x());
     }
