@@ -173,7 +173,9 @@ void LauncherVerticalScrollGrid::refresh() {
     const double width = std::max(1, viewport()->width());
     const double gridHeight = grid.sizeThatFits(int(m_visible.size())).height();
     m_holder->resize(int(width), int(std::ceil(top + gridHeight + bottom)));
-    m_page->setGeometry(0, int(std::lround(top)), int(width), int(std::ceil(gridHeight)));
+    // The page reaches into the space below the last row, where that row's names hang past their
+    // cells' boxes.
+    m_page->setGeometry(0, int(std::lround(top)), int(width), int(std::ceil(gridHeight + bottom)));
 
     // The rows in view, and a view's height of rows above and below them.
     const double viewTop = verticalScrollBar()->value() - m_page->y();

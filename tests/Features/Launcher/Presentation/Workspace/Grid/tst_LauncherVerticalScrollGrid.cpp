@@ -88,6 +88,22 @@ private Q_SLOTS:
         QVERIFY(empty.shown().isEmpty());
     }
 
+    // The last row's names, which hang below their cells' boxes, end inside the page that draws
+    // them: nothing of a name is cut at the grid's end.
+    void theLastRowsNamesAreDrawnWhole() {
+        Grid g(store(), QStringLiteral("A B C D E F"), 24);
+        QTRY_VERIFY(!g.grid->findChildren<LauncherCellView*>().isEmpty());
+        auto* page = g.grid->findChild<LauncherGridPage*>();
+        QVERIFY(page);
+        for (LauncherCellView* cell : g.grid->findChildren<LauncherCellView*>()) {
+            const int bottom = cell->mapTo(page, QPoint(0, cell->height() - 1)).y();
+            QVERIFY2(
+                bottom <= page->rect().bottom(),
+                qPrintable(
+                    QStringLiteral("a cell ends at %1 in a page of %2").arg(bottom).arg(page->height())));
+        }
+    }
+
     // The highlighted cell and the one Return opens are the same: both take the visible position,
     // and Down moves by the visible grid's four columns.
     void selectionAndOpeningShareOneIndex_data() {
