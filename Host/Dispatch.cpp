@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -144,6 +146,48 @@ DispatchQueue& DispatchQueue::main() {
 DispatchQueue& DispatchQueue::global() {
     static DispatchQueue queue(Kind::Global, QStringLiteral("global"));
     return queue;
+}
+
+void DispatchQueue::concurrentPerform(std::size_t iterations, const std::function<void(std::size_t)>& block) {
+    struct Shared {
+        std::function<void(std::size_t)> block;
+        std::size_t iterations = 0;
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable done;
+        int running = 0;
+
+        void runIndices() {
+            for (std::size_t i = next.fetch_add(1); i < iterations; i = next.fetch_add(1))
+                block(i);
+        }
+    };
+    if (iterations == 0)
+        return;
+    // The pool's threads may start after this call returned: they hold the shared state themselves.
+    const auto shared = std::make_shared<Shared>();
+    shared->block = block;
+    shared->iterations = iterations;
+    // Never destroyed: its idle threads end by themselves, and none may be joined after main returns.
+    static QThreadPool* const pool = new QThreadPool;
+    const std::size_t helpers =
+        std::min<std::size_t>(iterations - 1, std::size_t(std::max(0, pool->maxThreadCount())));
+    for (std::size_t i = 0; i < helpers; ++i)
+        pool->start([shared] {
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->next.load() >= shared->iterations)
+                    return;
+                ++shared->running;
+            }
+            shared->runIndices();
+            std::lock_guard lock(shared->mutex);
+            if (--shared->running == 0)
+                shared->done.notify_all();
+        });
+    shared->runIndices();
+    std::unique_lock lock(shared->mutex);
+    shared->done.wait(lock, [&] { return shared->running == 0; });
 }
 
 void DispatchQueue::async(std::function<void()> block) {

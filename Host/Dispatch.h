@@ -72,6 +72,12 @@ public:
     // The concurrent pool (QThreadPool's global instance); no order between blocks.
     static DispatchQueue& global();
 
+    // Runs `block` once for every index below `iterations`, spread over the calling thread and a pool
+    // of threads of its own, and returns when all have run. The blocks may run at the same time: each
+    // must touch only what is its own. The pool is not the global one, which Qt's own work (drawing
+    // large fills, for one) waits on: a block that waits for such work never holds its thread.
+    static void concurrentPerform(std::size_t iterations, const std::function<void(std::size_t)>& block);
+
     const QString& label() const { return m_label; }
 
     // Blocks queued with async() run in the order queued; on the main queue, on a later turn of the

@@ -103,10 +103,14 @@ void load2000RowsWith100Folders(benchmark::State& state) {
     OpenStore open;
     open.store.saveOrder(grid.items, grid.folders, itemsPerPage);
     const auto notHidden = [](const QString&) { return false; };
-    const auto resolve = [](const QString& path) {
-        AppInfo info;
-        info.url = path;
-        return info;
+    const auto resolve = [](const QStringList& paths) {
+        QList<std::optional<AppInfo>> apps;
+        for (const QString& path : paths) {
+            AppInfo info;
+            info.url = path;
+            apps.append(info);
+        }
+        return apps;
     };
     for (auto _ : state) {
         std::optional<LayoutOrder> order = open.store.loadOrder(grid.apps, notHidden, resolve);

@@ -2,6 +2,7 @@
 
 #include "Host/Bundle.h"
 #include "Host/DesktopEntry.h"
+#include "Host/Dispatch.h"
 #include "Host/Paths.h"
 #include "Host/Workspace.h"
 #include "Platform/AppCatalog/InstalledAppDescriptor.h"
@@ -43,6 +44,14 @@ InstalledAppDescriptor describe(const DesktopEntry& entry, const QString& path, 
     identifier.chop(int(qstrlen(".desktop")));
     return InstalledAppDescriptor{localizedAppName(entry, path), Workspace::iconForDesktopEntry(entry.icon),
                                   path, identifier, inSystemFolder && isSystemCategory(entry.categories)};
+}
+
+InstalledAppDescriptor describeEntry(const QString& path, const QStringList& folders,
+                                     const QStringList& locales) {
+    const QString folder = AppFileWatcher::applicationsFolder(path, folders);
+    const QString id = DesktopEntry::desktopFileID(path.mid(folder.size() + 1));
+    return describe(DesktopEntry::read(path, locales), path, id,
+                    AppFileWatcher::isSystemApplicationsFolder(folder));
 }
 
 } // namespace
@@ -96,10 +105,23 @@ QString AppFileWatcher::resolvingSymlinks(const QString& path) {
 InstalledAppDescriptor AppFileWatcher::descriptor(const QString& bundlePath) {
     if (!DesktopEntry::isDesktopEntryPath(bundlePath))
         return descriptor(Bundle(bundlePath));
-    const QString folder = applicationsFolder(bundlePath, desktopApplicationFolders());
-    const QString id = DesktopEntry::desktopFileID(bundlePath.mid(folder.size() + 1));
-    return describe(DesktopEntry::read(bundlePath, desktopEntryLocales()), bundlePath, id,
-                    isSystemApplicationsFolder(folder));
+    return describeEntry(bundlePath, desktopApplicationFolders(), desktopEntryLocales());
+}
+
+std::vector<std::optional<InstalledAppDescriptor>> AppFileWatcher::descriptors(const QStringList& paths) {
+    const AppNameLanguages languages = appNameLanguages();
+    const QStringList folders = desktopApplicationFolders();
+    const QStringList locales = desktopEntryLocales();
+    const QStringList& infoKeys = describedInfoKeys();
+    std::vector<std::optional<InstalledAppDescriptor>> described(std::size_t(paths.size()));
+    DispatchQueue::concurrentPerform(described.size(), [&](std::size_t i) {
+        const QString& path = paths[qsizetype(i)];
+        if (!QFileInfo::exists(path))
+            return;
+        described[i] = DesktopEntry::isDesktopEntryPath(path) ? describeEntry(path, folders, locales)
+                                                              : descriptor(Bundle(path, infoKeys), languages);
+    });
+    return described;
 }
 
 const QStringList& AppFileWatcher::describedInfoKeys() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class Bundle;
 struct InstalledAppDescriptor;
@@ -73,6 +74,10 @@ public:
     // The bundle's, or the desktop entry's, name, icon and location.
     static InstalledAppDescriptor descriptor(const QString& bundlePath);
     static InstalledAppDescriptor descriptor(const Bundle& bundle);
+    // The descriptions of many bundles and desktop entries, read side by side on the global pool and
+    // given in the order of `paths` (each as the scan describes it); none where nothing is at a path.
+    // The languages are taken once, on the calling thread.
+    static std::vector<std::optional<InstalledAppDescriptor>> descriptors(const QStringList& paths);
     // The Info.plist keys isValidApp and descriptor read: a bundle opened with only these serves both.
     static const QStringList& describedInfoKeys();
     // The same with the name languages taken once for many bundles.

@@ -186,6 +186,34 @@ private Q_SLOTS:
         QVERIFY(deliveredOnMain);
     }
 
+    // Every index runs once, on more than one thread, and the call returns only after the last. The
+    // blocks here wait on work of the global pool, as Qt's drawing does for large fills: filling
+    // every global thread with such waiting blocks would never end.
+    void concurrentPerformRunsEveryIndexOnceBesideTheGlobalPool() {
+        constexpr std::size_t count = 2000;
+        std::vector<std::atomic<int>> runs(count);
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        DispatchQueue::concurrentPerform(count, [&](std::size_t i) {
+            std::atomic<bool> helped = false;
+            DispatchQueue::global().async([&] { helped = true; });
+            while (!helped.load())
+                std::this_thread::yield();
+            ++runs[i];
+            std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+        });
+        for (std::size_t i = 0; i < count; ++i)
+            QCOMPARE(runs[i].load(), 1);
+        if (QThread::idealThreadCount() > 1)
+            QVERIFY(threads.size() > 1);
+
+        int single = 0;
+        DispatchQueue::concurrentPerform(1, [&](std::size_t i) { single += int(i) + 1; });
+        QCOMPARE(single, 1);
+        DispatchQueue::concurrentPerform(0, [](std::size_t) { QFAIL("no index to run"); });
+    }
+
     void destructionRunsQueuedBlocksAndDropsFutureOnes() {
         std::atomic<int> immediate = 0;
         std::atomic<bool> future = false;

@@ -2,7 +2,9 @@
 
 #include "Features/Launcher/Data/LayoutOrder.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,9 +15,11 @@ class LayoutPersisting {
 public:
     // True for the bundle path of an app the user has hidden.
     using AppHiddenPredicate = std::function<bool(const QString& bundlePath)>;
-    // Builds an app (name, icon, identifier) for a stored bundle path that is not among the installed
-    // apps given; none when the app is gone and its cell should be emptied.
-    using AppInfoResolver = std::function<std::optional<AppInfo>(const QString& bundlePath)>;
+    // Builds the apps (name, icon, identifier) for stored bundle paths that are not among the
+    // installed apps given, one answer per path in their order; none for an app that is gone, whose
+    // cell is then emptied. Asked once per load, with every such path, so the bundles can be read
+    // side by side.
+    using AppInfoResolver = std::function<QList<std::optional<AppInfo>>(const QStringList& bundlePaths)>;
 
     virtual ~LayoutPersisting() = default;
 

@@ -9,27 +9,61 @@
 
 namespace {
 
-// Finds the app for a stored bundle path: among the installed apps first, then through the resolver.
+// Finds the app for a stored bundle path: among the installed apps first, else among the apps the
+// resolver built, asked once for every stored path that is shown and not installed.
 class AppFinder {
 public:
-    AppFinder(const QList<AppInfo>& apps, const LayoutPersisting::AppInfoResolver& resolve)
-        : m_apps(apps)
-        , m_resolve(resolve) {
+    AppFinder(const QList<AppInfo>& apps, const QList<PageEntryData>& rows,
+              const LayoutPersisting::AppHiddenPredicate& isAppHidden,
+              const LayoutPersisting::AppInfoResolver& resolve)
+        : m_apps(apps) {
         // Filled from the back, so the first app of a path wins.
         for (qsizetype i = apps.size() - 1; i >= 0; --i)
             m_firstIndex.insert(apps[i].url, i);
+        if (resolve)
+            resolveUnknown(rows, isAppHidden, resolve);
     }
 
     std::optional<AppInfo> find(const QString& path) const {
         if (const auto it = m_firstIndex.constFind(path); it != m_firstIndex.cend())
             return m_apps[*it];
-        return m_resolve ? m_resolve(path) : std::nullopt;
+        if (const auto it = m_resolved.constFind(path); it != m_resolved.cend())
+            return *it;
+        return std::nullopt;
     }
 
 private:
+    void resolveUnknown(const QList<PageEntryData>& rows,
+                        const LayoutPersisting::AppHiddenPredicate& isAppHidden,
+                        const LayoutPersisting::AppInfoResolver& resolve) {
+        QStringList unknown;
+        QSet<QString> seen;
+        const auto note = [&](const QString& path) {
+            if (!m_firstIndex.contains(path) && !seen.contains(path) && !isAppHidden(path)) {
+                seen.insert(path);
+                unknown.append(path);
+            }
+        };
+        for (const PageEntryData& row : rows) {
+            if (row.kind == QLatin1String("folder")) {
+                for (const QString& path : row.appPaths)
+                    note(path);
+            } else if (row.kind == QLatin1String("app") && row.appPath) {
+                note(*row.appPath);
+            }
+        }
+        if (unknown.isEmpty())
+            return;
+        const QList<std::optional<AppInfo>> resolved = resolve(unknown);
+        for (qsizetype i = 0; i < unknown.size() && i < resolved.size(); ++i) {
+            if (resolved[i])
+                m_resolved.insert(unknown[i], *resolved[i]);
+        }
+    }
+
     const QList<AppInfo>& m_apps;
-    const LayoutPersisting::AppInfoResolver& m_resolve;
     QHash<QString, qsizetype> m_firstIndex;
+    QHash<QString, AppInfo> m_resolved;
 };
 
 // First pass: every folder row with an id not seen before defines a folder.
@@ -123,7 +157,7 @@ std::optional<LayoutOrder> SwiftDataLayoutStore::loadFromPageEntries(const QList
     if (rows->isEmpty())
         return std::nullopt;
 
-    const AppFinder finder(apps, resolveAppInfo);
+    const AppFinder finder(apps, *rows, isAppHidden, resolveAppInfo);
     LayoutOrder order;
     order.folders = loadFolders(*rows, finder, isAppHidden);
     CellLoader loader(order.folders, finder, isAppHidden);

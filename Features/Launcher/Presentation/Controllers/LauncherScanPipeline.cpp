@@ -55,10 +55,25 @@ QSet<QString> LauncherScanPipeline::hiddenPaths() const {
     return QSet<QString>(paths.begin(), paths.end());
 }
 
-std::optional<AppInfo> LauncherScanPipeline::resolveAppInfo(const QString& path) const {
-    if (!QFileInfo::exists(path) && !AppFileWatcher::isPathInAnyOf(path, missingSearchFolders()))
-        return std::nullopt;
-    return m_displayNames.resolve(AppFileWatcher::descriptor(path).appInfo());
+QList<std::optional<AppInfo>> LauncherScanPipeline::resolveAppInfos(const QStringList& paths) const {
+    const std::vector<std::optional<InstalledAppDescriptor>> described = AppFileWatcher::descriptors(paths);
+    const AppDisplayNameResolver names = m_displayNames.resolver();
+    std::optional<QStringList> missingFolders;
+    QList<std::optional<AppInfo>> apps;
+    apps.reserve(paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (const std::optional<InstalledAppDescriptor>& descriptor = described[std::size_t(i)]) {
+            apps.append(names.resolve(descriptor->appInfo()));
+            continue;
+        }
+        if (!missingFolders)
+            missingFolders = missingSearchFolders();
+        if (AppFileWatcher::isPathInAnyOf(paths[i], *missingFolders))
+            apps.append(names.resolve(AppFileWatcher::descriptor(paths[i]).appInfo()));
+        else
+            apps.append(std::nullopt);
+    }
+    return apps;
 }
 
 QStringList LauncherScanPipeline::missingSearchFolders() const {
@@ -71,7 +86,7 @@ std::optional<LayoutOrder> LauncherScanPipeline::loadStoredOrder() {
     const QSet<QString> hidden = hiddenPaths();
     return m_layoutOrder.loadOrder(
         m_state.apps(), [hidden](const QString& path) { return hidden.contains(path); },
-        [this](const QString& path) { return resolveAppInfo(path); });
+        [this](const QStringList& paths) { return resolveAppInfos(paths); });
 }
 
 void LauncherScanPipeline::loadOrder() {

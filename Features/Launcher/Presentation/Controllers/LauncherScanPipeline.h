@@ -79,10 +79,11 @@ private:
     void refreshAppSnapshotsInFolders();
     void rebuildItemsWithPersistedOrder(const QList<LauncherItem>& currentItems);
     std::optional<LayoutOrder> loadStoredOrder();
-    // The app of a stored path that the installed apps do not hold: read from disk where it exists,
-    // and kept in its place while the whole search folder holding it is missing (an unmounted home,
+    // The apps of stored paths that the installed apps do not hold: read from disk where they exist
+    // (side by side, so a start over thousands of stored apps does not read them one by one), and
+    // kept in their places while the whole search folder holding one is missing (an unmounted home,
     // a folder being replaced), so a start without that folder does not empty its cells.
-    std::optional<AppInfo> resolveAppInfo(const QString& path) const;
+    QList<std::optional<AppInfo>> resolveAppInfos(const QStringList& paths) const;
     // The search folders that do not exist now.
     QStringList missingSearchFolders() const;
     QSet<QString> hiddenPaths() const;

@@ -6,6 +6,7 @@
 #include "Platform/SystemAppWatcher/AppFileWatcher.h"
 
 #include "Support/BundleWriter.h"
+#include "Support/DesktopEntryWriter.h"
 #include "Support/LogText.h"
 
 #include <QDir>
@@ -124,6 +125,46 @@ private Q_SLOTS:
         QCOMPARE(alpha.icon.size(), QSize(64, 64));
         const AppInfo& beta = apps[1];
         QCOMPARE(beta.icon, Workspace::genericApplicationIcon());
+    }
+
+    // Stored paths are described side by side exactly as the scan describes them, in their order;
+    // a path with nothing at it gives none.
+    void manyPathsAreDescribedAsTheScanDescribesThem() {
+        QTemporaryDir dir;
+        const QString localized = BundleWriter(dir.path(), "Notes")
+                                      .info("CFBundleDisplayName", "Notes")
+                                      .strings("de", {{"CFBundleDisplayName", "Notizen"}})
+                                      .icon()
+                                      .write();
+        QVERIFY(!localized.isEmpty());
+        QVERIFY(!DesktopEntryWriter::write(dir.filePath("editor.desktop"),
+                                           {{"Type", "Application"}, {"Name", "Editor"}, {"Exec", "true"}})
+                     .isEmpty());
+        QList<AppInfo> scanned = AppScanner::scan({m_first, m_second, dir.path()});
+        QCOMPARE(scanned.size(), 10);
+        QStringList paths;
+        for (const AppInfo& app : std::as_const(scanned))
+            paths << app.url;
+        paths.insert(3, dir.filePath("Gone.app"));
+        scanned.insert(3, AppInfo{});
+
+        const std::vector<std::optional<InstalledAppDescriptor>> described =
+            AppFileWatcher::descriptors(paths);
+        QCOMPARE(qsizetype(described.size()), paths.size());
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const std::optional<InstalledAppDescriptor>& descriptor = described[std::size_t(i)];
+            if (i == 3) {
+                QVERIFY(!descriptor);
+                continue;
+            }
+            QVERIFY2(descriptor, qPrintable(paths[i]));
+            const AppInfo app = descriptor->appInfo();
+            QCOMPARE(app.url, scanned[i].url);
+            QCOMPARE(app.name, scanned[i].name);
+            QCOMPARE(app.bundleIdentifier, scanned[i].bundleIdentifier);
+            QCOMPARE(app.icon.sourcePath(), scanned[i].icon.sourcePath());
+            QCOMPARE(app.isSystemDesktopEntry, scanned[i].isSystemDesktopEntry);
+        }
     }
 
     void iconFileNamedByAPathIsIgnored() {

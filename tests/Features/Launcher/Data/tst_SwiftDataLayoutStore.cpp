@@ -105,6 +105,8 @@ class tst_SwiftDataLayoutStore : public QObject {
     QDateTime m_now;
     std::unique_ptr<SwiftDataLayoutStore> m_store;
     QStringList m_resolved;
+    // The paths of each question to the resolver.
+    QList<QStringList> m_asked;
 
     std::shared_ptr<ModelContext> context() const { return m_container->mainContext(); }
     QList<PageEntryData> rows() const { return *context()->fetchAll(ModelContext::Order::bySlot); }
@@ -112,14 +114,21 @@ class tst_SwiftDataLayoutStore : public QObject {
     std::optional<LayoutOrder> load(const QList<AppInfo>& apps, const QStringList& hidden = {}) {
         return m_store->loadOrder(
             apps, [hidden](const QString& path) { return hidden.contains(path); },
-            [this](const QString& path) -> std::optional<AppInfo> {
+            [this](const QStringList& paths) {
                 // As the launcher answers: an app not installed is read from disk, or is gone.
-                if (!QFileInfo::exists(path))
-                    return std::nullopt;
-                m_resolved.append(path);
-                AppInfo info = app(path);
-                info.name = QStringLiteral("resolved");
-                return info;
+                m_asked.append(paths);
+                QList<std::optional<AppInfo>> apps;
+                for (const QString& path : paths) {
+                    if (!QFileInfo::exists(path)) {
+                        apps.append(std::nullopt);
+                        continue;
+                    }
+                    m_resolved.append(path);
+                    AppInfo info = app(path);
+                    info.name = QStringLiteral("resolved");
+                    apps.append(info);
+                }
+                return apps;
             });
     }
 
@@ -142,6 +151,7 @@ private Q_SLOTS:
         m_now = at(0);
         m_store = std::make_unique<SwiftDataLayoutStore>(context(), [this] { return m_now; });
         m_resolved.clear();
+        m_asked.clear();
     }
 
     void cleanup() {
@@ -348,6 +358,31 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("folder_F"), QStringLiteral("app_/A.app"),
                            QStringLiteral("empty_page-0-pos-2"), QStringLiteral("empty_page-0-pos-3")}
             << QStringList{QStringLiteral("F:Box:/B.app")} << ab;
+    }
+
+    // One question for every stored path that is shown and not installed, each path once, in the
+    // order of the rows; installed and hidden paths are never asked about.
+    void theResolverIsAskedOnceForTheUnknownPaths() {
+        QTemporaryDir disk;
+        const QString diskApp = disk.filePath(QStringLiteral("Disk.app"));
+        QVERIFY(QDir().mkpath(diskApp));
+        storeRows({QStringLiteral("folder|-|F|Box|%1,/A.app,/Hidden.app").arg(diskApp),
+                   QStringLiteral("app|/Gone.app"), QStringLiteral("app|%1").arg(diskApp),
+                   QStringLiteral("app|/Hidden.app"), QStringLiteral("app|/A.app")});
+        const std::optional<LayoutOrder> order =
+            load({app(QStringLiteral("/A.app"))}, {QStringLiteral("/Hidden.app")});
+        QVERIFY(order);
+        QCOMPARE(m_asked, (QList<QStringList>{{diskApp, QStringLiteral("/Gone.app")}}));
+        QCOMPARE(ids(order->items),
+                 (QStringList{QStringLiteral("folder_F"), QStringLiteral("empty_page-0-pos-1"),
+                              QStringLiteral("empty_page-0-pos-2"), QStringLiteral("empty_page-0-pos-3"),
+                              QStringLiteral("empty_page-0-pos-4")}));
+        QCOMPARE(urls(order->folders.first().apps), (QStringList{diskApp, QStringLiteral("/A.app")}));
+
+        m_asked.clear();
+        QVERIFY(load({app(QStringLiteral("/A.app")), app(QStringLiteral("/Gone.app")), app(diskApp)},
+                     {QStringLiteral("/Hidden.app")}));
+        QVERIFY(m_asked.isEmpty());
     }
 
     void loadTurnsRowsIntoCells() {
