@@ -211,7 +211,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     installStatusBar();
     AppLog::info(QStringLiteral("statusBar ready"));
     dockContainers().publishCollections(m_collections.load());
-    const auto onScanCompleted = weakly(&AppDelegate::handleScanCompleted);
+    const auto onScanCompleted = weakly(&AppDelegate::handleAppsArrived);
     appStore().scan().onOrderScanCompleted = onScanCompleted;
     appStore().scan().onFullScanCompleted = onScanCompleted;
     // The first scan's results wait for the launch popup's first frame.
@@ -225,9 +225,13 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (DevLaunchFlags::isOn(QStringLiteral("--gesture"), m_launch.arguments, m_launch.devValue))
         preferences.setIsGlobalPinchEnabled(true);
     new StorageNoticePresenter(StorageNotice::shared(), this);
-    // Once the launch popup is on screen: the folder watching (thousands of watches for thousands of
-    // apps), the first scan's results, then the hidden launcher window's view.
+    // Once the launch popup is on screen: the stored layout (it reads thousands of rows and bundles
+    // for thousands of apps, and fills the waiting popup), the folder watching (as many watches),
+    // the first scan's results, then the hidden launcher window's view.
     dockContainerPanel().whenFirstFrameDrawn(weakly([](AppDelegate& d) {
+        d.appStore().scan().applyStoredOrderOnce();
+        if (!d.appStore().state().apps().isEmpty())
+            d.handleAppsArrived();
         d.appStore().scan().startWatching();
         d.appStore().scan().releaseResults();
         if (AppRootView* root = d.windowController().rootView())
@@ -333,7 +337,7 @@ void AppDelegate::installChromeAndPopupCallbacks() {
     });
 }
 
-void AppDelegate::handleScanCompleted() {
+void AppDelegate::handleAppsArrived() {
     materializeCollectionsIfNeeded();
     dockContainers().catalogDidArrive();
     appIconController().invalidateCache();

@@ -137,7 +137,8 @@ private:
     void buildSurfaceController();
     void subscribeToPreferences();
     void installChromeAndPopupCallbacks();
-    void handleScanCompleted();
+    // The apps are known: from the stored layout or a scan.
+    void handleAppsArrived();
     void apply(ActivationRouting::Effect effect, const QPointF& anchor);
     ActivationRouting::Situation situation();
     ActivationPreset gestureRoute() const;

@@ -64,8 +64,6 @@ LauncherSettingsEffects::Actions LauncherViewModel::makeSettingsActions() {
 void LauncherViewModel::configure() {
     AppLog::info(QStringLiteral("configure: begin"));
     m_isConfigured = true;
-    if (!m_scan.hasAppliedOrderFromStore())
-        m_scan.loadOrder();
     AppLog::info(QStringLiteral("configure: pipelines setup"));
     m_state.setFilteredItems(m_state.items());
     m_settingsEffects.reset(m_state, m_preferences);

@@ -82,20 +82,24 @@ QStringList LauncherScanPipeline::missingSearchFolders() const {
     return missing;
 }
 
-std::optional<LayoutOrder> LauncherScanPipeline::loadStoredOrder() {
+std::optional<LayoutOrder> LauncherScanPipeline::loadStoredOrder(const QList<AppInfo>& apps) {
     const QSet<QString> hidden = hiddenPaths();
     return m_layoutOrder.loadOrder(
-        m_state.apps(), [hidden](const QString& path) { return hidden.contains(path); },
+        apps, [hidden](const QString& path) { return hidden.contains(path); },
         [this](const QStringList& paths) { return resolveAppInfos(paths); });
 }
 
 void LauncherScanPipeline::loadOrder() {
+    loadOrder(m_state.apps());
+}
+
+void LauncherScanPipeline::loadOrder(const QList<AppInfo>& apps) {
     if (m_isLoadingOrder) {
         AppLog::error(QStringLiteral("loadOrder: re-entered, skip"));
         return;
     }
     m_isLoadingOrder = true;
-    if (const auto order = loadStoredOrder()) {
+    if (const auto order = loadStoredOrder(apps)) {
         m_state.setFolders(order->folders);
         if (!order->items.isEmpty()) {
             m_state.setItems(order->items);
@@ -120,8 +124,6 @@ void LauncherScanPipeline::performInitialScanIfNeeded() {
     if (m_didStartInitialScan)
         return;
     m_didStartInitialScan = true;
-    if (!m_hasAppliedOrderFromStore)
-        loadOrder();
     m_scanController->scan();
 }
 
@@ -136,6 +138,16 @@ void LauncherScanPipeline::scanApplications(bool loadPersistedOrder) {
 
 void LauncherScanPipeline::clearPersisted() {
     m_layoutOrder.clearAll();
+}
+
+void LauncherScanPipeline::applyStoredOrderOnce() {
+    applyStoredOrderOnce(m_state.apps());
+}
+
+void LauncherScanPipeline::applyStoredOrderOnce(const QList<AppInfo>& apps) {
+    if (m_hasAppliedOrderFromStore || std::exchange(m_didStartOrderLoad, true))
+        return;
+    loadOrder(apps);
 }
 
 void LauncherScanPipeline::attemptPostScanOrderLoad() {
@@ -192,7 +204,11 @@ QList<AppInfo> LauncherScanPipeline::withAppsOfMissingFolders(const QList<AppInf
 
 void LauncherScanPipeline::handleScanned(const QList<AppInfo>& scanned) {
     AppLog::info(QStringLiteral("handleScanned: scanned=%1").arg(scanned.size()));
-    reconcileScannedApplications(withAppsOfMissingFolders(m_displayNames.resolve(scanned)));
+    const QList<AppInfo> apps = m_displayNames.resolve(scanned);
+    // A first scan that comes before the start's load of the stored layout is laid over it, never
+    // saved in its place; the scanned apps spare the load reading their bundles.
+    applyStoredOrderOnce(apps);
+    reconcileScannedApplications(withAppsOfMissingFolders(apps));
     if (onOrderScanCompleted)
         onOrderScanCompleted();
 }
@@ -256,7 +272,7 @@ void LauncherScanPipeline::refreshAppSnapshotsInFolders() {
 }
 
 void LauncherScanPipeline::rebuildItemsWithPersistedOrder(const QList<LauncherItem>& currentItems) {
-    const auto order = loadStoredOrder();
+    const auto order = loadStoredOrder(m_state.apps());
     const ItemBuilder builder(itemsPerPage());
     if (order) {
         m_state.setFolders(order->folders);

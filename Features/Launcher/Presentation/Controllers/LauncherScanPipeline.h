@@ -41,6 +41,9 @@ public:
     void scanApplicationsWithOrderPreservation();
     void scanApplications(bool loadPersistedOrder);
     void clearPersisted();
+    // Lays out the stored layout unless one was applied or this ran before: once per run, at start
+    // (after the launch popup's first frame), or when the first scan is in, whichever comes first.
+    void applyStoredOrderOnce();
     void attemptPostScanOrderLoad();
     void startWatching();
     void restartWatching();
@@ -78,7 +81,10 @@ private:
     void removeDeletedApp(const AppInfo& app);
     void refreshAppSnapshotsInFolders();
     void rebuildItemsWithPersistedOrder(const QList<LauncherItem>& currentItems);
-    std::optional<LayoutOrder> loadStoredOrder();
+    // The stored layout, its apps found among `apps` first.
+    std::optional<LayoutOrder> loadStoredOrder(const QList<AppInfo>& apps);
+    void loadOrder(const QList<AppInfo>& apps);
+    void applyStoredOrderOnce(const QList<AppInfo>& apps);
     // The apps of stored paths that the installed apps do not hold: read from disk where they exist
     // (side by side, so a start over thousands of stored apps does not read them one by one), and
     // kept in their places while the whole search folder holding one is missing (an unmounted home,
@@ -104,4 +110,5 @@ private:
     bool m_isSavingOrder = false;
     bool m_hasAppliedOrderFromStore = false;
     bool m_didAttemptPostScanOrderLoad = false;
+    bool m_didStartOrderLoad = false;
 };

@@ -269,9 +269,15 @@ void DockContainerPanelController::whenFirstFrameDrawn(std::function<void()> act
         action();
         return;
     }
+    // The pager signals from inside its paint; its frame is handed to the window system after that.
     if (m_firstFrameActions.isEmpty())
-        connect(shown, &DockContainerPager::painted, this,
-                &DockContainerPanelController::runFirstFrameActions, Qt::SingleShotConnection);
+        connect(
+            shown, &DockContainerPager::painted, this,
+            [this] {
+                QMetaObject::invokeMethod(this, &DockContainerPanelController::runFirstFrameActions,
+                                          Qt::QueuedConnection);
+            },
+            Qt::SingleShotConnection);
     m_firstFrameActions.append(std::move(action));
 }
 

@@ -91,8 +91,10 @@ public:
     void hide();
     void hideImmediately();
     bool isVisible() const;
-    // Runs `action` once the popup has drawn its first frame since it was shown, or has hidden before
-    // drawing one; at once when there is no such frame to wait for (hidden, or already drawn).
+    // Runs `action` once the popup's first frame since it was shown is on its way to the screen (on
+    // the main loop's next turn after the frame was drawn, so the frame is not held back by it), or
+    // when the popup hides before drawing one; at once when there is no such frame to wait for
+    // (hidden, or already drawn).
     void whenFirstFrameDrawn(std::function<void()> action);
 
     // Routes one scroll event to the pager's notifications; answers whether it was taken.

@@ -76,6 +76,9 @@ private Q_SLOTS:
         const qsizetype start = logLines(QString()).size();
         HubFixture second(dataStore);
         second.appStore.configure();
+        // The start lays out the stored layout once the launch popup is drawn, before the scan is in.
+        QVERIFY(second.appStore.state().items().isEmpty());
+        second.appStore.scan().applyStoredOrderOnce();
         QCOMPARE(cellNames(second.appStore.state().items()).mid(0, 3),
                  (QStringList{"Alpha", "Beta", "Gamma"}));
         second.appStore.scan().performInitialScanIfNeeded();
@@ -89,6 +92,37 @@ private Q_SLOTS:
         const qsizetype load = firstWith(QStringLiteral("layout.load: "));
         const qsizetype scanned = firstWith(QStringLiteral("handleScanned: "));
         QVERIFY(load >= 0 && load < scanned);
+    }
+
+    // A first scan that is in before the start's load (the popup not drawn yet) is laid over the
+    // stored layout instead of replacing it in the store; the start's load then has nothing to do.
+    void aScanBeforeTheStartsLoadKeepsTheStoredLayout() {
+        writeApps({QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")});
+        {
+            HubFixture launcher(dataStore);
+            launcher.appStore.addCustomSearchFolders({appsFolder});
+            launcher.appStore.configure();
+            launcher.appStore.scan().performInitialScanIfNeeded();
+            QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+            QList<LauncherItem> items = launcher.appStore.state().items();
+            items.move(2, 0);
+            launcher.appStore.state().setItems(items);
+            launcher.appStore.scan().saveOrder();
+        }
+        const QString stored = rows();
+        QVERIFY(stored.startsWith(QStringLiteral("0|0|app|%1/Gamma.app").arg(appsFolder)));
+
+        HubFixture second(dataStore);
+        second.appStore.configure();
+        second.appStore.scan().performInitialScanIfNeeded();
+        QTRY_VERIFY_WITH_TIMEOUT(!second.appStore.state().items().isEmpty(), 10000);
+        QCOMPARE(cellNames(second.appStore.state().items()).mid(0, 4),
+                 (QStringList{"Gamma", "Alpha", "Beta", "."}));
+        QVERIFY(second.appStore.scan().hasAppliedOrderFromStore());
+        QCOMPARE(rows(), stored);
+        const qsizetype loads = logLines(QStringLiteral("layout.load")).size();
+        second.appStore.scan().applyStoredOrderOnce();
+        QCOMPARE(logLines(QStringLiteral("layout.load")).size(), loads);
     }
 
     // A settings file with an absurd grid crashed every start in the first scan's page fill.

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 using Controller = DockContainerPanelController;
 
@@ -242,9 +244,10 @@ private Q_SLOTS:
         QVERIFY(inkInContent() > 0);
     }
 
-    // What waits for the first frame runs at it, or when the popup hides before drawing one; with
-    // nothing to wait for it runs at once.
-    void firstFrameActionsRunAtTheFrameOrTheHide() {
+    // What waits for the first frame runs after it, on the next turn, so the frame reaches the
+    // screen without waiting for it; or when the popup hides before drawing one; with nothing to
+    // wait for it runs at once.
+    void firstFrameActionsRunAfterTheFrameOrAtTheHide() {
         ManualClock clock;
         Popup popup;
         int ran = 0;
@@ -254,7 +257,12 @@ private Q_SLOTS:
         popup.controller.whenFirstFrameDrawn([&] { ++ran; });
         popup.controller.whenFirstFrameDrawn([&] { ++ran; });
         QCOMPARE(ran, 1);
+        std::optional<int> ranAtFrame;
+        DockContainerPager* pager = popup.controller.pager();
+        QVERIFY(pager);
+        connect(pager, &DockContainerPager::painted, this, [&] { ranAtFrame = ranAtFrame.value_or(ran); });
         QTRY_COMPARE(ran, 3);
+        QCOMPARE(ranAtFrame, std::optional<int>(1));
         popup.controller.whenFirstFrameDrawn([&] { ++ran; });
         QCOMPARE(ran, 4);
 
