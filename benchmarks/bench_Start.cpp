@@ -23,9 +23,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -280,20 +282,28 @@ std::optional<double> startToPopup(benchmark::State& state, ProgramSession& sess
     return millisecondsBetween(start, *frame);
 }
 
-// One start before the first measured one, so that no case pays for reading the program's files
-// from disk.
-void warmUpOnce(benchmark::State& state) {
-    static bool warmed = false;
-    if (std::exchange(warmed, true))
+// One start over these apps before the first measured one, so that no case pays for reading the
+// program's files from disk, nor for the file system still settling after the thousands of files
+// its apps were just written as: the first store made after that waited here over 100 ms in its
+// fdatasync, which a user's start, long after the apps were installed, does not meet.
+void warmUpOnce(benchmark::State& state, const Installed& apps) {
+    static QSet<QString> warmed;
+    const QString key =
+        QJsonDocument(apps.searchPaths).toJson() + apps.environment.value(QStringLiteral("XDG_DATA_DIRS"));
+    if (warmed.contains(key))
         return;
+    warmed.insert(key);
     ProgramSession session(display());
-    session.store(ProgramSession::shortcutSettings());
+    QJsonObject settings = ProgramSession::shortcutSettings();
+    settings.insert(QStringLiteral("customApplicationSearchPaths"), apps.searchPaths);
+    session.store(settings);
     qint64 pid = 0;
-    startToPopup(state, session, {}, pid);
+    if (startToPopup(state, session, apps, pid))
+        settle(pid);
 }
 
 void measureStarts(benchmark::State& state, const Installed& apps, bool laterStart) {
-    warmUpOnce(state);
+    warmUpOnce(state, apps);
     double startRss = 0;
     double gridRss = 0;
     double idleCpu = 0;
