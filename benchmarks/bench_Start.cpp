@@ -1,11 +1,12 @@
 // The built program's start as a user meets it, on an X server of the benchmark's own (Xvfb at
 // 2560 x 1440 with openbox), a fresh home each round: from starting the program to the first frame of
-// its launch popup (the Dock popup, which comes up at once and takes its content when the first scan
-// is in), timed as the X server sees it (the first damage of the popup's window, through the DAMAGE
-// extension); then the program's resident memory once the popup is up and the program idle, and again
-// once the launcher's grid was shown for the first time and the program is idle. 100, 300, 1,000 and
-// 5,000 bundles whose icons are 256- or 1024-pixel PNG files; 300 desktop entries with theme icons;
-// and a later start, over the layout the first start of the same home stored.
+// its launch popup (the Dock popup, which comes up at once and takes its content from the stored
+// layout, or from the first scan on a first start), timed as the X server sees it (the first damage
+// of the popup's window, through the DAMAGE extension); then the program's resident memory once the
+// popup is up and the program idle, and again once the launcher's grid was shown for the first time
+// and the program is idle. 100, 300, 1,000 and 5,000 bundles whose icons are 256- or 1024-pixel PNG
+// files; 300 desktop entries with theme icons; and a later start, over the layout the first start of
+// the same home stored.
 //
 // Goals: the first frame flat in the number of apps (within 1.3x between 100 and 5,000), at 300 apps
 // within 93 ms; at most 120 MB after the grid's first show at 1,000 apps, and at most 30 KB more per

@@ -150,6 +150,38 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(isPopupShown(), XvfbDisplay::timeoutMs);
     }
 
+    // A later start brings its popup up at once and lays out the stored layout after the popup's
+    // first frame, before the results of its own scan, which then change nothing in the store.
+    void aLaterStartLaysOutTheStoredLayoutAfterThePopupsFirstFrame() {
+        m_home->store({});
+        QProcess& first = start();
+        QVERIFY(launched(first));
+        QVERIFY(logged(QStringLiteral("layout.save: items=")));
+        QVERIFY(logged(QStringLiteral("dock: panel shown")));
+        first.terminate();
+        QVERIFY(first.waitForFinished(XvfbDisplay::timeoutMs));
+
+        QProcess& later = start();
+        QVERIFY(later.state() == QProcess::Running);
+        QVERIFY(logged(QStringLiteral("handleScanned: "), 2));
+        const QStringList log = m_home->log();
+        qsizetype begin = log.size();
+        while (begin > 0 && !log[begin - 1].contains(QLatin1String("AppComposition.init: begin")))
+            --begin;
+        QVERIFY(begin > 0);
+        const auto firstAfterBegin = [&](const QString& text) {
+            for (qsizetype i = begin; i < log.size(); ++i)
+                if (log[i].contains(text))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype shown = firstAfterBegin(QStringLiteral("dock: panel shown"));
+        const qsizetype loaded = firstAfterBegin(QStringLiteral("layout.load: slots="));
+        const qsizetype scanned = firstAfterBegin(QStringLiteral("handleScanned: "));
+        QVERIFY2(shown >= 0 && loaded > shown && scanned > loaded, qPrintable(log.mid(begin).join(u'\n')));
+        QCOMPARE(firstAfterBegin(QStringLiteral("layout.save: ")), qsizetype(-1));
+    }
+
     void theShortcutTogglesTheWindow() {
         QJsonObject settings = ProgramSession::shortcutSettings();
         settings.insert(QStringLiteral("displayMode"), QStringLiteral("window"));
