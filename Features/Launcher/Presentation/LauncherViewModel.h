@@ -64,7 +64,8 @@ public:
                       AppFileWatcher& fileWatcher, LayoutPersisting& layoutOrder, QObject* parent = nullptr);
     ~LauncherViewModel() override;
 
-    // Loads the stored layout and starts the reactions; called once, by the launcher window.
+    // Starts the reactions; called once, by the launcher window. The stored layout comes later, from
+    // the scan pipeline's applyStoredOrderOnce(), so that the launch popup does not wait for it.
     void configure();
 
     void bindWindowAccess(WindowAccess access) { m_window = std::move(access); }
