@@ -35,6 +35,14 @@ class tst_LauncherViewModel : public QObject {
                                                "FROM PageEntryData ORDER BY pageIndex, position"));
     }
 
+    // Starts the hub over the apps folder and waits until the first scan gave the grid its cells.
+    bool startOverTheAppsFolder(HubFixture& launcher) {
+        launcher.appStore.addCustomSearchFolders({appsFolder});
+        launcher.appStore.configure();
+        launcher.appStore.scan().performInitialScanIfNeeded();
+        return QTest::qWaitFor([&] { return !launcher.appStore.state().items().isEmpty(); }, 10000);
+    }
+
     void writeApps(const QStringList& appNames) {
         for (const QString& name : appNames)
             QVERIFY(!BundleWriter(appsFolder, name).write().isEmpty());
@@ -57,10 +65,7 @@ private Q_SLOTS:
         writeApps({QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")});
         {
             HubFixture launcher(dataStore);
-            launcher.appStore.addCustomSearchFolders({appsFolder});
-            launcher.appStore.configure();
-            launcher.appStore.scan().performInitialScanIfNeeded();
-            QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+            QVERIFY(startOverTheAppsFolder(launcher));
             QStringList expected{"Alpha", "Beta", "Gamma"};
             while (expected.size() < 16)
                 expected.append(QStringLiteral("."));
@@ -100,10 +105,7 @@ private Q_SLOTS:
         writeApps({QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("Beta")});
         {
             HubFixture launcher(dataStore);
-            launcher.appStore.addCustomSearchFolders({appsFolder});
-            launcher.appStore.configure();
-            launcher.appStore.scan().performInitialScanIfNeeded();
-            QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+            QVERIFY(startOverTheAppsFolder(launcher));
             QList<LauncherItem> items = launcher.appStore.state().items();
             items.move(2, 0);
             launcher.appStore.state().setItems(items);
@@ -138,10 +140,7 @@ private Q_SLOTS:
         HubFixture launcher(dataStore, true);
         QCOMPARE(launcher.preferences.gridColumns(), 10);
         QCOMPARE(launcher.preferences.gridRows(), 4);
-        launcher.appStore.addCustomSearchFolders({appsFolder});
-        launcher.appStore.configure();
-        launcher.appStore.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+        QVERIFY(startOverTheAppsFolder(launcher));
         QCOMPARE(launcher.appStore.state().items().size(), 40);
         // The file keeps what it held (adding the search folder wrote other keys only).
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -153,10 +152,7 @@ private Q_SLOTS:
     void fileChangesWhileRunningFillHolesAndLeaveHoles() {
         writeApps({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
         HubFixture launcher(dataStore);
-        launcher.appStore.addCustomSearchFolders({appsFolder});
-        launcher.appStore.configure();
-        launcher.appStore.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+        QVERIFY(startOverTheAppsFolder(launcher));
         launcher.appStore.scan().startWatching();
         QTRY_VERIFY_WITH_TIMEOUT(launcher.watcher.isWatchSetReady(), 10000);
 
@@ -206,10 +202,7 @@ private Q_SLOTS:
     void reactionsCoalesceBurstsIntoOneRun() {
         writeApps({QStringLiteral("Alpha"), QStringLiteral("Alps"), QStringLiteral("Beta")});
         HubFixture launcher(dataStore);
-        launcher.appStore.addCustomSearchFolders({appsFolder});
-        launcher.appStore.configure();
-        launcher.appStore.scan().performInitialScanIfNeeded();
-        QTRY_VERIFY_WITH_TIMEOUT(!launcher.appStore.state().items().isEmpty(), 10000);
+        QVERIFY(startOverTheAppsFolder(launcher));
         runMainQueueTurns(1);
         LauncherState& state = launcher.appStore.state();
 
